@@ -1,0 +1,16 @@
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "apps/runner.h"
+#include "apps/runner_options.h"
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  const orvane::ParsedOptions parsed = orvane::ParseRunnerOptions(arguments, ORVANE_VERSION);
+  if (!parsed.options) {
+    std::fputs(parsed.output.c_str(), parsed.exitCode == 0 ? stdout : stderr);
+    return parsed.exitCode;
+  }
+  return orvane::RunGame(*parsed.options);
+}

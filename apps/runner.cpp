@@ -1,0 +1,105 @@
+#include "apps/runner.h"
+
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "platform/app/engine.h"
+#include "platform/app/headless_host.h"
+#include "platform/app/quit_signal.h"
+#include "platform/prefs/prefs_store.h"
+#include "platform/scene/log.h"
+#include "platform/scene/random.h"
+#include "platform/window/preference_folder.h"
+
+namespace orvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::optional<fs::path> FindContent(const RunnerOptions& options) {
+  std::vector<fs::path> candidates;
+  if (!options.contentDir.empty()) {
+    candidates.emplace_back(options.contentDir);
+  } else {
+    std::error_code error;
+    const fs::path executable = fs::read_symlink("/proc/self/exe", error);
+    if (!error) candidates.push_back(executable.parent_path() / "content");
+    candidates.emplace_back(ORVANE_SOURCE_CONTENT);
+  }
+  for (const fs::path& candidate : candidates) {
+    if (fs::is_directory(candidate)) return candidate;
+  }
+  engine::log::Error("content folder not found: " + candidates.front().string());
+  return std::nullopt;
+}
+
+fs::path FindDataDir(const RunnerOptions& options) {
+  if (!options.dataDir.empty()) return options.dataDir;
+  if (auto folder = engine::PreferenceFolder()) return *folder;
+  engine::log::Warning("no preference folder on this system; saving in ./orvane-data");
+  return "orvane-data";
+}
+
+// Tabs and line breaks inside values would break the one-entry-per-line form.
+std::string Escape(const std::string& text) {
+  std::string escaped;
+  for (const char c : text) {
+    switch (c) {
+      case '\\': escaped += "\\\\"; break;
+      case '\t': escaped += "\\t"; break;
+      case '\n': escaped += "\\n"; break;
+      case '\r': escaped += "\\r"; break;
+      default: escaped += c;
+    }
+  }
+  return escaped;
+}
+
+int DumpPrefs(const fs::path& dataDir) {
+  const auto store = engine::PrefsStore::Open((dataDir / engine::Engine::kPrefsFileName).string());
+  if (!store) return 1;
+  for (const engine::PrefEntry& entry : store->Entries()) {
+    std::string kind;
+    std::string value;
+    switch (entry.kind) {
+      case engine::PrefKind::Int:
+        kind = "int";
+        value = std::to_string(std::get<int>(entry.value));
+        break;
+      case engine::PrefKind::Float: {
+        kind = "float";
+        char buffer[32];
+        const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::get<float>(entry.value));
+        value.assign(buffer, result.ptr);
+        break;
+      }
+      case engine::PrefKind::String:
+        kind = "string";
+        value = Escape(std::get<std::string>(entry.value));
+        break;
+    }
+    std::printf("%s\t%s\t%s\n", Escape(entry.key).c_str(), kind.c_str(), value.c_str());
+  }
+  return 0;
+}
+
+}  // namespace
+
+int RunGame(const RunnerOptions& options) {
+  const fs::path dataDir = FindDataDir(options);
+  if (options.dumpPrefs) return DumpPrefs(dataDir);
+
+  const auto content = FindContent(options);
+  if (!content) return 1;
+  if (options.seed) engine::random::Seed(*options.seed);
+  engine::InstallQuitSignalHandlers();
+
+  engine::Engine engine({.contentRoot = *content, .dataDir = dataDir, .logToFile = true});
+  if (!engine.LoadScene(options.scene)) return 1;
+  if (!options.headless) engine::log::Info("this build has no window host yet; running headless");
+  return engine::RunHeadless(engine, {.frames = options.frames});
+}
+
+}  // namespace orvane

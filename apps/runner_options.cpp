@@ -1,0 +1,39 @@
+#include "apps/runner_options.h"
+
+#include <CLI/CLI.hpp>
+
+namespace orvane {
+
+ParsedOptions ParseRunnerOptions(const std::vector<std::string>& arguments, const std::string& version) {
+  RunnerOptions options;
+  CLI::App app{"Orvane Runner: hold a finger down, steer through the doors, break the walls."};
+  app.set_version_flag("--version", "orvane-runner " + version);
+  app.add_flag("--headless", options.headless, "Run without a window");
+  app.add_option("--frames", options.frames, "Run this many frames, then quit")->check(CLI::PositiveNumber);
+  app.add_option("--seed", options.seed, "Seed of the random source, for repeatable runs");
+  app.add_option("--data-dir", options.dataDir, "Folder for saved data and the log (default: the user's preference folder)");
+  app.add_option("--content", options.contentDir, "Folder of the packaged content");
+  app.add_option("--scene", options.scene, "Scene template to start with, as a content path");
+  app.add_flag("--dump-prefs", options.dumpPrefs, "Print every saved entry as key<TAB>kind<TAB>value and exit");
+
+  // CLI11 wants the arguments as C strings in reverse order when given a vector.
+  std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+  ParsedOptions parsed;
+  try {
+    app.parse(reversed);
+  } catch (const CLI::CallForHelp&) {
+    parsed.output = app.help();
+    return parsed;
+  } catch (const CLI::CallForVersion&) {
+    parsed.output = "orvane-runner " + version + "\n";
+    return parsed;
+  } catch (const CLI::ParseError& error) {
+    parsed.exitCode = 2;
+    parsed.output = std::string(error.what()) + "\nRun with --help for the options.\n";
+    return parsed;
+  }
+  parsed.options = options;
+  return parsed;
+}
+
+}  // namespace orvane

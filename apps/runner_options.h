@@ -1,0 +1,29 @@
+#pragma once
+// The game executable's command line.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orvane {
+
+struct RunnerOptions {
+  bool headless = false;
+  std::optional<uint64_t> frames;
+  std::optional<uint64_t> seed;
+  std::string dataDir;     // empty: the platform's preference folder
+  std::string contentDir;  // empty: beside the executable, then the source tree's
+  std::string scene = "Scenes/Main";
+  bool dumpPrefs = false;
+};
+
+struct ParsedOptions {
+  std::optional<RunnerOptions> options;  // empty when the program should exit at once
+  int exitCode = 0;
+  std::string output;  // help, version or the reason the arguments were refused
+};
+
+ParsedOptions ParseRunnerOptions(const std::vector<std::string>& arguments, const std::string& version);
+
+}  // namespace orvane

@@ -1,0 +1,64 @@
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/prefs/prefs_store.h"
+
+namespace {
+
+// A store in a fresh temporary folder, removed with the folder afterwards.
+class TempStore {
+ public:
+  TempStore() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "prefs-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data()) != nullptr) {
+      folder_ = pattern;
+      store_ = engine::PrefsStore::Open((folder_ / "prefs.sqlite").string());
+    }
+  }
+  ~TempStore() {
+    store_.reset();
+    std::error_code ignored;
+    if (!folder_.empty()) std::filesystem::remove_all(folder_, ignored);
+  }
+  TempStore(const TempStore&) = delete;
+  TempStore& operator=(const TempStore&) = delete;
+
+  engine::PrefsStore* Get() const { return store_.get(); }
+
+ private:
+  std::filesystem::path folder_;
+  std::unique_ptr<engine::PrefsStore> store_;
+};
+
+// One committed write; the value changes so every iteration really writes.
+void BM_SetInt(benchmark::State& state) {
+  TempStore temp;
+  engine::PrefsStore* store = temp.Get();
+  if (store == nullptr) {
+    state.SkipWithError("no store could be opened");
+    return;
+  }
+  const std::string key = "audio.volume";
+  int value = 0;
+  for (auto _ : state) store->SetInt(key, ++value);
+}
+BENCHMARK(BM_SetInt)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly(true);
+
+void BM_GetInt(benchmark::State& state) {
+  TempStore temp;
+  engine::PrefsStore* store = temp.Get();
+  if (store == nullptr) {
+    state.SkipWithError("no store could be opened");
+    return;
+  }
+  const std::string key = "audio.volume";
+  store->SetInt(key, 7);
+  for (auto _ : state) benchmark::DoNotOptimize(store->GetInt(key));
+}
+BENCHMARK(BM_GetInt)->Repetitions(10)->ReportAggregatesOnly(true);
+
+}  // namespace

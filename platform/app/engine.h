@@ -1,0 +1,66 @@
+#pragma once
+// The engine runtime of one game: the scene with the systems it runs with, the resources, the
+// preference store and the frame driver. Hosts (headless, windowed) own one and feed it frames.
+
+#include <filesystem>
+#include <memory>
+
+#include "platform/app/frame_driver.h"
+#include "platform/data/resources.h"
+#include "platform/prefs/prefs_store.h"
+#include "platform/scene/scene.h"
+#include "platform/time/clock.h"
+#include "platform/time/routine_scheduler.h"
+
+namespace engine {
+
+struct EngineSettings {
+  std::filesystem::path contentRoot;
+  // Where the preference store and the log file live.
+  std::filesystem::path dataDir;
+  bool logToFile = true;
+};
+
+class Engine {
+ public:
+  static constexpr const char* kPrefsFileName = "prefs.sqlite";
+  static constexpr const char* kLogFileName = "orvane-runner.log";
+
+  explicit Engine(const EngineSettings& settings);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  Scene& GetScene() { return *scene_; }
+  Clock& GetClock() { return clock_; }
+  RoutineScheduler& Routines() { return routines_; }
+  Resources& GetResources() { return resources_; }
+  // Null when no store could be opened in the data folder; the game then runs without saving.
+  PrefsStore* Prefs() { return prefs_.get(); }
+  FrameDriver& Driver() { return driver_; }
+  const EngineSettings& Settings() const { return settings_; }
+
+  // Destroys every root not kept across scenes and copies the scene template at `path`;
+  // false, with a log line, when it cannot be loaded.
+  bool LoadScene(std::string_view path);
+
+  void RunFrame(double realSeconds) { driver_.RunFrame(realSeconds); }
+  // Asks the host to stop after the current frame.
+  void RequestQuit() { quitRequested_ = true; }
+  bool QuitRequested() const { return quitRequested_; }
+  // Runs the quit hooks and destroys everything; the engine is spent afterwards.
+  void Quit();
+
+ private:
+  EngineSettings settings_;
+  Resources resources_;
+  std::unique_ptr<PrefsStore> prefs_;
+  Clock clock_;
+  RoutineScheduler routines_{clock_};
+  // Declared after the systems so that it is torn down before them: OnDestroy may still use them.
+  std::unique_ptr<Scene> scene_;
+  FrameDriver driver_;
+  bool quitRequested_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+#include "platform/app/headless_host.h"
+
+#include <chrono>
+#include <thread>
+
+#include "platform/app/quit_signal.h"
+
+namespace engine {
+
+int RunHeadless(Engine& engine, const HeadlessOptions& options) {
+  using SteadyClock = std::chrono::steady_clock;
+  if (options.frames) {
+    for (uint64_t frame = 0; frame < *options.frames && !engine.QuitRequested() && !QuitSignalled(); ++frame) {
+      engine.RunFrame(options.frameSeconds);
+    }
+  } else {
+    const auto frameLength = std::chrono::duration<double>(options.frameSeconds);
+    auto previous = SteadyClock::now();
+    while (!engine.QuitRequested() && !QuitSignalled()) {
+      const auto now = SteadyClock::now();
+      engine.RunFrame(std::chrono::duration<double>(now - previous).count());
+      previous = now;
+      std::this_thread::sleep_until(now + std::chrono::duration_cast<SteadyClock::duration>(frameLength));
+    }
+  }
+  engine.Quit();
+  return 0;
+}
+
+}  // namespace engine

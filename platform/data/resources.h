@@ -1,0 +1,74 @@
+#pragma once
+// Loading packaged resources by path and by folder, cached. Each resource type has one loader,
+// registered by the layer that owns the type (templates here, clips in audio, sprites in
+// render); a failed load is logged once and cached as missing, so callers get null.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/data/content.h"
+
+namespace engine {
+
+class Resources {
+ public:
+  template <class T>
+  using Loader = std::function<std::shared_ptr<const T>(Resources&, std::string_view path)>;
+
+  explicit Resources(ContentFiles files);
+  Resources(const Resources&) = delete;
+  Resources& operator=(const Resources&) = delete;
+
+  const ContentFiles& Files() const { return files_; }
+
+  template <class T>
+  void RegisterLoader(std::string extension, Loader<T> loader) {
+    loaders_[typeid(T)] = LoaderEntry{std::move(extension), [loader = std::move(loader)](Resources& resources,
+                                                                                         std::string_view path) {
+                                        return std::shared_ptr<const void>(loader(resources, path));
+                                      }};
+  }
+
+  // The resource at `path`, or null (logged once per path) when it is missing or bad.
+  template <class T>
+  std::shared_ptr<const T> Load(std::string_view path) {
+    return std::static_pointer_cast<const T>(LoadErased(typeid(T), path));
+  }
+  // Every resource of type T directly in `folder`, sorted by name; bad ones are left out.
+  template <class T>
+  std::vector<std::shared_ptr<const T>> LoadAll(std::string_view folder) {
+    std::vector<std::shared_ptr<const T>> loaded;
+    for (const std::string& path : List(typeid(T), folder)) {
+      if (auto resource = Load<T>(path)) loaded.push_back(std::move(resource));
+    }
+    return loaded;
+  }
+  template <class T>
+  std::vector<std::string> List(std::string_view folder) const {
+    return List(typeid(T), folder);
+  }
+
+  // Forgets every cached resource, so edited files are read again.
+  void ClearCache() { cache_.clear(); }
+
+ private:
+  struct LoaderEntry {
+    std::string extension;
+    std::function<std::shared_ptr<const void>(Resources&, std::string_view)> load;
+  };
+
+  std::shared_ptr<const void> LoadErased(std::type_index type, std::string_view path);
+  std::vector<std::string> List(std::type_index type, std::string_view folder) const;
+
+  ContentFiles files_;
+  std::unordered_map<std::type_index, LoaderEntry> loaders_;
+  std::unordered_map<std::type_index, std::unordered_map<std::string, std::shared_ptr<const void>>> cache_;
+  std::vector<std::string> loading_;  // paths being loaded, to refuse templates that include themselves
+};
+
+}  // namespace engine

@@ -1,0 +1,16 @@
+#include "platform/data/template.h"
+
+namespace engine {
+namespace {
+
+int CountObjects(const TemplateObject& object) {
+  int count = 1;
+  for (const TemplateObject& child : object.children) count += CountObjects(child);
+  return count;
+}
+
+}  // namespace
+
+int Template::ObjectCount() const { return CountObjects(root_); }
+
+}  // namespace engine

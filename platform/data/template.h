@@ -1,0 +1,70 @@
+#pragma once
+// A loaded template: the validated description of one object tree, ready to be copied into a
+// scene any number of times. Nested templates are already merged in, with their overrides.
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+class ComponentType;
+
+// A field's JSON value and the id scope its "#id" references resolve in: each file merged into
+// a template has its own ids, so an override written in an outer file refers to that file's.
+struct TemplateField {
+  std::string name;
+  nlohmann::json value;
+  int scope = 0;
+  std::string file;      // where the value was written, for messages
+  std::string jsonPath;  // of the value in that file
+};
+
+// An id and the scope it is known in. A nested template's root can carry its own id and one
+// given by the file that includes it.
+struct TemplateId {
+  int scope = 0;
+  std::string id;
+};
+
+struct TemplateComponent {
+  const ComponentType* type = nullptr;
+  std::vector<TemplateId> ids;
+  bool enabled = true;
+  std::vector<TemplateField> fields;
+};
+
+struct TemplateObject {
+  std::string name;
+  std::string tag = "Untagged";
+  bool active = true;
+  glm::vec3 position{0.0f};
+  glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::vec3 scale{1.0f};
+  std::vector<TemplateId> ids;
+  std::vector<TemplateComponent> components;
+  std::vector<TemplateObject> children;
+};
+
+class Template {
+ public:
+  Template(std::string path, TemplateObject root, int scopeCount)
+      : path_(std::move(path)), root_(std::move(root)), scopeCount_(scopeCount) {}
+
+  const std::string& Path() const { return path_; }
+  const TemplateObject& Root() const { return root_; }
+  int ScopeCount() const { return scopeCount_; }
+  // Objects in the tree, the root included.
+  int ObjectCount() const;
+
+ private:
+  std::string path_;
+  TemplateObject root_;
+  int scopeCount_;
+};
+
+}  // namespace engine

@@ -1,0 +1,91 @@
+#include "platform/scene/log.h"
+
+#include <algorithm>
+
+#include <spdlog/sinks/rotating_file_sink.h>
+#include <spdlog/sinks/stdout_color_sinks.h>
+#include <spdlog/spdlog.h>
+
+namespace engine {
+
+int LogCapture::Count(std::string_view fragment) const {
+  return static_cast<int>(std::count_if(lines_.begin(), lines_.end(), [&](const LogLine& line) {
+    return line.text.find(fragment) != std::string::npos;
+  }));
+}
+
+namespace {
+
+struct LogState {
+  std::shared_ptr<spdlog::logger> console = spdlog::stderr_color_mt("orvane");
+  std::shared_ptr<spdlog::logger> file;
+  bool consoleEnabled = true;
+  std::vector<LogSink*> sinks;
+
+  LogState() { console->set_pattern("%^[%l]%$ %v"); }
+};
+
+LogState& State() {
+  static LogState state;
+  return state;
+}
+
+spdlog::level::level_enum ToSpdlog(LogLevel level) {
+  switch (level) {
+    case LogLevel::Info: return spdlog::level::info;
+    case LogLevel::Warning: return spdlog::level::warn;
+    case LogLevel::Error: return spdlog::level::err;
+  }
+  return spdlog::level::info;
+}
+
+}  // namespace
+
+namespace log {
+
+void Write(LogLevel level, std::string_view text, std::string_view context) {
+  LogState& state = State();
+  const auto spdLevel = ToSpdlog(level);
+  auto emit = [&](spdlog::logger& logger) {
+    if (context.empty()) {
+      logger.log(spdLevel, "{}", text);
+    } else {
+      logger.log(spdLevel, "{} ({})", text, context);
+    }
+  };
+  if (state.consoleEnabled) emit(*state.console);
+  if (state.file) emit(*state.file);
+  if (!state.sinks.empty()) {
+    const LogLine line{level, std::string(text), std::string(context)};
+    for (LogSink* sink : state.sinks) sink->Write(line);
+  }
+}
+
+void Info(std::string_view text, std::string_view context) { Write(LogLevel::Info, text, context); }
+void Warning(std::string_view text, std::string_view context) { Write(LogLevel::Warning, text, context); }
+void Error(std::string_view text, std::string_view context) { Write(LogLevel::Error, text, context); }
+
+void SetConsole(bool enabled) { State().consoleEnabled = enabled; }
+
+bool OpenFile(const std::string& path) {
+  LogState& state = State();
+  try {
+    auto sink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(path, 1024 * 1024, 3);
+    state.file = std::make_shared<spdlog::logger>("orvane-file", std::move(sink));
+    state.file->set_pattern("%Y-%m-%d %H:%M:%S.%e [%l] %v");
+    state.file->flush_on(spdlog::level::info);
+    return true;
+  } catch (const spdlog::spdlog_ex& error) {
+    state.console->warn("log file {} could not be opened: {}", path, error.what());
+    return false;
+  }
+}
+
+void CloseFile() { State().file.reset(); }
+
+void AddSink(LogSink& sink) { State().sinks.push_back(&sink); }
+
+void RemoveSink(LogSink& sink) { std::erase(State().sinks, &sink); }
+
+}  // namespace log
+}  // namespace engine

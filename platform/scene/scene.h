@@ -1,0 +1,106 @@
+#pragma once
+// The scene: the tree of objects and the lifecycle that walks it. The frame driver calls the
+// batch operations below in the order of one frame; everything else is for game code.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/scene/ref.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/service_registry.h"
+
+namespace engine {
+
+class Scene {
+ public:
+  Scene();
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  // A new, active object. Outside a construction batch its components wake as they are added.
+  SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
+  // Deferred to the end of the frame; until then the object still exists but gets no hooks.
+  void Destroy(SceneObject& object);
+  void Destroy(Component& component);
+
+  int RootCount() const { return root_->ChildCount(); }
+  SceneObject& Root(int index) const { return root_->Child(index); }
+  // An object by slash-separated names from a root ("Canvas/Home/Play"); for tests and tools.
+  SceneObject* FindObject(std::string_view path) const;
+
+  // Roots marked here survive UnloadScene.
+  void KeepAcrossScenes(SceneObject& root);
+  bool IsKeptAcrossScenes(const SceneObject& root) const;
+  // Destroys every root not kept across scenes (at the end of the frame, as any Destroy).
+  void UnloadScene();
+
+  // While a batch is open, objects and components made do not wake; when the outermost batch
+  // closes, every new component of an active object gets Awake and OnEnable in execution
+  // order, so that a whole template copy is wired before any of it runs.
+  class ConstructionBatch {
+   public:
+    explicit ConstructionBatch(Scene& scene);
+    ~ConstructionBatch();
+    ConstructionBatch(const ConstructionBatch&) = delete;
+    ConstructionBatch& operator=(const ConstructionBatch&) = delete;
+
+   private:
+    Scene& scene_;
+  };
+
+  // The frame driver's operations, in the order a frame calls them.
+  void FlushPendingStarts();
+  void RunFixedUpdates();
+  void RunUpdates();
+  void RunLateUpdates();
+  void DestroyPending();
+  void SendApplicationPause(bool paused);
+  // OnApplicationQuit on every awoken component, then everything is destroyed at once.
+  void Quit();
+  // True during quitting and the final teardown, so OnDestroy can tell them from play.
+  bool IsQuitting() const { return quitting_; }
+
+  ServiceRegistry& Services() { return services_; }
+  const ServiceRegistry& Services() const { return services_; }
+
+ private:
+  friend class SceneObject;
+  friend class Component;
+
+  void OnComponentAttached(Component& component);
+  void OnObjectCreated(SceneObject& object);
+  // Called after anything that may have changed whether `object` is active in the hierarchy.
+  void OnActivityChanged(SceneObject& object, bool wasActive);
+  void OnEnabledChanged(Component& component);
+  void OnStructureChanged() { ++structureVersion_; }
+
+  void Activate(std::vector<Component*> components);
+  void QueueStart(Component& component);
+  void Deactivate(SceneObject& object);
+  void CloseBatch();
+  void RunBatch(std::vector<Component*>& list, HookBit bit, void (Component::*hook)());
+  void RebuildBatches();
+  void DestroyNow(SceneObject& object);
+  void DestroyNow(Component& component);
+
+  std::unique_ptr<SceneObject> root_;  // hidden; its children are the scene's roots
+  ServiceRegistry services_;
+  std::vector<Handle> kept_;
+  std::vector<Ref<SceneObject>> destroyQueue_;
+  std::vector<Ref<Component>> componentDestroyQueue_;
+  std::vector<Ref<Component>> startQueue_;
+  int batchDepth_ = 0;
+  std::vector<Ref<SceneObject>> batchObjects_;
+  std::vector<Ref<Component>> batchComponents_;
+  uint64_t structureVersion_ = 1;
+  uint64_t batchesVersion_ = 0;
+  std::vector<Component*> updates_;
+  std::vector<Component*> fixedUpdates_;
+  std::vector<Component*> lateUpdates_;
+  bool quitting_ = false;
+};
+
+}  // namespace engine

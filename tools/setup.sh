@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Installs, from Debian's archive and by name, every package the build, the tests and the
+# game need. Only missing packages are installed, so a ready machine pays one dpkg query.
+set -euo pipefail
+
+PACKAGES=(
+  # toolchain
+  g++ cmake ninja-build pkg-config
+  # tests and benchmarks
+  libgtest-dev libgmock-dev libbenchmark-dev
+  # engine libraries
+  nlohmann-json3-dev libspdlog-dev libfmt-dev libcli11-dev libglm-dev libsqlite3-dev
+  libsdl2-dev libepoxy-dev libbullet-dev libopenal-dev libcurl4-openssl-dev
+  libimgui-dev libtweeny-dev libstb-dev libcpp-httplib-dev
+  # a display and a renderer for screenshots and window tests on machines without a GPU
+  xvfb xauth libgl1-mesa-dri fonts-dejavu-core
+)
+
+missing=()
+for package in "${PACKAGES[@]}"; do
+  status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
+  [[ "$status" == "install ok installed" ]] || missing+=("$package")
+done
+
+if ((${#missing[@]} == 0)); then
+  exit 0
+fi
+
+echo "setup: installing ${missing[*]}"
+if [[ $(id -u) -eq 0 ]]; then
+  sudo=()
+elif command -v sudo >/dev/null; then
+  sudo=(sudo)
+else
+  echo "setup: missing packages (${missing[*]}) and no root rights to install them; run as root or install them by hand" >&2
+  exit 1
+fi
+
+export DEBIAN_FRONTEND=noninteractive
+if ! "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null; then
+  # A fresh machine may have no package lists yet, or stale ones.
+  "${sudo[@]}" apt-get update -qq || { echo "setup: apt-get update failed; is the Debian archive reachable?" >&2; exit 1; }
+  "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null ||
+    { echo "setup: could not install ${missing[*]}" >&2; exit 1; }
+fi
