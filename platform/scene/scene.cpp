@@ -27,7 +27,12 @@ Scene::Scene() : root_(new SceneObject(*this, "<scene>")) {}
 
 Scene::~Scene() {
   quitting_ = true;
-  while (root_->ChildCount() > 0) DestroyNow(root_->Child(root_->ChildCount() - 1));
+  DestroyEverything();
+}
+
+void Scene::DestroyEverything() {
+  for (int i = 0; i < root_->ChildCount(); ++i) Destroy(root_->Child(i));
+  DestroyPending();
 }
 
 SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
@@ -317,8 +322,7 @@ void Scene::Quit() {
   for (Component* component : components) {
     if (component->awoken_) component->OnApplicationQuit();
   }
-  while (root_->ChildCount() > 0) DestroyNow(root_->Child(root_->ChildCount() - 1));
-  DestroyPending();
+  DestroyEverything();
 }
 
 }  // namespace engine

@@ -84,6 +84,7 @@ class Scene {
   void RunBatch(std::vector<Component*>& list, HookBit bit, void (Component::*hook)());
   void RebuildBatches();
   void DestroyNow(SceneObject& object);
+  void DestroyEverything();
   void DestroyNow(Component& component);
 
   std::unique_ptr<SceneObject> root_;  // hidden; its children are the scene's roots
