@@ -1,5 +1,8 @@
 #include "apps/runner_options.h"
 
+#include <cstdint>
+#include <limits>
+
 #include <CLI/CLI.hpp>
 
 namespace orvane {
@@ -9,7 +12,10 @@ ParsedOptions ParseRunnerOptions(const std::vector<std::string>& arguments, cons
   CLI::App app{"Orvane Runner: hold a finger down, steer through the doors, break the walls."};
   app.set_version_flag("--version", "orvane-runner " + version);
   app.add_flag("--headless", options.headless, "Run without a window");
-  app.add_option("--frames", options.frames, "Run this many frames, then quit")->check(CLI::PositiveNumber);
+  // Checked as a signed integer: CLI::PositiveNumber checks as a double and words its refusal
+  // of 0 as "not in range 0.000000 to 1.8e308", and an unsigned check lets "-3" wrap around.
+  app.add_option("--frames", options.frames, "Run this many frames, then quit")
+      ->check(CLI::Range(int64_t{1}, std::numeric_limits<int64_t>::max(), "POSITIVE"));
   app.add_option("--seed", options.seed, "Seed of the random source, for repeatable runs");
   app.add_option("--data-dir", options.dataDir, "Folder for saved data and the log (default: the user's preference folder)");
   app.add_option("--content", options.contentDir, "Folder of the packaged content");

@@ -33,10 +33,8 @@ Engine::~Engine() {
 
 bool Engine::LoadScene(std::string_view path) {
   const auto scene = resources_.Load<Template>(path);
-  if (!scene) {
-    log::Error("scene " + std::string(path) + " could not be loaded");
-    return false;
-  }
+  // The loader has said why, in one line naming the file.
+  if (!scene) return false;
   scene_->UnloadScene();
   Instantiate(*scene_, *scene);
   return true;

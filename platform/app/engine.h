@@ -41,7 +41,7 @@ class Engine {
   const EngineSettings& Settings() const { return settings_; }
 
   // Destroys every root not kept across scenes and copies the scene template at `path`;
-  // false, with a log line, when it cannot be loaded.
+  // false when it cannot be loaded (the loader logs why).
   bool LoadScene(std::string_view path);
 
   void RunFrame(double realSeconds) { driver_.RunFrame(realSeconds); }

@@ -141,6 +141,12 @@ class FieldReader {
     if (!json.is_string()) return Fail("expected a resource path");
     const std::string& path = json.get_ref<const std::string&>();
     if (!IsValidResourcePath(path)) return Fail("invalid resource path \"" + path + "\"");
+    // Only the loader's trial copy meets a resource still being loaded (a tile that spawns the
+    // next tile of its kind); real copies are made after the load and get the value.
+    if (resources_.IsLoading<T>(path)) {
+      asset = Asset<T>(path, nullptr);
+      return;
+    }
     // A missing resource is logged by the cache and leaves the field empty: the object still
     // loads and shows its fallback.
     asset = Asset<T>(path, resources_.Load<T>(path));

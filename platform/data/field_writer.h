@@ -62,11 +62,13 @@ class FieldWriter {
   // References are written as the target's name: a dump is for reading, not for loading.
   template <class T>
   static nlohmann::ordered_json Write(const Ref<T>& ref) {
-    if (!ref) return nullptr;
+    // Resolved once: the compiler cannot tell that a second look-up is not null either.
+    const T* target = ref.Get();
+    if (!target) return nullptr;
     if constexpr (std::is_same_v<T, SceneObject>) {
-      return "->" + ref->Name();
+      return "->" + target->Name();
     } else {
-      return "->" + ref->Object().Name();
+      return "->" + target->Object().Name();
     }
   }
   template <class T>

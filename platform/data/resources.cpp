@@ -24,11 +24,11 @@ std::shared_ptr<const void> Resources::LoadErased(std::type_index type, std::str
     log::Error("invalid resource path \"" + std::string(path) + "\"");
     return cached[std::string(path)] = nullptr;
   }
-  if (std::find(loading_.begin(), loading_.end(), path) != loading_.end()) {
+  if (IsLoading(type, path)) {
     log::Error("resource " + std::string(path) + " includes itself");
     return nullptr;
   }
-  loading_.emplace_back(path);
+  loading_.emplace_back(type, path);
   std::shared_ptr<const void> loaded = loader->second.load(*this, path);
   loading_.pop_back();
   // Looked up again: the loader may have loaded other resources and rehashed the cache.
@@ -36,9 +36,19 @@ std::shared_ptr<const void> Resources::LoadErased(std::type_index type, std::str
   return loaded;
 }
 
+bool Resources::IsLoading(std::type_index type, std::string_view path) const {
+  return std::any_of(loading_.begin(), loading_.end(),
+                     [&](const auto& loading) { return loading.first == type && loading.second == path; });
+}
+
 std::vector<std::string> Resources::List(std::type_index type, std::string_view folder) const {
   const auto loader = loaders_.find(type);
   if (loader == loaders_.end()) return {};
+  // Said here, or a bad folder in data would read as an empty one.
+  if (!folder.empty() && !IsValidResourcePath(folder)) {
+    log::Error("invalid resource folder \"" + std::string(folder) + "\"");
+    return {};
+  }
   return files_.List(folder, loader->second.extension);
 }
 

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/data/content.h"
@@ -53,6 +54,13 @@ class Resources {
     return List(typeid(T), folder);
   }
 
+  // True while the resource is being loaded further up the call stack: a loader that meets its
+  // own resource again would never finish.
+  template <class T>
+  bool IsLoading(std::string_view path) const {
+    return IsLoading(typeid(T), path);
+  }
+
   // Forgets every cached resource, so edited files are read again.
   void ClearCache() { cache_.clear(); }
 
@@ -64,11 +72,14 @@ class Resources {
 
   std::shared_ptr<const void> LoadErased(std::type_index type, std::string_view path);
   std::vector<std::string> List(std::type_index type, std::string_view folder) const;
+  bool IsLoading(std::type_index type, std::string_view path) const;
 
   ContentFiles files_;
   std::unordered_map<std::type_index, LoaderEntry> loaders_;
   std::unordered_map<std::type_index, std::unordered_map<std::string, std::shared_ptr<const void>>> cache_;
-  std::vector<std::string> loading_;  // paths being loaded, to refuse templates that include themselves
+  // Resources being loaded, to refuse templates that include themselves. With their type: a
+  // template may well name a sprite or a clip at its own path.
+  std::vector<std::pair<std::type_index, std::string>> loading_;
 };
 
 }  // namespace engine

@@ -29,6 +29,7 @@ struct TemplateField {
 struct TemplateId {
   int scope = 0;
   std::string id;
+  std::string jsonPath;  // where it was written, for messages
 };
 
 struct TemplateComponent {

@@ -58,6 +58,10 @@ class TemplateParser {
       return object;
     }
     const std::string& includePath = include.get_ref<const std::string&>();
+    if (resources_.IsLoading<Template>(includePath)) {
+      Fail(path + "/template", "template \"" + includePath + "\" includes itself through this entry");
+      return object;
+    }
     const auto nested = IsValidResourcePath(includePath) ? resources_.Load<Template>(includePath) : nullptr;
     if (!nested) {
       Fail(path + "/template", "template \"" + includePath + "\" could not be loaded");
@@ -67,7 +71,8 @@ class TemplateParser {
     ShiftScopes(object, nextScope_);
     nextScope_ += nested->ScopeCount();
 
-    std::set<const TemplateComponent*> overridden;
+    // Indices, not pointers: a component added by an override may move the others.
+    std::set<size_t> overridden;
     for (const auto& [key, value] : source.items()) {
       const std::string valuePath = path + "/" + key;
       if (key == "template" || ReadPlacementOrName(object, key, value, valuePath, scope)) continue;
@@ -87,21 +92,20 @@ class TemplateParser {
   }
 
   void OverrideComponent(TemplateObject& object, const json& entry, const std::string& path, int scope,
-                         std::set<const TemplateComponent*>& overridden) {
+                         std::set<size_t>& overridden) {
     const ComponentType* type = entry.is_object() ? FindType(entry, path) : nullptr;
     TemplateComponent* target = nullptr;
-    for (TemplateComponent& component : object.components) {
-      if (component.type == type && type && !overridden.count(&component)) {
-        target = &component;
+    for (size_t i = 0; i < object.components.size() && type; ++i) {
+      if (object.components[i].type == type && overridden.insert(i).second) {
+        target = &object.components[i];
         break;
       }
     }
     if (!target) {
       object.components.push_back(ParseComponent(entry, path, scope));
-      overridden.insert(&object.components.back());
+      overridden.insert(object.components.size() - 1);
       return;
     }
-    overridden.insert(target);
     for (const auto& [key, value] : entry.items()) {
       if (key == "type") continue;
       if (ReadComponentKey(*target, key, value, path + "/" + key, scope)) continue;
@@ -146,7 +150,7 @@ class TemplateParser {
                         const std::string& path, int scope) {
     if (key == "id") {
       if (value.is_string()) {
-        component.ids.push_back({scope, value.get<std::string>()});
+        component.ids.push_back({scope, value.get<std::string>(), path});
       } else {
         Fail(path, "expected a string");
       }
@@ -173,7 +177,7 @@ class TemplateParser {
       } else if (key == "tag") {
         object.tag = value.get<std::string>();
       } else {
-        object.ids.push_back({scope, value.get<std::string>()});
+        object.ids.push_back({scope, value.get<std::string>(), path});
       }
       return true;
     }
@@ -240,7 +244,7 @@ void CheckDuplicateIds(const TemplateObject& object, std::set<std::pair<int, std
                        std::string_view file, LoadErrors& errors) {
   auto check = [&](const std::vector<TemplateId>& ids) {
     for (const TemplateId& id : ids) {
-      if (!seen.insert({id.scope, id.id}).second) errors.Add(file, "", "id \"" + id.id + "\" is used twice");
+      if (!seen.insert({id.scope, id.id}).second) errors.Add(file, id.jsonPath, "id \"" + id.id + "\" is used twice");
     }
   };
   check(object.ids);

@@ -93,6 +93,7 @@ Scene::ConstructionBatch::~ConstructionBatch() {
 }
 
 void Scene::CloseBatch() {
+  batchObjectSet_.clear();
   std::vector<Component*> waking;
   std::unordered_set<const Component*> seen;
   auto add = [&](Component* component) {
@@ -113,18 +114,17 @@ void Scene::CloseBatch() {
 
 void Scene::OnObjectCreated(SceneObject& object) {
   OnStructureChanged();
-  if (batchDepth_ > 0) batchObjects_.emplace_back(object);
+  if (batchDepth_ > 0) {
+    batchObjects_.emplace_back(object);
+    batchObjectSet_.insert(&object);
+  }
 }
 
 void Scene::OnComponentAttached(Component& component) {
   OnStructureChanged();
   if (batchDepth_ > 0) {
     // Components of objects made in this batch are found through those objects.
-    bool objectIsNew = false;
-    for (const Ref<SceneObject>& object : batchObjects_) {
-      if (object.Get() == &component.Object()) objectIsNew = true;
-    }
-    if (!objectIsNew) batchComponents_.emplace_back(component);
+    if (!batchObjectSet_.count(&component.Object())) batchComponents_.emplace_back(component);
     return;
   }
   if (component.Object().ActiveInHierarchy()) Activate({&component});

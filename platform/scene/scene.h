@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/scene/ref.h"
@@ -95,6 +96,7 @@ class Scene {
   std::vector<Ref<Component>> startQueue_;
   int batchDepth_ = 0;
   std::vector<Ref<SceneObject>> batchObjects_;
+  std::unordered_set<const SceneObject*> batchObjectSet_;  // the same objects, for lookups
   std::vector<Ref<Component>> batchComponents_;
   uint64_t structureVersion_ = 1;
   uint64_t batchesVersion_ = 0;

@@ -54,11 +54,16 @@ void RoutineScheduler::Step(Running& running) {
 }
 
 bool RoutineScheduler::OwnerGone(const Running& running) const {
+  // An owner asked to be destroyed still exists until the end of the frame but gets no more
+  // hooks; its routines must not resume in that last frame either.
   const Component* owner = running.owner.Get();
-  return owner == nullptr || owner->ActivationEpoch() != running.ownerEpoch;
+  return owner == nullptr || owner->IsBeingDestroyed() || owner->ActivationEpoch() != running.ownerEpoch;
 }
 
 void RoutineScheduler::ResumeFrameWaits() {
+  // Summed frame lengths round: 90 frames of 1/60 s add up to a hair under 1.5 s, and a
+  // 1.5 s wait must not slip to the 91st frame for it. A microsecond is far below any frame.
+  constexpr double kSlack = 1e-6;
   // Routines started while resuming wait for their own turn in a later pass.
   const size_t count = running_.size();
   for (size_t i = 0; i < count; ++i) {
@@ -71,8 +76,8 @@ void RoutineScheduler::ResumeFrameWaits() {
     const Wait& wait = running.handle.promise().wait;
     bool ready = false;
     switch (wait.kind) {
-      case WaitKind::Seconds: ready = clock_.Time() >= running.wakeTime; break;
-      case WaitKind::RealSeconds: ready = clock_.UnscaledTime() >= running.wakeTime; break;
+      case WaitKind::Seconds: ready = clock_.Time() + kSlack >= running.wakeTime; break;
+      case WaitKind::RealSeconds: ready = clock_.UnscaledTime() + kSlack >= running.wakeTime; break;
       case WaitKind::NextFrame: ready = clock_.FrameCount() > running.waitFrame; break;
       case WaitKind::None:
       case WaitKind::EndOfFrame: break;

@@ -1,7 +1,8 @@
 #pragma once
 // Keeps the running routines and resumes each when its wait is over: the frame and second
 // waits after the updates, the end-of-frame waits after rendering. Before resuming, it checks
-// that the owner still exists and has not been deactivated since the routine started.
+// that the owner still exists, is not being destroyed, and has not been deactivated since the
+// routine started.
 
 #include <memory>
 #include <vector>

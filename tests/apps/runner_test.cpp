@@ -1,0 +1,251 @@
+// Runs the built game executable as a child process, as a player or a script would.
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/prefs/prefs_store.h"
+#include "tests/support/temp_dir.h"
+
+namespace orvane {
+namespace {
+
+namespace fs = std::filesystem;
+using engine::testing::TempDir;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+struct Outcome {
+  int exitCode = -1;  // -1 when it did not exit by itself (signal or timeout)
+  std::string out;
+  std::string err;
+};
+
+// Runs the executable with `arguments`; a run that hangs is killed after `timeout`, so a
+// missing --frames cannot stall the suite.
+Outcome Launch(const std::vector<std::string>& arguments, std::chrono::seconds timeout = std::chrono::seconds(30)) {
+  int outPipe[2];
+  int errPipe[2];
+  if (pipe(outPipe) != 0 || pipe(errPipe) != 0) {
+    ADD_FAILURE() << "pipe failed";
+    return {};
+  }
+  std::vector<std::string> argv{ORVANE_RUNNER_PATH};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  std::vector<char*> cArgv;
+  for (std::string& argument : argv) cArgv.push_back(argument.data());
+  cArgv.push_back(nullptr);
+
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(outPipe[1], STDOUT_FILENO);
+    dup2(errPipe[1], STDERR_FILENO);
+    close(outPipe[0]);
+    close(outPipe[1]);
+    close(errPipe[0]);
+    close(errPipe[1]);
+    execv(cArgv[0], cArgv.data());
+    _exit(127);
+  }
+  close(outPipe[1]);
+  close(errPipe[1]);
+
+  Outcome outcome;
+  pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
+  std::string* sinks[2] = {&outcome.out, &outcome.err};
+  int open = 2;
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  bool timedOut = false;
+  while (open > 0) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) {
+      timedOut = true;
+      break;
+    }
+    if (poll(fds, 2, static_cast<int>(left.count())) < 0) break;
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP))) continue;
+      char buffer[4096];
+      const ssize_t got = read(fds[i].fd, buffer, sizeof buffer);
+      if (got > 0) {
+        sinks[i]->append(buffer, static_cast<size_t>(got));
+      } else {
+        close(fds[i].fd);
+        fds[i].fd = -1;
+        --open;
+      }
+    }
+  }
+  if (timedOut) kill(child, SIGKILL);
+  for (const pollfd& fd : fds) {
+    if (fd.fd >= 0) close(fd.fd);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_FALSE(timedOut) << "still running after " << timeout.count() << " s";
+  if (WIFEXITED(status)) outcome.exitCode = WEXITSTATUS(status);
+  return outcome;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  for (size_t start = 0; start < text.size();) {
+    const size_t end = std::min(text.find('\n', start), text.size());
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
+std::vector<std::string> ErrorLines(const Outcome& outcome) {
+  std::vector<std::string> errors;
+  for (const std::string& line : Lines(outcome.err)) {
+    if (line.find("[error]") != std::string::npos) errors.push_back(line);
+  }
+  return errors;
+}
+
+std::string Read(const fs::path& file) {
+  std::string bytes(fs::file_size(file), '\0');
+  std::ifstream(file, std::ios::binary).read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return bytes;
+}
+
+void Write(const fs::path& file, const std::string& text) {
+  fs::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary) << text;
+}
+
+TEST(RunnerTest, HelpAndVersionPrintAndExitCleanly) {
+  const Outcome help = Launch({"--help"});
+  EXPECT_EQ(help.exitCode, 0);
+  for (const char* option : {"--headless", "--frames", "--data-dir", "--content", "--seed", "--dump-prefs"}) {
+    EXPECT_THAT(help.out, HasSubstr(option));
+  }
+  const Outcome version = Launch({"--version"});
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_THAT(version.out, ::testing::MatchesRegex("orvane-runner [0-9]+\\.[0-9]+\\.[0-9]+\n"));
+  EXPECT_THAT(version.err, IsEmpty());
+}
+
+TEST(RunnerTest, HeadlessRunOfSomeFramesExitsCleanlyAndKeepsItsDataInTheDataDir) {
+  const TempDir data;
+  const Outcome run = Launch({"--headless", "--frames", "10", "--seed", "7", "--data-dir", data.Path().string()});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_THAT(ErrorLines(run), IsEmpty());
+  EXPECT_TRUE(fs::exists(data / "prefs.sqlite"));
+  EXPECT_TRUE(fs::exists(data / "orvane-runner.log"));
+}
+
+TEST(RunnerTest, BadCommandLinesAreRefusedWithAReason) {
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* reasonNames;
+  };
+  const Case cases[] = {
+      {{"--no-such-flag"}, "--no-such-flag"},
+      {{"--headless", "--frames"}, "--frames"},
+      {{"--headless", "--frames", "ten"}, "ten"},
+      {{"--headless", "--frames", "0"}, "--frames"},
+      {{"--headless", "--frames", "-3"}, "--frames"},
+      {{"--seed", "x", "--frames", "1"}, "--seed"},
+      {{"stray", "--frames", "1"}, "stray"},
+  };
+  const TempDir data;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.arguments));
+    std::vector<std::string> arguments{"--data-dir", data.Path().string()};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    const Outcome run = Launch(arguments, std::chrono::seconds(10));
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_THAT(run.err, HasSubstr(c.reasonNames));
+    EXPECT_THAT(run.out, IsEmpty());
+  }
+  EXPECT_FALSE(fs::exists(data / "prefs.sqlite")) << "a refused command line must not start the game";
+}
+
+TEST(RunnerTest, SceneThatCannotBeLoadedStopsTheGameWithALineNamingIt) {
+  struct Case {
+    const char* name;
+    const char* sceneText;  // null: no scene file at all
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"missing", nullptr, "not found"},
+      {"malformed", "{\"name\": \"Main\", \"children\": [", "malformed JSON"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TempDir content;
+    const TempDir data;
+    Write(content / "Other/Readme.txt", "not a scene");
+    if (c.sceneText) Write(content / "Scenes/Main.json", c.sceneText);
+    const Outcome run = Launch({"--headless", "--frames", "5", "--content", content.Path().string(), "--data-dir",
+                             data.Path().string()});
+    EXPECT_NE(run.exitCode, 0);
+    const std::vector<std::string> errors = ErrorLines(run);
+    ASSERT_FALSE(errors.empty()) << run.err;
+    int withReason = 0;
+    for (const std::string& line : errors) {
+      EXPECT_THAT(line, HasSubstr("Scenes/Main")) << "every error is about the scene";
+      if (line.find(c.reason) != std::string::npos) ++withReason;
+    }
+    EXPECT_EQ(withReason, 1) << run.err;
+  }
+}
+
+TEST(RunnerTest, DumpPrefsPrintsEveryEntrySortedByKey) {
+  const TempDir data;
+  {
+    const auto store = engine::PrefsStore::Open((data / "prefs.sqlite").string());
+    ASSERT_TRUE(store);
+    store->SetString("player.name", "Ada Lovelace");
+    store->SetInt("level", 12);
+    store->SetFloat("volume", 0.75f);
+    store->SetInt("best score", -40);
+    store->SetString("note", "tab\there\nand a line");
+    store->SetFloat("level", 2.5f);  // replaces the int of the same key
+  }
+  const Outcome dump = Launch({"--dump-prefs", "--data-dir", data.Path().string()});
+  EXPECT_EQ(dump.exitCode, 0) << dump.err;
+  EXPECT_THAT(Lines(dump.out), ElementsAre("best score\tint\t-40", "level\tfloat\t2.5",
+                                           "note\tstring\ttab\\there\\nand a line",
+                                           "player.name\tstring\tAda Lovelace", "volume\tfloat\t0.75"));
+}
+
+TEST(RunnerTest, CorruptPrefsFileIsMovedAsideAndTheGameStillStarts) {
+  const TempDir data;
+  const std::string garbage(8192, '\x5a');
+  Write(data / "prefs.sqlite", garbage);
+
+  const Outcome run = Launch({"--headless", "--frames", "3", "--data-dir", data.Path().string()});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_THAT(run.err, HasSubstr("prefs.sqlite"));
+
+  std::vector<fs::path> keptAside;
+  for (const auto& entry : fs::directory_iterator(data.Path())) {
+    if (entry.path().filename().string().starts_with("prefs.sqlite.corrupt")) keptAside.push_back(entry.path());
+  }
+  ASSERT_EQ(keptAside.size(), 1u);
+  EXPECT_EQ(Read(keptAside.front()), garbage) << "the damaged file is kept as it was";
+
+  const Outcome dump = Launch({"--dump-prefs", "--data-dir", data.Path().string()});
+  EXPECT_EQ(dump.exitCode, 0);
+  EXPECT_THAT(dump.out, IsEmpty()) << "the fresh store starts empty";
+}
+
+}  // namespace
+}  // namespace orvane
