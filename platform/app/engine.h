@@ -4,9 +4,14 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "platform/app/frame_driver.h"
+#include "platform/audio/audio_device.h"
+#include "platform/http/http_client.h"
 #include "platform/data/resources.h"
+#include "platform/motion/tween_system.h"
+#include "platform/physics/physics_world.h"
 #include "platform/prefs/prefs_store.h"
 #include "platform/scene/scene.h"
 #include "platform/time/clock.h"
@@ -19,6 +24,9 @@ struct EngineSettings {
   // Where the preference store and the log file live.
   std::filesystem::path dataDir;
   bool logToFile = true;
+  // Without settings there is no sound device: tests that need one open their own, since one
+  // process holds one device at a time.
+  std::optional<AudioDeviceSettings> audio;
 };
 
 class Engine {
@@ -34,6 +42,11 @@ class Engine {
   Scene& GetScene() { return *scene_; }
   Clock& GetClock() { return clock_; }
   RoutineScheduler& Routines() { return routines_; }
+  PhysicsWorld& Physics() { return physics_; }
+  TweenSystem& Tweens() { return tweens_; }
+  HttpClient& Http() { return http_; }
+  // Null when the settings asked for no sound.
+  AudioDevice* Audio() { return audio_.get(); }
   Resources& GetResources() { return resources_; }
   // Null when no store could be opened in the data folder; the game then runs without saving.
   PrefsStore* Prefs() { return prefs_.get(); }
@@ -52,11 +65,17 @@ class Engine {
   void Quit();
 
  private:
+  void RegisterComponentsAndLoaders();
+
   EngineSettings settings_;
   Resources resources_;
   std::unique_ptr<PrefsStore> prefs_;
   Clock clock_;
   RoutineScheduler routines_{clock_};
+  PhysicsWorld physics_;
+  TweenSystem tweens_;
+  HttpClient http_;
+  std::unique_ptr<AudioDevice> audio_;
   // Declared after the systems so that it is torn down before them: OnDestroy may still use them.
   std::unique_ptr<Scene> scene_;
   FrameDriver driver_;

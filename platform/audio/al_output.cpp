@@ -1,0 +1,114 @@
+#include "platform/audio/al_output.h"
+
+#include <algorithm>
+
+#include "platform/scene/log.h"
+
+namespace engine {
+
+namespace {
+
+// A frame that took longer than this (a debugger stop, a hitch) is not caught up on: the
+// paced null output would otherwise spend the next frame mixing seconds of silence.
+constexpr double kMaxPacedSeconds = 0.25;
+
+}  // namespace
+
+AlOutput::AlOutput(AudioOutput output, int loopbackRate) : loopbackRate_(loopbackRate) {
+  if (output == AudioOutput::Loopback) {
+    if (!OpenLoopback()) log::Error("the loopback audio device could not be opened; sounds are recorded but not mixed");
+    return;
+  }
+  if (output == AudioOutput::Default && OpenSystem(nullptr)) {
+    // The library's drivers may be set to the null one alone, making it the default.
+    null_ = name_ == AudioDevice::kNullOutputName;
+    log::Info(null_ ? std::string("audio plays into the null output") : "audio output: " + name_);
+    return;
+  }
+  // Only offered when the library's driver list names the null driver (ALSOFT_DRIVERS=null).
+  bool opened = OpenSystem(AudioDevice::kNullOutputName);
+  if (!opened && OpenLoopback()) opened = paced_ = true;
+  if (!opened) {
+    log::Error("no audio output could be opened, not even the null output; sounds are recorded but not mixed");
+    return;
+  }
+  null_ = true;
+  name_ = AudioDevice::kNullOutputName;
+  lastTick_ = std::chrono::steady_clock::now();
+  if (output == AudioOutput::Default) {
+    log::Warning("no sound device could be opened; audio plays into the null output");
+  } else {
+    log::Info("audio plays into the null output");
+  }
+}
+
+AlOutput::~AlOutput() {
+  if (context_) {
+    if (alcGetCurrentContext() == context_) alcMakeContextCurrent(nullptr);
+    alcDestroyContext(context_);
+  }
+  if (device_) alcCloseDevice(device_);
+}
+
+bool AlOutput::OpenSystem(const char* deviceName) {
+  device_ = alcOpenDevice(deviceName);
+  if (!device_) return false;
+  if (!CreateContext(nullptr)) return false;
+  const ALCenum specifier =
+      alcIsExtensionPresent(device_, "ALC_ENUMERATE_ALL_EXT") ? ALC_ALL_DEVICES_SPECIFIER : ALC_DEVICE_SPECIFIER;
+  const ALCchar* name = alcGetString(device_, specifier);
+  name_ = name ? name : "";
+  return true;
+}
+
+bool AlOutput::OpenLoopback() {
+  if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) return false;
+  auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+  auto supported =
+      reinterpret_cast<LPALCISRENDERFORMATSUPPORTEDSOFT>(alcGetProcAddress(nullptr, "alcIsRenderFormatSupportedSOFT"));
+  render_ = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+  if (!open || !supported || !render_) return false;
+  device_ = open(nullptr);
+  if (!device_) return false;
+  if (!supported(device_, loopbackRate_, ALC_STEREO_SOFT, ALC_FLOAT_SOFT)) {
+    alcCloseDevice(device_);
+    device_ = nullptr;
+    return false;
+  }
+  const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
+                               ALC_FREQUENCY,            loopbackRate_,   0};
+  if (!CreateContext(attributes)) return false;
+  name_ = "Loopback";
+  return true;
+}
+
+bool AlOutput::CreateContext(const ALCint* attributes) {
+  context_ = alcCreateContext(device_, attributes);
+  if (!context_ || !alcMakeContextCurrent(context_)) {
+    if (context_) alcDestroyContext(context_);
+    context_ = nullptr;
+    alcCloseDevice(device_);
+    device_ = nullptr;
+    return false;
+  }
+  return true;
+}
+
+void AlOutput::Tick() {
+  if (!paced_) return;
+  const auto now = std::chrono::steady_clock::now();
+  const double seconds = std::min(std::chrono::duration<double>(now - lastTick_).count(), kMaxPacedSeconds);
+  lastTick_ = now;
+  const int frames = static_cast<int>(seconds * loopbackRate_);
+  discard_.resize(static_cast<size_t>(frames) * kLoopbackChannels);
+  if (frames > 0) render_(device_, discard_.data(), frames);
+}
+
+std::vector<float> AlOutput::Render(int frames) {
+  if (!IsOpen() || !IsLoopback() || frames <= 0) return {};
+  std::vector<float> samples(static_cast<size_t>(frames) * kLoopbackChannels);
+  render_(device_, samples.data(), frames);
+  return samples;
+}
+
+}  // namespace engine

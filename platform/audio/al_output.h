@@ -1,0 +1,62 @@
+#pragma once
+// The OpenAL device and context behind AudioDevice (private to platform/audio). It opens the
+// output the settings ask for and falls back, step by step, to something that still mixes:
+//   the system's default device
+//   -> the library's own null output ("No Output"), present when its drivers include it
+//   -> a loopback device that this class mixes into nothing at the pace of the real clock,
+//      because once the library has picked a system driver it never offers the null one in
+//      the same process
+// The last two are both reported as the null output: nobody hears them, sources still play,
+// advance and end.
+
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <AL/alext.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "platform/audio/audio_device.h"
+
+namespace engine {
+
+class AlOutput {
+ public:
+  static constexpr int kLoopbackChannels = 2;
+
+  AlOutput(AudioOutput output, int loopbackRate);
+  ~AlOutput();
+  AlOutput(const AlOutput&) = delete;
+  AlOutput& operator=(const AlOutput&) = delete;
+
+  // False when not even a loopback device opened: nothing can be mixed.
+  bool IsOpen() const { return context_ != nullptr; }
+  const std::string& Name() const { return name_; }
+  bool IsNull() const { return null_; }
+  bool IsLoopback() const { return render_ != nullptr && !paced_; }
+
+  // Once per frame: the paced null output mixes the real time gone since the last call.
+  void Tick();
+  // Loopback only: mixes `frames` frames and returns them, interleaved stereo.
+  std::vector<float> Render(int frames);
+  int LoopbackRate() const { return loopbackRate_; }
+
+ private:
+  bool OpenSystem(const char* deviceName);
+  bool OpenLoopback();
+  bool CreateContext(const ALCint* attributes);
+
+  ALCdevice* device_ = nullptr;
+  ALCcontext* context_ = nullptr;
+  std::string name_;
+  bool null_ = false;
+  // A loopback device standing in for the null output, mixed by Tick instead of by Render.
+  bool paced_ = false;
+  int loopbackRate_;
+  LPALCRENDERSAMPLESSOFT render_ = nullptr;
+  std::chrono::steady_clock::time_point lastTick_;
+  std::vector<float> discard_;
+};
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+#pragma once
+// A sound loaded from a WAV file: uncompressed PCM, 8 or 16 bits, mono or stereo. The samples
+// are kept as the file has them (8-bit unsigned, 16-bit signed little-endian, channels
+// interleaved) so that a device can take them without conversion; the clip itself needs no
+// device, so content loads the same with or without sound.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Resources;
+
+class AudioClip {
+ public:
+  AudioClip(std::string path, int channels, int bitsPerSample, int sampleRate, std::vector<uint8_t> samples);
+
+  // The resource path ("Sounds/Effects/Win") and its last segment ("Win").
+  const std::string& Path() const { return path_; }
+  std::string_view Name() const;
+
+  int Channels() const { return channels_; }
+  int BitsPerSample() const { return bitsPerSample_; }
+  int SampleRate() const { return sampleRate_; }
+  int Frames() const { return static_cast<int>(samples_.size() / static_cast<size_t>(channels_ * bitsPerSample_ / 8)); }
+  // Seconds at pitch 1.
+  double Length() const { return static_cast<double>(Frames()) / sampleRate_; }
+  const std::vector<uint8_t>& Samples() const { return samples_; }
+
+ private:
+  std::string path_;
+  int channels_;
+  int bitsPerSample_;
+  int sampleRate_;
+  std::vector<uint8_t> samples_;
+};
+
+// The resource loader for ".wav" files. A missing or malformed file is one error line naming
+// the path and the reason, and no clip.
+std::shared_ptr<const AudioClip> LoadAudioClip(Resources& resources, std::string_view path);
+
+}  // namespace engine

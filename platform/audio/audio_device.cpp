@@ -1,0 +1,302 @@
+#include "platform/audio/audio_device.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/audio/al_output.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_listener.h"
+#include "platform/audio/audio_source.h"
+#include "platform/scene/log.h"
+#include "platform/scene/scene_object.h"
+
+namespace engine {
+
+namespace {
+
+// Our +Z is ahead, the output's is -Z (its listener looks down -Z): one flip on the way in
+// and out keeps left and right where they belong.
+glm::vec3 ToOutput(const glm::vec3& v) { return {v.x, v.y, -v.z}; }
+
+ALenum FormatOf(const AudioClip& clip) {
+  if (clip.Channels() == 1) return clip.BitsPerSample() == 8 ? AL_FORMAT_MONO8 : AL_FORMAT_MONO16;
+  return clip.BitsPerSample() == 8 ? AL_FORMAT_STEREO8 : AL_FORMAT_STEREO16;
+}
+
+ALint StateOf(ALuint source) {
+  ALint state = AL_STOPPED;
+  alGetSourcei(source, AL_SOURCE_STATE, &state);
+  return state;
+}
+
+}  // namespace
+
+struct AudioDevice::Voice {
+  ALuint source = 0;
+  bool inUse = false;
+  Ref<AudioSource> owner;
+  // Held so that the clip, and with it its buffer, outlives the voice playing it.
+  std::shared_ptr<const AudioClip> clip;
+  bool oneShot = false;
+  float volumeScale = 1;
+  uint64_t serial = 0;  // order of starting, to find the oldest one-shot
+};
+
+struct AudioDevice::Buffer {
+  const AudioClip* key = nullptr;
+  std::weak_ptr<const AudioClip> clip;
+  ALuint buffer = 0;  // 0 when the output refused the clip (said once)
+};
+
+AudioDevice::AudioDevice(AudioDeviceSettings settings)
+    : settings_(settings), output_(std::make_unique<AlOutput>(settings.output, settings.loopbackRate)) {
+  if (!output_->IsOpen()) return;
+  // Distance fades are computed per voice (see Apply); the output only pans.
+  alDistanceModel(AL_NONE);
+  alDopplerFactor(0.0f);
+}
+
+AudioDevice::~AudioDevice() {
+  if (!output_->IsOpen()) return;
+  for (const auto& voice : voices_) {
+    alSourceStop(voice->source);
+    alDeleteSources(1, &voice->source);
+  }
+  for (const Buffer& buffer : buffers_) {
+    if (buffer.buffer) alDeleteBuffers(1, &buffer.buffer);
+  }
+}
+
+const std::string& AudioDevice::DeviceName() const { return output_->Name(); }
+bool AudioDevice::IsNullOutput() const { return output_->IsNull(); }
+
+void AudioDevice::Update() {
+  output_->Tick();
+  if (!output_->IsOpen()) return;
+  for (const auto& voice : voices_) {
+    if (!voice->inUse) continue;
+    if (!voice->owner || StateOf(voice->source) == AL_STOPPED) {
+      Release(*voice);
+      warnedFull_ = false;
+    } else {
+      Apply(*voice);
+    }
+  }
+  // Clips dropped from the resource cache and no longer played give their buffers back.
+  std::erase_if(buffers_, [](const Buffer& buffer) {
+    if (!buffer.clip.expired()) return false;
+    if (buffer.buffer) alDeleteBuffers(1, &buffer.buffer);
+    return true;
+  });
+}
+
+std::vector<float> AudioDevice::Render(double seconds) {
+  return output_->Render(static_cast<int>(std::lround(seconds * output_->LoopbackRate())));
+}
+
+int AudioDevice::ActiveVoices() const {
+  return static_cast<int>(std::count_if(voices_.begin(), voices_.end(), [](const auto& voice) { return voice->inUse; }));
+}
+
+std::vector<AudioVoiceState> AudioDevice::VoicesOf(const AudioSource& source) const {
+  std::vector<AudioVoiceState> states;
+  for (const auto& voice : voices_) {
+    if (!voice->inUse || voice->owner.Get() != &source) continue;
+    AudioVoiceState state;
+    state.oneShot = voice->oneShot;
+    const ALint playState = StateOf(voice->source);
+    state.playing = playState == AL_PLAYING;
+    state.paused = playState == AL_PAUSED;
+    alGetSourcef(voice->source, AL_GAIN, &state.gain);
+    alGetSourcef(voice->source, AL_PITCH, &state.pitch);
+    ALint looping = AL_FALSE;
+    alGetSourcei(voice->source, AL_LOOPING, &looping);
+    state.looping = looping == AL_TRUE;
+    glm::vec3 position;
+    alGetSource3f(voice->source, AL_POSITION, &position.x, &position.y, &position.z);
+    state.direction = ToOutput(position);
+    states.push_back(state);
+  }
+  return states;
+}
+
+void AudioDevice::Play(AudioSource& source, const std::shared_ptr<const AudioClip>& clip, bool oneShot,
+                       float volumeScale) {
+  if (capture_) {
+    capture_->Record({clip->Path(), source.Object().Name(), source.Volume() * volumeScale, source.Pitch(),
+                      !oneShot && source.Loop(), oneShot, source.SpatialBlend(), source.MaxDistance()});
+  }
+  if (!output_->IsOpen()) return;
+  const ALuint buffer = BufferFor(clip);
+  if (!buffer) return;
+  Voice* voice = oneShot ? nullptr : MainVoice(source);
+  if (!voice) voice = Acquire();
+  if (!voice) return;
+  alSourceStop(voice->source);
+  alSourcei(voice->source, AL_BUFFER, static_cast<ALint>(buffer));
+  voice->inUse = true;
+  voice->owner = &source;
+  voice->clip = clip;
+  voice->oneShot = oneShot;
+  voice->volumeScale = volumeScale;
+  voice->serial = ++plays_;
+  Apply(*voice);
+  alSourcePlay(voice->source);
+}
+
+void AudioDevice::Pause(const AudioSource& source, bool paused) {
+  for (const auto& voice : voices_) {
+    if (!voice->inUse || voice->owner.Get() != &source) continue;
+    const ALint state = StateOf(voice->source);
+    if (paused && state == AL_PLAYING) alSourcePause(voice->source);
+    if (!paused && state == AL_PAUSED) alSourcePlay(voice->source);
+  }
+}
+
+void AudioDevice::Stop(const AudioSource& source, bool oneShotsToo) {
+  for (const auto& voice : voices_) {
+    if (voice->inUse && voice->owner.Get() == &source && (oneShotsToo || !voice->oneShot)) Release(*voice);
+  }
+}
+
+bool AudioDevice::IsPlaying(const AudioSource& source) const {
+  return std::any_of(voices_.begin(), voices_.end(), [&](const auto& voice) {
+    return voice->inUse && voice->owner.Get() == &source && StateOf(voice->source) == AL_PLAYING;
+  });
+}
+
+float AudioDevice::Time(const AudioSource& source) const {
+  const Voice* voice = MainVoice(source);
+  if (!voice) return 0;
+  float seconds = 0;
+  alGetSourcef(voice->source, AL_SEC_OFFSET, &seconds);
+  return seconds;
+}
+
+void AudioDevice::SetTime(const AudioSource& source, float seconds) {
+  if (Voice* voice = MainVoice(source)) {
+    alSourcef(voice->source, AL_SEC_OFFSET, std::clamp(seconds, 0.0f, static_cast<float>(voice->clip->Length())));
+  }
+}
+
+void AudioDevice::SetListener(AudioListener& listener) {
+  if (AudioListener* current = listener_.Get(); current && current != &listener) {
+    log::Warning("two audio listeners are active; " + listener.Object().Name() + " is heard instead of " +
+                     current->Object().Name(),
+                 listener.Object().Name());
+  }
+  listener_ = &listener;
+  warnedNoListener_ = false;
+}
+
+void AudioDevice::ClearListener(AudioListener& listener) {
+  if (listener_.Get() == &listener) listener_ = nullptr;
+}
+
+AudioDevice::Voice* AudioDevice::Acquire() {
+  for (const auto& voice : voices_) {
+    if (!voice->inUse) return voice.get();
+  }
+  if (static_cast<int>(voices_.size()) < settings_.maxVoices) {
+    alGetError();
+    ALuint source = 0;
+    alGenSources(1, &source);
+    if (alGetError() == AL_NO_ERROR) {
+      // Every voice is placed relative to the listener by Apply; the output's listener stays put.
+      alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
+      voices_.push_back(std::make_unique<Voice>());
+      voices_.back()->source = source;
+      return voices_.back().get();
+    }
+  }
+  Voice* oldest = nullptr;
+  for (const auto& voice : voices_) {
+    if (voice->oneShot && (!oldest || voice->serial < oldest->serial)) oldest = voice.get();
+  }
+  if (oldest) {
+    Release(*oldest);
+    return oldest;
+  }
+  if (!warnedFull_) {
+    log::Warning("all " + std::to_string(voices_.size()) +
+                 " audio voices are taken by playing clips; plays are dropped until one ends");
+    warnedFull_ = true;
+  }
+  return nullptr;
+}
+
+AudioDevice::Voice* AudioDevice::MainVoice(const AudioSource& source) const {
+  for (const auto& voice : voices_) {
+    if (voice->inUse && !voice->oneShot && voice->owner.Get() == &source) return voice.get();
+  }
+  return nullptr;
+}
+
+void AudioDevice::Release(Voice& voice) {
+  alSourceStop(voice.source);
+  alSourcei(voice.source, AL_BUFFER, 0);
+  voice.inUse = false;
+  voice.owner = nullptr;
+  voice.clip.reset();
+}
+
+void AudioDevice::Apply(Voice& voice) {
+  const AudioSource* owner = voice.owner.Get();
+  if (!owner) return;
+  const AudioSource& source = *owner;
+  float gain = source.Mute() ? 0.0f : source.Volume() * voice.volumeScale;
+  glm::vec3 direction{0.0f};
+  if (const float blend = source.SpatialBlend(); blend > 0) {
+    const glm::vec3 position = source.Object().Transform().Position();
+    glm::vec3 offset = position;
+    if (const AudioListener* listener = listener_.Get()) {
+      const Node& ears = listener->Object().Transform();
+      offset = glm::inverse(ears.Rotation()) * (position - ears.Position());
+    } else if (!warnedNoListener_) {
+      log::Warning("no audio listener is active; 3D sounds are heard from the world origin");
+      warnedNoListener_ = true;
+    }
+    const float distance = glm::length(offset);
+    gain *= 1.0f + blend * (source.Attenuation(distance) - 1.0f);
+    // A half-3D source pans half way from straight ahead towards where it is.
+    const glm::vec3 ahead{0.0f, 0.0f, 1.0f};
+    const glm::vec3 toward = distance > 1e-4f ? offset / distance : ahead;
+    const glm::vec3 blended = ahead + blend * (toward - ahead);
+    direction = glm::length(blended) > 1e-4f ? glm::normalize(blended) : ahead;
+  }
+  const glm::vec3 placed = ToOutput(direction);
+  alSourcef(voice.source, AL_GAIN, gain);
+  alSourcef(voice.source, AL_PITCH, source.Pitch());
+  alSourcei(voice.source, AL_LOOPING, !voice.oneShot && source.Loop() ? AL_TRUE : AL_FALSE);
+  alSource3f(voice.source, AL_POSITION, placed.x, placed.y, placed.z);
+}
+
+ALuint AudioDevice::BufferFor(const std::shared_ptr<const AudioClip>& clip) {
+  for (auto it = buffers_.begin(); it != buffers_.end(); ++it) {
+    if (it->key != clip.get()) continue;
+    if (!it->clip.expired()) return it->buffer;
+    // A freed clip's address, reused by a new one: the old buffer is stale.
+    if (it->buffer) alDeleteBuffers(1, &it->buffer);
+    buffers_.erase(it);
+    break;
+  }
+  alGetError();
+  ALuint buffer = 0;
+  alGenBuffers(1, &buffer);
+  if (alGetError() == AL_NO_ERROR) {
+    alBufferData(buffer, FormatOf(*clip), clip->Samples().data(), static_cast<ALsizei>(clip->Samples().size()),
+                 clip->SampleRate());
+  }
+  if (alGetError() != AL_NO_ERROR) {
+    log::Error("audio clip " + clip->Path() + " could not be given to the audio output; it plays silently");
+    if (buffer) alDeleteBuffers(1, &buffer);
+    buffer = 0;
+  }
+  buffers_.push_back({clip.get(), clip, buffer});
+  return buffer;
+}
+
+}  // namespace engine

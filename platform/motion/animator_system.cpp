@@ -1,0 +1,23 @@
+#include "platform/motion/animator_system.h"
+
+#include <vector>
+
+#include "platform/motion/animator.h"
+#include "platform/scene/ref.h"
+#include "platform/scene/scene.h"
+
+namespace engine {
+
+void AdvanceAnimators(Scene& scene, float scaledDelta) {
+  // Held weakly: an event may deactivate or destroy another animator's object mid-walk.
+  std::vector<Ref<Animator>> animators;
+  for (int i = 0; i < scene.RootCount(); ++i) {
+    for (Animator* animator : scene.Root(i).GetComponentsInChildren<Animator>()) animators.emplace_back(animator);
+  }
+  for (const Ref<Animator>& ref : animators) {
+    Animator* animator = ref.Get();
+    if (animator && animator->IsActiveAndEnabled() && !animator->IsBeingDestroyed()) animator->Advance(scaledDelta);
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,511 @@
+#include "platform/physics/physics_world.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "platform/physics/bullet_math.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/contact_tracker.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/physics/shape_builder.h"
+#include "platform/scene/log.h"
+#include "platform/scene/scene.h"
+#include "platform/time/clock.h"
+
+namespace engine {
+namespace {
+
+// Filter groups. Static colliders never need to meet each other; every other pairing is tested,
+// kinematic against static and kinematic against kinematic included, which Bullet's default
+// groups (given when addRigidBody gets none) would leave out.
+constexpr int kStaticGroup = 1;
+constexpr int kKinematicGroup = 2;
+constexpr int kDynamicGroup = 4;
+constexpr int kEveryGroup = kStaticGroup | kKinematicGroup | kDynamicGroup;
+constexpr int MaskOf(int group) { return group == kStaticGroup ? kEveryGroup & ~kStaticGroup : kEveryGroup; }
+
+// What a Bullet object's user pointer points at.
+enum EntryKind : int { kColliderEntry = 1, kBodyEntry = 2 };
+
+// Changes whenever the world placement of `node` may have changed: when it or an ancestor below
+// `stop` changes its local placement, or when the chain of parents itself changes.
+uint64_t ChainKey(const Node& node, const Node* stop) {
+  constexpr uint64_t kPrime = 0x100000001b3ull;
+  uint64_t key = 0xcbf29ce484222325ull;
+  for (const Node* link = &node; link && link != stop; link = link->Parent()) {
+    key = (key ^ reinterpret_cast<uintptr_t>(link)) * kPrime;
+    key = (key ^ link->ChangeCount()) * kPrime;
+  }
+  return key;
+}
+
+struct BodyEntry;
+
+// One enabled collider. Solid colliders of a body are children of the body's compound shape;
+// static colliders and every trigger are objects of their own (a trigger never pushes, so it
+// never joins a body's mass, and Bullet flags response per object, not per child).
+struct ColliderEntry {
+  Collider* collider = nullptr;
+  size_t slot = 0;  // index in Impl::colliders
+  uint32_t id = 0;  // never reused, so that stale contact pairs cannot name a newcomer
+  bool built = false;
+  BodyEntry* owner = nullptr;
+  bool trigger = false;
+  uint32_t revision = 0;
+  glm::vec3 scale{1.0f};
+  uint64_t placementKey = 0;
+  uint64_t bodiesVersion = 0;
+  btTransform local = btTransform::getIdentity();  // in the owner's frame
+  std::unique_ptr<btCollisionShape> shape;
+  std::unique_ptr<btCollisionObject> object;  // static colliders and triggers only
+  bool warned = false;
+};
+
+struct BodyEntry {
+  RigidBody* body = nullptr;
+  size_t slot = 0;  // index in Impl::bodies
+  btCompoundShape compound;
+  std::unique_ptr<btRigidBody> rigid;
+  std::vector<ColliderEntry*> solids;  // child i of the compound
+  std::vector<ColliderEntry*> triggers;
+  bool rebuild = true;
+  bool inWorld = false;
+  bool moved = false;  // a kinematic move was applied in this step
+  uint32_t revision = 0;
+  uint64_t nodeKey = 0;
+  glm::vec3 scale{1.0f};
+  bool warned = false;
+};
+
+}  // namespace
+
+struct PhysicsWorld::Impl {
+  btDefaultCollisionConfiguration configuration;
+  btCollisionDispatcher dispatcher{&configuration};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+
+  std::vector<std::unique_ptr<ColliderEntry>> colliders;
+  std::unordered_map<const Collider*, ColliderEntry*> colliderOf;
+  std::vector<std::unique_ptr<BodyEntry>> bodies;
+  std::unordered_map<const RigidBody*, BodyEntry*> bodyOf;
+  // Bumped when a body comes or goes: every collider then looks for its body again.
+  uint64_t bodiesVersion = 1;
+  uint32_t nextId = 1;
+  ContactTracker contacts;
+
+  Impl() {
+    world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
+    // Static colliders sleep and have their bounds refreshed only when they are moved; the
+    // per-step refresh of every object would cost more than the rest of a step.
+    world.setForceUpdateAllAabbs(false);
+  }
+
+  ~Impl() {
+    for (auto& entry : colliders) {
+      entry->collider->world_ = nullptr;
+      if (entry->object) world.removeCollisionObject(entry->object.get());
+    }
+    for (auto& entry : bodies) {
+      entry->body->world_ = nullptr;
+      if (entry->inWorld) world.removeRigidBody(entry->rigid.get());
+    }
+  }
+
+  void Sync();
+  void SyncBody(BodyEntry& body);
+  void SyncCollider(ColliderEntry& entry);
+  void Build(ColliderEntry& entry, BodyEntry* owner, const glm::vec3& scale);
+  void Place(ColliderEntry& entry);
+  void Detach(ColliderEntry& entry);
+  void Rebuild(BodyEntry& body);
+  void ApplyMotion(BodyEntry& body);
+  void WriteBack();
+  void WakeNeighbours(const btCollisionObject& object);
+  BodyEntry* OwnerOf(const Collider& collider) const {
+    RigidBody* body = collider.AttachedRigidbody();
+    const auto found = body ? bodyOf.find(body) : bodyOf.end();
+    return found == bodyOf.end() ? nullptr : found->second;
+  }
+  const Node* OwnerNode(const ColliderEntry& entry) const {
+    return entry.owner ? &entry.owner->body->Transform() : nullptr;
+  }
+  ContactSide SideOf(const btCollisionObject* object, int childIndex) const;
+};
+
+void PhysicsWorld::Impl::Sync() {
+  for (auto& body : bodies) SyncBody(*body);
+  for (auto& entry : colliders) SyncCollider(*entry);
+  for (auto& body : bodies) {
+    if (body->rebuild) Rebuild(*body);
+    ApplyMotion(*body);
+  }
+}
+
+void PhysicsWorld::Impl::SyncBody(BodyEntry& body) {
+  const RigidBody& component = *body.body;
+  if (component.revision_ != body.revision) {
+    // Kinematic and dynamic bodies sit in different filter groups, and so do their triggers.
+    body.rebuild = true;
+    for (ColliderEntry* trigger : std::vector(body.triggers)) Detach(*trigger);
+  }
+  if (!body.rigid || ChainKey(component.Transform(), nullptr) == body.nodeKey) return;
+  // Moved by game code: put it where its node now is; a new scale reshapes every collider.
+  const Node& node = component.Transform();
+  const btTransform pose = PoseOf(node);
+  body.rigid->setWorldTransform(pose);
+  body.rigid->setInterpolationWorldTransform(pose);
+  body.rigid->activate();
+  body.nodeKey = ChainKey(node, nullptr);
+  const glm::vec3 scale = node.LossyScale();
+  if (scale != body.scale) {
+    body.scale = scale;
+    for (ColliderEntry* solid : std::vector(body.solids)) Detach(*solid);
+    for (ColliderEntry* trigger : std::vector(body.triggers)) Detach(*trigger);
+  }
+}
+
+void PhysicsWorld::Impl::SyncCollider(ColliderEntry& entry) {
+  const Collider& collider = *entry.collider;
+  const Node& node = collider.Transform();
+  if (entry.built && entry.bodiesVersion == bodiesVersion && entry.revision == collider.revision_ &&
+      entry.placementKey == ChainKey(node, OwnerNode(entry))) {
+    return;
+  }
+  BodyEntry* owner = OwnerOf(collider);
+  const glm::vec3 scale = node.LossyScale();
+  if (!entry.built || owner != entry.owner || entry.revision != collider.revision_ || scale != entry.scale) {
+    Detach(entry);
+    Build(entry, owner, scale);
+  } else {
+    Place(entry);
+  }
+  entry.bodiesVersion = bodiesVersion;
+  entry.placementKey = ChainKey(node, OwnerNode(entry));
+}
+
+void PhysicsWorld::Impl::Build(ColliderEntry& entry, BodyEntry* owner, const glm::vec3& scale) {
+  const Collider& collider = *entry.collider;
+  entry.owner = owner;
+  entry.trigger = collider.IsTrigger();
+  entry.revision = collider.revision_;
+  entry.scale = scale;
+  BuiltShape built = BuildShape(collider.Shape(), scale);
+  entry.shape = std::move(built.shape);
+  if (!built.valid && !entry.warned) {
+    entry.warned = true;
+    log::Warning("physics: collider with a negative or invalid size; its magnitude is used", collider.Object().Name());
+  }
+  entry.built = true;
+  if (owner && !entry.trigger) {
+    owner->solids.push_back(&entry);
+    owner->rebuild = true;
+    Place(entry);
+    return;
+  }
+  entry.object = std::make_unique<btCollisionObject>();
+  btCollisionObject& object = *entry.object;
+  object.setCollisionShape(entry.shape.get());
+  object.setUserPointer(&entry);
+  object.setUserIndex(kColliderEntry);
+  int flags = entry.trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
+  int group = kStaticGroup;
+  if (owner) {
+    // A body's trigger is carried along by the world each step, like a kinematic object.
+    flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    object.forceActivationState(DISABLE_DEACTIVATION);
+    group = owner->body->IsKinematic() ? kKinematicGroup : kDynamicGroup;
+    owner->triggers.push_back(&entry);
+  } else {
+    flags |= btCollisionObject::CF_STATIC_OBJECT;
+    object.forceActivationState(ISLAND_SLEEPING);
+  }
+  object.setCollisionFlags(flags);
+  Place(entry);
+  world.addCollisionObject(&object, group, MaskOf(group));
+}
+
+void PhysicsWorld::Impl::Place(ColliderEntry& entry) {
+  const Collider& collider = *entry.collider;
+  const Node& node = collider.Transform();
+  const btTransform pose(ToBullet(node.Rotation()), ToBullet(node.TransformPoint(collider.Center())));
+  if (!entry.owner) {
+    entry.object->setWorldTransform(pose);
+    if (entry.object->getBroadphaseHandle()) world.updateSingleAabb(entry.object.get());
+    return;
+  }
+  entry.local = PoseOf(entry.owner->body->Transform()).inverse() * pose;
+  if (entry.trigger) {
+    entry.object->setWorldTransform(PoseOf(entry.owner->body->Transform()) * entry.local);
+  } else {
+    entry.owner->rebuild = true;
+  }
+}
+
+void PhysicsWorld::Impl::Detach(ColliderEntry& entry) {
+  if (entry.object) {
+    WakeNeighbours(*entry.object);
+    world.removeCollisionObject(entry.object.get());
+    entry.object.reset();
+  }
+  if (BodyEntry* owner = entry.owner) {
+    std::erase(entry.trigger ? owner->triggers : owner->solids, &entry);
+    if (!entry.trigger) {
+      // The compound must not keep a pointer to a shape that is about to be replaced.
+      owner->compound.removeChildShape(entry.shape.get());
+      owner->rebuild = true;
+    }
+    entry.owner = nullptr;
+  }
+  entry.built = false;
+}
+
+void PhysicsWorld::Impl::WakeNeighbours(const btCollisionObject& object) {
+  // Bodies resting on a collider that goes away would otherwise sleep on in mid-air.
+  for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+    const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
+    const btCollisionObject* other = manifold->getBody0() == &object   ? manifold->getBody1()
+                                     : manifold->getBody1() == &object ? manifold->getBody0()
+                                                                       : nullptr;
+    if (other) const_cast<btCollisionObject*>(other)->activate();
+  }
+}
+
+void PhysicsWorld::Impl::Rebuild(BodyEntry& body) {
+  RigidBody& component = *body.body;
+  if (body.inWorld) {
+    WakeNeighbours(*body.rigid);
+    world.removeRigidBody(body.rigid.get());
+    body.inWorld = false;
+  }
+  while (body.compound.getNumChildShapes() > 0) body.compound.removeChildShapeByIndex(body.compound.getNumChildShapes() - 1);
+  for (ColliderEntry* solid : body.solids) body.compound.addChildShape(solid->local, solid->shape.get());
+
+  const bool kinematic = component.IsKinematic();
+  float mass = component.Mass();
+  if (!kinematic && !(mass > 0.0f && std::isfinite(mass))) {
+    if (!body.warned) {
+      body.warned = true;
+      log::Warning("physics: rigid body mass must be above zero; 1 kg is used", component.Object().Name());
+    }
+    mass = 1.0f;
+  }
+  btVector3 inertia(0.0f, 0.0f, 0.0f);
+  if (!kinematic) {
+    // A body made only of triggers has no extent to derive inertia from; any positive one will do.
+    if (body.solids.empty()) {
+      inertia.setValue(0.1f * mass, 0.1f * mass, 0.1f * mass);
+    } else {
+      body.compound.calculateLocalInertia(mass, inertia);
+    }
+  }
+  const float bulletMass = kinematic ? 0.0f : mass;
+  if (!body.rigid) {
+    btRigidBody::btRigidBodyConstructionInfo info(bulletMass, nullptr, &body.compound, inertia);
+    body.rigid = std::make_unique<btRigidBody>(info);
+    body.rigid->setUserPointer(&body);
+    body.rigid->setUserIndex(kBodyEntry);
+  } else {
+    body.rigid->setMassProps(bulletMass, inertia);
+    body.rigid->updateInertiaTensor();
+  }
+  btRigidBody& rigid = *body.rigid;
+  // setMassProps marks a massless body static; a kinematic one must not be, or Bullet would
+  // neither derive its velocity from its moves nor keep it awake.
+  int flags = rigid.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
+  if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+  rigid.setCollisionFlags(flags);
+  const bool gravity = component.UseGravity() && !kinematic;
+  rigid.setFlags(gravity ? rigid.getFlags() & ~BT_DISABLE_WORLD_GRAVITY : rigid.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+  rigid.setGravity(gravity ? world.getGravity() : btVector3(0.0f, 0.0f, 0.0f));
+  const RotationLock lock = component.FreezeRotation();
+  rigid.setAngularFactor(btVector3(lock.x ? 0.0f : 1.0f, lock.y ? 0.0f : 1.0f, lock.z ? 0.0f : 1.0f));
+  rigid.forceActivationState(kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+  rigid.activate(true);
+
+  const Node& node = component.Transform();
+  const btTransform pose = PoseOf(node);
+  rigid.setWorldTransform(pose);
+  rigid.setInterpolationWorldTransform(pose);
+  rigid.setLinearVelocity(kinematic ? btVector3(0.0f, 0.0f, 0.0f) : ToBullet(component.velocity_));
+  rigid.setInterpolationLinearVelocity(rigid.getLinearVelocity());
+
+  const int group = kinematic ? kKinematicGroup : kDynamicGroup;
+  // Without solid colliders the body only carries its triggers: it must meet nothing itself.
+  world.addRigidBody(&rigid, group, body.solids.empty() ? 0 : MaskOf(group));
+  body.inWorld = true;
+  body.rebuild = false;
+  body.revision = component.revision_;
+  body.nodeKey = ChainKey(node, nullptr);
+  body.scale = node.LossyScale();
+}
+
+void PhysicsWorld::Impl::ApplyMotion(BodyEntry& body) {
+  RigidBody& component = *body.body;
+  btRigidBody& rigid = *body.rigid;
+  body.moved = false;
+  if (component.IsKinematic()) {
+    // The interpolation transform keeps the last step's pose, so Bullet derives the velocity of
+    // the move from the two and pushes dynamic bodies along with it.
+    std::optional<glm::vec3> target = component.moveTarget_;
+    if (!target && component.velocity_ != glm::vec3(0.0f)) {
+      target = FromBullet(rigid.getWorldTransform().getOrigin()) + component.velocity_ * Clock::kFixedStep;
+    }
+    if (target) {
+      rigid.getWorldTransform().setOrigin(ToBullet(*target));
+      body.moved = true;
+    }
+  } else {
+    if (component.moveTarget_) {
+      rigid.getWorldTransform().setOrigin(ToBullet(*component.moveTarget_));
+      body.moved = true;
+    }
+    if (component.velocitySet_) rigid.setLinearVelocity(ToBullet(component.velocity_));
+    if (component.pendingImpulse_ != glm::vec3(0.0f)) rigid.applyCentralImpulse(ToBullet(component.pendingImpulse_));
+    if (component.velocitySet_ || component.moveTarget_ || component.pendingImpulse_ != glm::vec3(0.0f)) {
+      rigid.activate(true);
+    }
+  }
+  component.moveTarget_.reset();
+  component.velocitySet_ = false;
+  component.pendingImpulse_ = glm::vec3(0.0f);
+  for (ColliderEntry* trigger : body.triggers) trigger->object->setWorldTransform(rigid.getWorldTransform() * trigger->local);
+}
+
+void PhysicsWorld::Impl::WriteBack() {
+  for (auto& body : bodies) {
+    RigidBody& component = *body->body;
+    const btRigidBody& rigid = *body->rigid;
+    Node& node = component.Transform();
+    const btTransform& pose = rigid.getWorldTransform();
+    if (component.IsKinematic()) {
+      if (body->moved) node.SetPosition(FromBullet(pose.getOrigin()));
+    } else {
+      component.velocity_ = FromBullet(rigid.getLinearVelocity());
+      if (rigid.isActive() || body->moved) {
+        node.SetPositionAndRotation(FromBullet(pose.getOrigin()), FromBullet(pose.getRotation()));
+      }
+    }
+    // The world's own writes are not moves by game code.
+    body->nodeKey = ChainKey(node, nullptr);
+  }
+}
+
+ContactSide PhysicsWorld::Impl::SideOf(const btCollisionObject* object, int childIndex) const {
+  if (object->getUserIndex() == kBodyEntry) {
+    const auto* body = static_cast<const BodyEntry*>(object->getUserPointer());
+    if (childIndex < 0 || childIndex >= static_cast<int>(body->solids.size())) return {};
+    const ColliderEntry* entry = body->solids[static_cast<size_t>(childIndex)];
+    return {entry->collider, entry->id, body};
+  }
+  const auto* entry = static_cast<const ColliderEntry*>(object->getUserPointer());
+  return {entry->collider, entry->id, entry->owner};
+}
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::Step() {
+  Impl& impl = *impl_;
+  impl.Sync();
+  // No sub-steps: exactly one step of the fixed length, as the frame driver counts them.
+  impl.world.stepSimulation(Clock::kFixedStep, 0, Clock::kFixedStep);
+  impl.WriteBack();
+
+  ContactTracker& contacts = impl.contacts;
+  contacts.BeginStep();
+  for (int i = 0; i < impl.dispatcher.getNumManifolds(); ++i) {
+    const btPersistentManifold* manifold = impl.dispatcher.getManifoldByIndexInternal(i);
+    for (int p = 0; p < manifold->getNumContacts(); ++p) {
+      const btManifoldPoint& point = manifold->getContactPoint(p);
+      contacts.Add(impl.SideOf(manifold->getBody0(), point.m_index0), impl.SideOf(manifold->getBody1(), point.m_index1),
+                   point.getDistance());
+    }
+  }
+  contacts.EndStep();
+  contacts.Deliver();
+}
+
+glm::vec3 PhysicsWorld::Gravity() const { return FromBullet(impl_->world.getGravity()); }
+
+void PhysicsWorld::SetGravity(const glm::vec3& gravity) {
+  impl_->world.setGravity(ToBullet(gravity));
+  // The world only passes new gravity on to awake bodies.
+  for (auto& body : impl_->bodies) {
+    if (body->rigid && !(body->rigid->getFlags() & BT_DISABLE_WORLD_GRAVITY)) body->rigid->setGravity(ToBullet(gravity));
+  }
+}
+
+PhysicsWorld* PhysicsWorld::Join(const Component& component) {
+  PhysicsWorld* world = PhysicsOf(component.GetScene());
+  static bool told = false;
+  if (!world && !told) {
+    told = true;
+    log::Warning("physics: the scene has no physics world; its bodies and colliders stay inert",
+                 component.Object().Name());
+  }
+  return world;
+}
+
+void PhysicsWorld::Add(Collider& collider) {
+  Impl& impl = *impl_;
+  auto entry = std::make_unique<ColliderEntry>();
+  entry->collider = &collider;
+  entry->id = impl.nextId++;
+  entry->slot = impl.colliders.size();
+  impl.colliderOf[&collider] = entry.get();
+  impl.colliders.push_back(std::move(entry));
+}
+
+void PhysicsWorld::Remove(Collider& collider) {
+  Impl& impl = *impl_;
+  const auto found = impl.colliderOf.find(&collider);
+  if (found == impl.colliderOf.end()) return;
+  ColliderEntry& entry = *found->second;
+  impl.Detach(entry);
+  impl.colliderOf.erase(found);
+  const size_t slot = entry.slot;
+  std::swap(impl.colliders[slot], impl.colliders.back());
+  impl.colliders[slot]->slot = slot;
+  impl.colliders.pop_back();
+}
+
+void PhysicsWorld::Add(RigidBody& body) {
+  Impl& impl = *impl_;
+  auto entry = std::make_unique<BodyEntry>();
+  entry->body = &body;
+  entry->slot = impl.bodies.size();
+  impl.bodyOf[&body] = entry.get();
+  impl.bodies.push_back(std::move(entry));
+  ++impl.bodiesVersion;
+}
+
+void PhysicsWorld::Remove(RigidBody& body) {
+  Impl& impl = *impl_;
+  const auto found = impl.bodyOf.find(&body);
+  if (found == impl.bodyOf.end()) return;
+  BodyEntry& entry = *found->second;
+  for (ColliderEntry* solid : std::vector(entry.solids)) impl.Detach(*solid);
+  for (ColliderEntry* trigger : std::vector(entry.triggers)) impl.Detach(*trigger);
+  if (entry.inWorld) {
+    impl.WakeNeighbours(*entry.rigid);
+    impl.world.removeRigidBody(entry.rigid.get());
+  }
+  impl.bodyOf.erase(found);
+  const size_t slot = entry.slot;
+  std::swap(impl.bodies[slot], impl.bodies.back());
+  impl.bodies[slot]->slot = slot;
+  impl.bodies.pop_back();
+  ++impl.bodiesVersion;
+}
+
+PhysicsWorld* PhysicsOf(const Scene& scene) { return scene.Services().Find<PhysicsWorld>(); }
+
+}  // namespace engine

@@ -1,0 +1,29 @@
+#include "platform/render/render_simulation.h"
+
+#include "platform/render/particle_system.h"
+#include "platform/render/trail_renderer.h"
+#include "platform/scene/scene.h"
+
+namespace engine {
+namespace {
+
+// Collected before running, so that nothing the simulation touches changes the walk.
+template <class T>
+std::vector<T*> ActiveComponents(Scene& scene) {
+  std::vector<T*> found;
+  for (int i = 0; i < scene.RootCount(); ++i) {
+    for (T* component : scene.Root(i).GetComponentsInChildren<T>()) {
+      if (component->IsActiveAndEnabled() && !component->IsBeingDestroyed()) found.push_back(component);
+    }
+  }
+  return found;
+}
+
+}  // namespace
+
+void RenderSimulation::Advance(Scene& scene, float scaledDelta) {
+  for (ParticleSystem* particles : ActiveComponents<ParticleSystem>(scene)) particles->Simulate(scaledDelta);
+  for (TrailRenderer* trail : ActiveComponents<TrailRenderer>(scene)) trail->Simulate(scaledDelta);
+}
+
+}  // namespace engine

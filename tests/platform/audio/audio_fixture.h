@@ -1,0 +1,114 @@
+#pragma once
+// A test world with audio registered, over a content folder the test writes: WAV files made
+// to order, a device opened on the output the test picks (the null output or the loopback
+// one, never a sound card), its capture attached and its Update wired as the host will.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/audio/audio.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/test_world.h"
+
+namespace engine::testing {
+
+// Little-endian fields and RIFF chunks, to build good and broken files alike.
+inline std::string U16(uint16_t v) { return {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)}; }
+inline std::string U32(uint32_t v) { return U16(static_cast<uint16_t>(v & 0xFFFF)) + U16(static_cast<uint16_t>(v >> 16)); }
+inline std::string Chunk(std::string_view id, std::string_view body) {
+  std::string chunk = std::string(id) + U32(static_cast<uint32_t>(body.size())) + std::string(body);
+  if (body.size() % 2) chunk += '\0';
+  return chunk;
+}
+inline std::string Riff(std::string_view chunks) {
+  return "RIFF" + U32(static_cast<uint32_t>(4 + chunks.size())) + "WAVE" + std::string(chunks);
+}
+inline std::string Fmt(uint16_t channels, uint16_t bits, uint32_t rate, uint16_t tag = 1) {
+  const uint16_t block = static_cast<uint16_t>(channels * bits / 8);
+  return Chunk("fmt ", U16(tag) + U16(channels) + U32(rate) + U32(rate * block) + U16(block) + U16(bits));
+}
+// A 16-bit mono sine at `hz`, at 0.8 of full scale.
+inline std::string ToneSamples(double seconds, uint32_t rate = 44100, double hz = 441) {
+  std::string samples;
+  const int frames = static_cast<int>(seconds * rate);
+  for (int i = 0; i < frames; ++i) {
+    const double value = 0.8 * 32767 * std::sin(2 * std::numbers::pi * hz * i / rate);
+    samples += U16(static_cast<uint16_t>(static_cast<int16_t>(std::lround(value))));
+  }
+  return samples;
+}
+inline std::string ToneWav(double seconds, uint32_t rate = 44100, double hz = 441) {
+  return Riff(Fmt(1, 16, rate) + Chunk("data", ToneSamples(seconds, rate, hz)));
+}
+
+class AudioTest : public ::testing::Test {
+ protected:
+  AudioTest() {
+    world.Logs().Clear();
+    RegisterAudioComponents();
+    RegisterAudioResources(resources());
+  }
+  // The scene outlives the fixture's device: it must stop finding it first.
+  ~AudioTest() override { Close(); }
+
+  AudioDevice& Open(AudioOutput output, int maxVoices = 32) {
+    Close();
+    device = std::make_unique<AudioDevice>(AudioDeviceSettings{output, maxVoices});
+    device->SetCapture(&capture);
+    scene().Services().Provide(*device);
+    world.GetEngine().Driver().Stages().constraints = [this] { device->Update(); };
+    return *device;
+  }
+  void Close() {
+    if (!device) return;
+    scene().Services().Withdraw<AudioDevice>();
+    world.GetEngine().Driver().Stages().constraints = nullptr;
+    device.reset();
+  }
+
+  Resources& resources() { return world.GetResources(); }
+  Scene& scene() { return world.GetScene(); }
+
+  // Writes `text` as the resource `path` (no extension) under the content root.
+  void Write(std::string_view path, std::string_view text, std::string_view extension = ".json") {
+    const std::filesystem::path file = contentRoot / (std::string(path) + std::string(extension));
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << text;
+  }
+  std::vector<std::string> ErrorLines() {
+    std::vector<std::string> lines;
+    for (const LogLine& line : world.Logs().Lines()) {
+      if (line.level == LogLevel::Error) lines.push_back(line.text);
+    }
+    return lines;
+  }
+
+  std::shared_ptr<const AudioClip> Clip(std::string_view path, double seconds = 0.5, double hz = 441) {
+    Write(path, ToneWav(seconds, 44100, hz), ".wav");
+    return resources().Load<AudioClip>(path);
+  }
+  // An object with a source that does not play by itself.
+  AudioSource& Source(std::string name, std::shared_ptr<const AudioClip> clip = nullptr) {
+    auto& source = scene().CreateObject(std::move(name)).AddComponent<AudioSource>();
+    source.SetPlayOnAwake(false);
+    source.SetClip(std::move(clip));
+    return source;
+  }
+
+  TempDir temp;
+  std::filesystem::path contentRoot = temp / "content";
+  TestWorld world{contentRoot};
+  AudioCapture capture;
+  std::unique_ptr<AudioDevice> device;
+};
+
+}  // namespace engine::testing

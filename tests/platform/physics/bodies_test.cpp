@@ -1,0 +1,178 @@
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include <glm/geometric.hpp>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "platform/data/component_types.h"
+#include "platform/data/instantiate.h"
+#include "platform/data/template_loader.h"
+#include "tests/platform/physics/physics_fixture.h"
+
+namespace engine::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using ::testing::UnorderedElementsAre;
+
+TEST_F(PhysicsTest, DynamicBodyGivenAnImpulseMovesFallsAndComesToRestOnAStaticBox) {
+  AddCollider<BoxCollider>(Make("Ground", {0, -0.5f, 0})).SetSize({20, 1, 20});
+  SceneObject& crate = Make("Crate", {0, 3, 0});
+  RigidBody& body = crate.AddComponent<RigidBody>();
+  body.SetMass(2.0f);
+  body.SetFreezeRotation({true, true, true});
+  AddCollider<BoxCollider>(crate);
+  body.AddImpulse({4, 0, 0});
+
+  world.RunSeconds(0.1);
+  EXPECT_GT(crate.Transform().Position().x, 0.1f);
+  EXPECT_LT(crate.Transform().Position().y, 3.0f);
+  EXPECT_THAT(journal, IsEmpty());
+
+  world.RunSeconds(3.0);
+  const glm::vec3 rest = crate.Transform().Position();
+  EXPECT_NEAR(rest.y, 0.5f, 0.05f);
+  EXPECT_GT(rest.x, 0.5f);
+  EXPECT_LT(glm::length(body.Velocity()), 0.05f);
+  EXPECT_THAT(journal, UnorderedElementsAre("Crate collision Ground (static)", "Ground collision Crate (body)"));
+
+  // Resting, it stays put and raises nothing more.
+  world.RunSeconds(1.0);
+  EXPECT_NEAR(crate.Transform().Position().x, rest.x, 1e-3f);
+  EXPECT_EQ(journal.size(), 2u);
+}
+
+TEST_F(PhysicsTest, BallRollingAlongTheGroundEntersItOnce) {
+  AddCollider<BoxCollider>(Make("Ground", {0, -0.5f, 0})).SetSize({200, 1, 20});
+  SceneObject& ball = Make("Ball", {0, 0.5f, 0});
+  ball.AddComponent<RigidBody>().SetVelocity({6, 0, 0});
+  AddCollider<SphereCollider>(ball);
+
+  world.RunSeconds(4.0);
+
+  EXPECT_GT(ball.Transform().Position().x, 10.0f);
+  EXPECT_THAT(journal, UnorderedElementsAre("Ball collision Ground (static)", "Ground collision Ball (body)"));
+}
+
+TEST_F(PhysicsTest, BodyRestingOnAColliderThatIsSwitchedOffFallsAgain) {
+  SceneObject& ground = Make("Ground", {0, -0.5f, 0});
+  AddCollider<BoxCollider>(ground).SetSize({20, 1, 20});
+  SceneObject& crate = Make("Crate", {0, 1, 0});
+  crate.AddComponent<RigidBody>();
+  AddCollider<SphereCollider>(crate);
+  world.RunSeconds(4.0);  // long enough for the body to fall asleep
+  ASSERT_NEAR(crate.Transform().Position().y, 0.5f, 0.05f);
+
+  ground.SetActive(false);
+  world.RunSeconds(0.5);
+
+  EXPECT_LT(crate.Transform().Position().y, -0.5f);
+}
+
+// A kinematic character whose capsule sits on a child node, and a static trigger hanging above
+// it out of reach; each change below must bring the capsule (or the trigger) into contact.
+struct Reshape {
+  const char* name;
+  std::function<void(SceneObject& character, SceneObject& capsuleNode, SceneObject& high)> apply;
+  friend void PrintTo(const Reshape& value, std::ostream* out) { *out << value.name; }
+};
+
+class ColliderFollowsTest : public PhysicsTest, public ::testing::WithParamInterface<Reshape> {};
+
+TEST_P(ColliderFollowsTest, AfterItsNodeOrShapeChanges) {
+  SceneObject& character = Make("Character", {0, 0, 0});
+  AddKinematic(character);
+  SceneObject& capsuleNode = Make("Capsule", {0, 0, 0}, &character);
+  CapsuleCollider& capsule = AddCollider<CapsuleCollider>(capsuleNode);
+  capsule.SetRadius(0.5f);
+  capsule.SetHeight(2.0f);  // y from -1 to 1
+  SceneObject& anchor = GetScene().CreateObject("Anchor");
+  SceneObject& high = Make("High", {0, 6.5f, 0}, &anchor);  // y from 6 to 7
+  AddCollider<BoxCollider>(high, true).SetSize({2, 1, 2});
+
+  world.RunSeconds(0.2);
+  ASSERT_THAT(journal, IsEmpty());
+
+  GetParam().apply(character, capsuleNode, high);
+  world.RunSeconds(0.2);
+
+  EXPECT_THAT(journal, UnorderedElementsAre("Character trigger High", "Capsule trigger High", "High trigger Capsule"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Physics, ColliderFollowsTest,
+    ::testing::Values(
+        Reshape{"ChildNodeMovedUp",
+                [](SceneObject&, SceneObject& node, SceneObject&) { node.Transform().SetLocalPosition({0, 6.5f, 0}); }},
+        Reshape{"CapsuleMadeTaller",
+                [](SceneObject&, SceneObject& node, SceneObject&) {
+                  if (auto* capsule = node.GetComponent<CapsuleCollider>()) capsule->SetHeight(13.0f);
+                }},
+        Reshape{"CapsuleCentreRaised",
+                [](SceneObject&, SceneObject& node, SceneObject&) {
+                  if (auto* capsule = node.GetComponent<CapsuleCollider>()) capsule->SetCenter({0, 6.5f, 0});
+                }},
+        Reshape{"BodyNodeMovedByGameCode",
+                [](SceneObject& character, SceneObject&, SceneObject&) {
+                  character.Transform().SetPosition({0, 6.5f, 0});
+                }},
+        Reshape{"StaticTriggerMoved",
+                [](SceneObject&, SceneObject&, SceneObject& high) { high.Transform().SetLocalPosition({0, 0, 0}); }},
+        Reshape{"StaticTriggerAncestorMoved",
+                [](SceneObject&, SceneObject&, SceneObject& high) {
+                  if (SceneObject* anchor = high.Parent()) anchor->Transform().SetLocalPosition({0, -6.5f, 0});
+                }},
+        Reshape{"StaticTriggerScaledUp",
+                [](SceneObject&, SceneObject&, SceneObject& high) { high.Transform().SetLocalScale({1, 12, 1}); }}),
+    [](const ::testing::TestParamInfo<Reshape>& tested) { return tested.param.name; });
+
+TEST_F(PhysicsTest, TemplatesSetEveryFieldByName) {
+  const char* text = R"({"name": "Runner", "components": [
+      {"type": "RigidBody", "isKinematic": true, "mass": 3, "useGravity": false, "freezeRotationY": true},
+      {"type": "CapsuleCollider", "isTrigger": true, "center": [0.42, -2, 0], "radius": 1.3, "height": 5},
+      {"type": "BoxCollider", "center": [0, 1, 0], "size": [1, 2, 3]},
+      {"type": "SphereCollider", "radius": 0.25}]})";
+  LoadErrors errors;
+  const std::shared_ptr<const Template> source = ParseTemplate(world.GetResources(), "Runner", text, errors);
+  ASSERT_TRUE(source) << (errors.Empty() ? "" : errors.Lines().front());
+
+  SceneObject& runner = Instantiate(GetScene(), *source);
+
+  const RigidBody* body = runner.GetComponent<RigidBody>();
+  const CapsuleCollider* capsule = runner.GetComponent<CapsuleCollider>();
+  const BoxCollider* box = runner.GetComponent<BoxCollider>();
+  const SphereCollider* sphere = runner.GetComponent<SphereCollider>();
+  ASSERT_TRUE(body && capsule && box && sphere);
+  EXPECT_TRUE(body->IsKinematic());
+  EXPECT_EQ(body->Mass(), 3.0f);
+  EXPECT_FALSE(body->UseGravity());
+  EXPECT_TRUE(body->FreezeRotation().y);
+  EXPECT_TRUE(capsule->IsTrigger());
+  EXPECT_EQ(capsule->Center(), glm::vec3(0.42f, -2, 0));
+  EXPECT_EQ(capsule->Radius(), 1.3f);
+  EXPECT_EQ(capsule->Height(), 5.0f);
+  EXPECT_EQ(box->Size(), glm::vec3(1, 2, 3));
+  EXPECT_EQ(sphere->Radius(), 0.25f);
+  EXPECT_EQ(capsule->AttachedRigidbody(), body);
+  world.RunFrames(3);  // the copy joins the world and steps without complaint
+  EXPECT_THAT(world.Logs().Lines(), IsEmpty());
+}
+
+TEST_F(PhysicsTest, BadShapeDataIsLoggedOnceAndTheShapeStillWorks) {
+  SceneObject& wave = Make("Wave", {0, 0, -3});
+  AddKinematic(wave).SetVelocity({0, 0, 10});
+  AddCollider<SphereCollider>(wave, true).SetRadius(-0.5f);
+  AddCollider<BoxCollider>(Make("Wall", {0, 0, 0}));
+
+  world.RunSeconds(1.0);
+
+  EXPECT_EQ(world.Logs().Count("negative or invalid size"), 1);
+  EXPECT_THAT(journal, UnorderedElementsAre("Wave trigger Wall", "Wall trigger Wave"));
+}
+
+}  // namespace
+}  // namespace engine::testing

@@ -1,0 +1,193 @@
+#include "tools/collector/collector.h"
+
+#include <httplib.h>
+#include <sqlite3.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <ctime>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "platform/scene/log.h"
+
+namespace engine {
+namespace {
+
+constexpr std::size_t kMaxBodyBytes = 8u * 1024u * 1024u;
+// Bounds how long Stop waits on an idle keep-alive connection.
+constexpr time_t kKeepAliveSeconds = 1;
+constexpr auto kStartWait = std::chrono::seconds(2);
+
+std::string UtcNow() {
+  using namespace std::chrono;
+  const auto now = system_clock::now();
+  const std::time_t seconds = system_clock::to_time_t(now);
+  const auto millis = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
+  std::tm utc{};
+  gmtime_r(&seconds, &utc);
+  char date[32];
+  std::strftime(date, sizeof date, "%Y-%m-%dT%H:%M:%S", &utc);
+  char fraction[8];
+  std::snprintf(fraction, sizeof fraction, ".%03dZ", static_cast<int>(millis));
+  return std::string(date) + fraction;
+}
+
+std::string Column(sqlite3_stmt* statement, int column) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+  return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column))) : std::string();
+}
+
+}  // namespace
+
+struct Collector::State {
+  CollectorOptions options;
+  std::atomic<int> status;
+  int port = 0;
+
+  mutable std::mutex mutex;  // guards everything below
+  sqlite3* db = nullptr;
+  std::string hangPath;
+  bool stopping = false;
+  std::condition_variable released;
+
+  httplib::Server server;
+  std::thread thread;
+
+  explicit State(CollectorOptions o) : options(std::move(o)), status(options.status), hangPath(options.hangPath) {}
+
+  bool Open() {
+    const std::string path = options.dbPath.empty() ? ":memory:" : options.dbPath;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+      log::Error("Collector: cannot open the store \"" + path + "\": " + sqlite3_errmsg(db));
+      return false;
+    }
+    const char* schema =
+        "CREATE TABLE IF NOT EXISTS posts (id INTEGER PRIMARY KEY AUTOINCREMENT, path TEXT NOT NULL, "
+        "received_at TEXT NOT NULL, body TEXT NOT NULL)";
+    if (sqlite3_exec(db, schema, nullptr, nullptr, nullptr) != SQLITE_OK) {
+      log::Error("Collector: cannot create the table in \"" + path + "\": " + sqlite3_errmsg(db));
+      return false;
+    }
+    return true;
+  }
+
+  // The new row's id, or 0 when it could not be written.
+  std::int64_t Store(const std::string& path, const std::string& body) {
+    const std::lock_guard lock(mutex);
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, "INSERT INTO posts (path, received_at, body) VALUES (?, ?, ?)", -1, &statement,
+                           nullptr) != SQLITE_OK) {
+      return 0;
+    }
+    const std::string now = UtcNow();
+    sqlite3_bind_text(statement, 1, path.data(), static_cast<int>(path.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(statement, 2, now.data(), static_cast<int>(now.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(statement, 3, body.data(), static_cast<int>(body.size()), SQLITE_TRANSIENT);
+    const bool done = sqlite3_step(statement) == SQLITE_DONE;
+    sqlite3_finalize(statement);
+    return done ? sqlite3_last_insert_rowid(db) : 0;
+  }
+
+  void Serve(const httplib::Request& request, httplib::Response& response) {
+    const auto reply = [&response](int code, const nlohmann::json& json) {
+      response.status = code;
+      response.set_content(json.dump(), "application/json");
+    };
+    if (!nlohmann::json::accept(request.body)) return reply(400, {{"ok", false}, {"error", "body is not valid JSON"}});
+    const std::int64_t id = Store(request.path, request.body);
+    if (id == 0) return reply(500, {{"ok", false}, {"error", "could not store the body"}});
+    {
+      std::unique_lock lock(mutex);
+      if (!hangPath.empty() && request.path == hangPath) {
+        released.wait(lock, [&] { return stopping; });
+        return reply(503, {{"ok", false}, {"error", "collector stopped"}});
+      }
+    }
+    const int code = status.load();
+    if (code >= 200 && code < 300) return reply(code, {{"ok", true}, {"id", id}});
+    reply(code, {{"ok", false}, {"status", code}});
+  }
+};
+
+Collector::Collector(CollectorOptions options) : state_(std::make_unique<State>(std::move(options))) {}
+
+Collector::~Collector() {
+  Stop();
+  if (state_->db) sqlite3_close(state_->db);
+}
+
+bool Collector::Start() {
+  State& state = *state_;
+  if (state.thread.joinable()) return true;
+  if (state.stopping) {
+    log::Error("Collector: a stopped collector cannot serve again; make a new one");
+    return false;
+  }
+  if (!state.db && !state.Open()) return false;
+  state.server.set_payload_max_length(kMaxBodyBytes);
+  state.server.set_keep_alive_timeout(kKeepAliveSeconds);
+  state.server.Post(".*", [&state](const httplib::Request& request, httplib::Response& response) {
+    state.Serve(request, response);
+  });
+  const std::string host = "127.0.0.1";
+  if (state.options.port == 0) {
+    state.port = state.server.bind_to_any_port(host);
+  } else {
+    state.port = state.server.bind_to_port(host, state.options.port) ? state.options.port : -1;
+  }
+  if (state.port <= 0) {
+    log::Error("Collector: cannot listen on " + host + ":" + std::to_string(state.options.port));
+    state.port = 0;
+    return false;
+  }
+  state.thread = std::thread([&state] { state.server.listen_after_bind(); });
+  // stop() is ignored until the accept loop runs; waiting here keeps Stop from hanging.
+  const auto deadline = std::chrono::steady_clock::now() + kStartWait;
+  while (!state.server.is_running() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+void Collector::Stop() {
+  State& state = *state_;
+  if (!state.thread.joinable()) return;
+  {
+    const std::lock_guard lock(state.mutex);
+    state.stopping = true;
+  }
+  state.released.notify_all();
+  state.server.stop();
+  state.thread.join();
+}
+
+int Collector::Port() const { return state_->port; }
+
+std::vector<CollectedPost> Collector::Received() const {
+  const std::lock_guard lock(state_->mutex);
+  std::vector<CollectedPost> rows;
+  if (!state_->db) return rows;
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_prepare_v2(state_->db, "SELECT id, path, received_at, body FROM posts ORDER BY id", -1, &statement,
+                         nullptr) != SQLITE_OK) {
+    return rows;
+  }
+  while (sqlite3_step(statement) == SQLITE_ROW) {
+    rows.push_back({sqlite3_column_int64(statement, 0), Column(statement, 1), Column(statement, 2), Column(statement, 3)});
+  }
+  sqlite3_finalize(statement);
+  return rows;
+}
+
+void Collector::SetStatus(int status) { state_->status = status; }
+
+void Collector::SetHangPath(std::string path) {
+  const std::lock_guard lock(state_->mutex);
+  state_->hangPath = std::move(path);
+}
+
+}  // namespace engine

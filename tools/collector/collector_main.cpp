@@ -1,0 +1,60 @@
+// orvane-collector: serves the local collector until interrupted. Prints the bound port on its
+// own line first, so a script that asked for --port 0 can read where to post.
+
+#include <CLI/CLI.hpp>
+#include <csignal>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tools/collector/collector.h"
+
+namespace {
+
+// Null, after CLI11 has printed help or the refusal, when the collector should not run.
+std::optional<engine::CollectorOptions> ParseOptions(int argc, char** argv, int& exitCode) {
+  engine::CollectorOptions options;
+  options.dbPath = "collector.sqlite";
+  CLI::App app{"Stores JSON bodies posted to 127.0.0.1 in a SQLite file.", "orvane-collector"};
+  app.add_option("--port", options.port, "Port on 127.0.0.1; 0 picks a free one")->check(CLI::Range(0, 65535));
+  app.add_option("--db", options.dbPath, "SQLite file the bodies go to (default: collector.sqlite)");
+  app.add_option("--status", options.status, "HTTP status answered to valid posts")->check(CLI::Range(100, 599));
+  app.add_option("--hang", options.hangPath, "Path whose posts are stored but never answered");
+  // Parsed from a vector (CLI11 wants it reversed): its argc/argv overload trips a false
+  // null-dereference warning in GCC 12 at -O2.
+  std::vector<std::string> reversed;
+  for (int i = argc - 1; i > 0; --i) reversed.emplace_back(argv[i]);
+  try {
+    app.parse(reversed);
+  } catch (const CLI::ParseError& error) {
+    exitCode = app.exit(error);
+    return std::nullopt;
+  }
+  return options;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int exitCode = 0;
+  const std::optional<engine::CollectorOptions> options = ParseOptions(argc, argv, exitCode);
+  if (!options) return exitCode;
+
+  // Blocked before the server threads exist, so they inherit the mask and only sigwait sees
+  // the signal: the main thread then stops the server in an orderly way.
+  sigset_t signals;
+  sigemptyset(&signals);
+  sigaddset(&signals, SIGINT);
+  sigaddset(&signals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+
+  engine::Collector collector(*options);
+  if (!collector.Start()) return 1;
+  std::cout << collector.Port() << std::endl;
+
+  int received = 0;
+  sigwait(&signals, &received);
+  collector.Stop();
+  return 0;
+}
