@@ -1,4 +1,5 @@
 set(MOTION_TWEEN_SOURCES
+  tween_material.cpp
   tween_ease.cpp
   tween.cpp
   tween_shake.cpp
