@@ -96,10 +96,11 @@ int RunGame(const RunnerOptions& options) {
   if (options.seed) engine::random::Seed(*options.seed);
   engine::InstallQuitSignalHandlers();
 
-  engine::Engine engine({.contentRoot = *content,
-                         .dataDir = dataDir,
-                         .logToFile = true,
-                         .audio = engine::AudioDeviceSettings{}});
+  engine::EngineSettings settings;
+  settings.contentRoot = *content;
+  settings.dataDir = dataDir;
+  settings.audio = engine::AudioDeviceSettings{};
+  engine::Engine engine(settings);
   if (!engine.LoadScene(options.scene)) return 1;
   if (!options.headless) engine::log::Info("this build has no window host yet; running headless");
   return engine::RunHeadless(engine, {.frames = options.frames});

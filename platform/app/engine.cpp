@@ -11,12 +11,36 @@
 #include "platform/render/render_components.h"
 #include "platform/render/render_simulation.h"
 #include "platform/scene/log.h"
+#include "platform/ui/ui_components.h"
 
 namespace engine {
+
+namespace {
+
+ProgramLauncher RecordOnly() {
+  return [](const std::vector<std::string>&) { return true; };
+}
+
+std::vector<std::string> DebuggerLines(const LocalAdNetworkSettings& ads) {
+  std::vector<std::string> lines{"Local ad network", "Country: " + ads.countryCode,
+                                 "Fill rate: " + std::to_string(static_cast<int>(ads.fillRate * 100)) + "%"};
+  for (const std::string& name : ads.networkNames) lines.push_back("Network: " + name);
+  return lines;
+}
+
+LocalSdkSettings WithDataDir(LocalSdkSettings sdks, const std::filesystem::path& dataDir) {
+  if (sdks.dataDir.empty()) sdks.dataDir = dataDir;
+  return sdks;
+}
+
+}  // namespace
 
 Engine::Engine(const EngineSettings& settings)
     : settings_(settings),
       resources_(ContentFiles(settings.contentRoot)),
+      device_(settings.dataDir, BuildFacts::Current()),
+      urls_({}, settings.launchBrowser ? SpawnLauncher() : RecordOnly()),
+      sdks_(WithDataDir(settings.sdks, settings.dataDir)),
       scene_(std::make_unique<Scene>()),
       driver_(*scene_, clock_, routines_) {
   std::error_code error;
@@ -28,6 +52,12 @@ Engine::Engine(const EngineSettings& settings)
 
   RegisterComponentsAndLoaders();
   if (settings_.audio) audio_ = std::make_unique<AudioDevice>(*settings_.audio);
+  ui_ = std::make_unique<UiSystem>(*scene_);
+  input_.AddReceiver(*ui_);
+  adPresenter_ = std::make_unique<UiAdPresenter>(*scene_, DebuggerLines(settings_.sdks.ads));
+  sdks_.adNetwork.SetPresenter(*adPresenter_);
+  quitRequest_.SetHandler([this] { RequestQuit(); });
+  SetScreenSize(settings_.screenSize);
   ServiceRegistry& services = scene_->Services();
   services.Provide(clock_);
   services.Provide(routines_);
@@ -36,9 +66,29 @@ Engine::Engine(const EngineSettings& settings)
   services.Provide(tweens_);
   services.Provide(http_);
   if (audio_) services.Provide(*audio_);
+  services.Provide(input_);
+  services.Provide(*ui_);
+  services.Provide<TextKeyboard>(keyboard_);
+  services.Provide(device_);
+  services.Provide(urls_);
+  services.Provide<Haptics>(noHaptics_);
+  services.Provide(quitRequest_);
+  services.Provide(sdks_);
+  services.Provide<AdMediation>(sdks_.adNetwork);
+  services.Provide<ConsentService>(sdks_.adNetwork);
+  services.Provide<HeaderBidding>(sdks_.bidder);
+  services.Provide<AppAnalytics>(sdks_.appAnalytics);
+  services.Provide<Attribution>(sdks_.attribution);
+  services.Provide<SocialNetwork>(sdks_.social);
   if (prefs_) services.Provide(*prefs_);
 
   FrameStages& stages = driver_.Stages();
+  // Input first; outside answers (device facts, the SDKs) arrive with the platform events.
+  stages.platformEvents = [this] {
+    input_.Drain();
+    device_.Update();
+    sdks_.Update(clock_.UnscaledDeltaTime());
+  };
   stages.physicsStep = [this] { physics_.Step(); };
   stages.httpPump = [this] { http_.Pump(); };
   stages.motion = [this] {
@@ -63,11 +113,19 @@ void Engine::RegisterComponentsAndLoaders() {
   RegisterAnimationResources(resources_);
   RegisterAudioComponents();
   RegisterAudioResources(resources_);
+  RegisterUiComponents();
 }
 
 Engine::~Engine() {
   Quit();
   if (settings_.logToFile) log::CloseFile();
+}
+
+void Engine::SetHaptics(Haptics& haptics) { scene_->Services().Provide<Haptics>(haptics); }
+
+void Engine::SetScreenSize(glm::vec2 pixels) {
+  ui_->SetScreenSize(pixels);
+  device_.SetScreenSize(glm::ivec2(pixels));
 }
 
 bool Engine::LoadScene(std::string_view path) {

@@ -8,7 +8,16 @@
 
 #include "platform/app/frame_driver.h"
 #include "platform/audio/audio_device.h"
+#include "platform/device/device_info.h"
+#include "platform/device/haptics.h"
+#include "platform/device/quit_request.h"
+#include "platform/device/url_opener.h"
 #include "platform/http/http_client.h"
+#include "platform/input/desktop_keyboard.h"
+#include "platform/input/input_system.h"
+#include "platform/sdk/local_sdks.h"
+#include "platform/sdk/ui_ad_presenter.h"
+#include "platform/ui/ui_system.h"
 #include "platform/data/resources.h"
 #include "platform/motion/tween_system.h"
 #include "platform/physics/physics_world.h"
@@ -27,6 +36,11 @@ struct EngineSettings {
   // Without settings there is no sound device: tests that need one open their own, since one
   // process holds one device at a time.
   std::optional<AudioDeviceSettings> audio;
+  // Screen size in pixels until the host reports the real one; headless runs keep it.
+  glm::vec2 screenSize{1248.0f, 2688.0f};
+  // Off in tests: URLs are recorded, no browser starts.
+  bool launchBrowser = true;
+  LocalSdkSettings sdks;
 };
 
 class Engine {
@@ -45,6 +59,17 @@ class Engine {
   PhysicsWorld& Physics() { return physics_; }
   TweenSystem& Tweens() { return tweens_; }
   HttpClient& Http() { return http_; }
+  InputSystem& Input() { return input_; }
+  UiSystem& Ui() { return *ui_; }
+  DesktopKeyboard& Keyboard() { return keyboard_; }
+  DeviceInfo& Device() { return device_; }
+  UrlOpener& Urls() { return urls_; }
+  LocalSdks& Sdks() { return sdks_; }
+  UiAdPresenter& AdScreens() { return *adPresenter_; }
+  // The host's vibration output (gamepad rumble in the window); none until it sets one.
+  void SetHaptics(Haptics& haptics);
+  // The host tells the UI and the device facts the drawable size, in pixels.
+  void SetScreenSize(glm::vec2 pixels);
   // Null when the settings asked for no sound.
   AudioDevice* Audio() { return audio_.get(); }
   Resources& GetResources() { return resources_; }
@@ -76,6 +101,16 @@ class Engine {
   TweenSystem tweens_;
   HttpClient http_;
   std::unique_ptr<AudioDevice> audio_;
+  InputSystem input_;
+  DesktopKeyboard keyboard_;
+  DeviceInfo device_;
+  UrlOpener urls_;
+  NullHaptics noHaptics_;
+  QuitRequest quitRequest_;
+  LocalSdks sdks_;
+  // Made once the scene exists; declared here so that they outlive it.
+  std::unique_ptr<UiSystem> ui_;
+  std::unique_ptr<UiAdPresenter> adPresenter_;
   // Declared after the systems so that it is torn down before them: OnDestroy may still use them.
   std::unique_ptr<Scene> scene_;
   FrameDriver driver_;

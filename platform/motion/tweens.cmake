@@ -1,5 +1,6 @@
 set(MOTION_TWEEN_SOURCES
   tween_material.cpp
+  tween_ui.cpp
   tween_ease.cpp
   tween.cpp
   tween_shake.cpp

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include <glm/vec2.hpp>
+
 #include "platform/app/engine.h"
 #include "platform/scene/log.h"
 #include "tests/support/temp_dir.h"
@@ -26,6 +28,11 @@ class TestWorld {
   const TempDir& DataDir() const { return dataDir_; }
 
   void RunFrames(int count, double frameSeconds = kFrameSeconds);
+  // A finger press and lift at the centre of the element's rectangle, then one frame: the same
+  // path a touch takes, so whatever covers the element gets the press instead.
+  void Click(const SceneObject& element);
+  // A press at `from`, `steps` moves towards `to` and a lift there, one frame each.
+  void Drag(glm::vec2 from, glm::vec2 to, int steps = 4);
   // Frames of `frameSeconds` until `seconds` of real time have passed.
   void RunSeconds(double seconds, double frameSeconds = kFrameSeconds);
 

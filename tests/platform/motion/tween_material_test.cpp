@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/motion/tween_material.h"
+#include "platform/motion/tween_ui.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "tests/support/test_world.h"
@@ -32,6 +33,24 @@ TEST(TweenMaterialTest, AlphaFadeChangesOnlyThisRendererAndDiesWithIt) {
   world.RunSeconds(1.0);
   EXPECT_EQ(TweensOf(scene).ActiveCount(), 0) << "the colour tween went with its renderer";
   EXPECT_TRUE(world.Logs().Lines().empty());
+}
+
+TEST(TweenUiTest, FillAndAlphaReachTheirEndsAndStopWithTheElement) {
+  testing::TestWorld world;
+  Scene& scene = world.GetScene();
+  Image& gauge = scene.CreateObject("Gauge").AddComponent<Image>();
+  gauge.SetFillAmount(0.0f);
+  CanvasGroup& group = scene.CreateObject("Panel").AddComponent<CanvasGroup>();
+  TweenImageFill(TweensOf(scene), gauge, 0.75f, 0.5f);
+  TweenGroupAlpha(TweensOf(scene), group, 0.0f, 0.5f);
+  Image& gone = scene.CreateObject("Gone").AddComponent<Image>();
+  TweenGraphicAlpha(TweensOf(scene), gone, 0.0f, 5.0f);
+  scene.Destroy(gone.Object());
+  world.RunSeconds(0.6);
+
+  EXPECT_FLOAT_EQ(gauge.FillAmount(), 0.75f);
+  EXPECT_FLOAT_EQ(group.Alpha(), 0.0f);
+  EXPECT_EQ(TweensOf(scene).ActiveCount(), 0);
 }
 
 }  // namespace

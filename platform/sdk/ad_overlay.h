@@ -1,0 +1,49 @@
+#pragma once
+// The component behind one overlay screen: it owns the screen's objects, counts the ad's real
+// seconds down and reports through the presenter's callbacks.
+
+#include <functional>
+#include <string>
+
+#include "platform/scene/component.h"
+#include "platform/scene/ref.h"
+#include "platform/sdk/ad_presenter.h"
+
+namespace engine {
+
+class Button;
+class Text;
+
+class AdOverlay final : public Component {
+ public:
+  // An ad screen: the countdown runs from `ad.durationSeconds`.
+  void StartAd(const AdPresentation& ad, AdPresentationCallbacks callbacks);
+  // A screen without countdown (consent, debugger); `onClose` runs when it is closed.
+  void StartPanel(std::function<void()> onClose);
+  // Takes the screen down without callbacks.
+  void Dismiss();
+
+  Text* AddText(const std::string& text, float fontSize, float centreY);
+  Button* AddButton(const std::string& label, float centreY, std::function<void()> onClick);
+  Button* CloseButton() const { return close_.Get(); }
+  Button* AcceptButton() const { return accept_.Get(); }
+  void SetAcceptButton(Button* button) { accept_ = button; }
+
+ protected:
+  void Update() override;
+
+ private:
+  void CloseScreen();
+  void ShowRemaining();
+
+  AdPresentationCallbacks callbacks_;
+  std::function<void()> onPanelClose_;
+  bool isAd_ = false;
+  bool watched_ = false;
+  double remaining_ = 0.0;
+  Ref<Text> countdown_;
+  Ref<Button> close_;
+  Ref<Button> accept_;
+};
+
+}  // namespace engine

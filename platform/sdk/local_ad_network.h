@@ -1,0 +1,152 @@
+#pragma once
+// The built-in ad network: a stand-in for the mediation SDK that behaves like one. Loads take
+// real time and fill at the configured rate; a shown ad goes through the presenter, which
+// reports what the viewer did; events come in the real order:
+//   load -> loaded | load failed
+//   show -> displayed -> revenue paid -> [reward received, when watched to the end] -> hidden
+// A show without a loaded ad gives display failed. Everything is delivered from Update.
+//
+// Supports: interstitial, rewarded, banner (bottom centre, refreshed while visible), local
+// extra parameters (a header bid's price becomes the impression's revenue), consent flow and
+// debugger through the presenter, scripted load and display outcomes for tests.
+
+#include <deque>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/sdk/ad_mediation.h"
+#include "platform/sdk/ad_presenter.h"
+#include "platform/sdk/deferred_calls.h"
+
+namespace engine {
+
+struct LocalAdNetworkSettings {
+  double fillRate = 1.0;                  // chance in [0, 1] that a load fills
+  double loadLatencySeconds = 1.0;        // real seconds from load to loaded or load failed
+  double initializeSeconds = 0.5;         // real seconds from Initialize to initialized
+  double revenuePerImpressionUsd = 0.0005;  // full-screen impressions without a header bid
+  double bannerRevenuePerImpressionUsd = 0.00002;
+  std::vector<std::string> networkNames{"Local Network"};  // impressions take them in turn
+  std::string countryCode = "US";
+  ConsentGeography consentGeography = ConsentGeography::Other;
+  double interstitialSeconds = 5.0;  // how long each format runs on screen, real seconds
+  double rewardedSeconds = 15.0;
+  double bannerRefreshSeconds = 30.0;  // a visible banner loads a new creative this often; 0: never
+};
+
+enum class LoadOutcome { Fill, NoFill };
+
+class LocalAdNetwork final : public AdMediation, public ConsentService {
+ public:
+  static constexpr int kNoFillCode = 204;
+  static constexpr int kNotReadyCode = -24;
+  static constexpr int kDisplayFailedCode = -23;
+
+  LocalAdNetwork(LocalAdNetworkSettings settings, AdPresenter& presenter);
+  ~LocalAdNetwork() override;
+  LocalAdNetwork(const LocalAdNetwork&) = delete;
+  LocalAdNetwork& operator=(const LocalAdNetwork&) = delete;
+
+  void SetUserId(std::string userId) override { userId_ = std::move(userId); }
+  void SetVerboseLogging(bool enabled) override { verbose_ = enabled; }
+  void SetExtraParameter(std::string key, std::string value) override;
+  void Initialize() override;
+
+  void LoadInterstitial(const std::string& adUnitId) override;
+  bool IsInterstitialReady(const std::string& adUnitId) const override;
+  void ShowInterstitial(const std::string& adUnitId) override;
+  void SetInterstitialLocalExtraParameter(const std::string& adUnitId, std::string key, std::string value) override;
+
+  void LoadRewarded(const std::string& adUnitId) override;
+  bool IsRewardedReady(const std::string& adUnitId) const override;
+  void ShowRewarded(const std::string& adUnitId) override;
+  void SetRewardedLocalExtraParameter(const std::string& adUnitId, std::string key, std::string value) override;
+
+  void CreateBanner(const std::string& adUnitId, BannerPosition position) override;
+  void SetBannerPlacement(const std::string& adUnitId, std::string placement) override;
+  void ShowBanner(const std::string& adUnitId) override;
+  void HideBanner(const std::string& adUnitId) override;
+  void SetBannerLocalExtraParameter(const std::string& adUnitId, std::string key, std::string value) override;
+
+  ConsentService& Consent() override { return *this; }
+  void ShowConsentFlowForExistingUser(std::function<void(std::optional<AdError>)> done) override;
+  void ShowDebugger() override { presenter_->ShowDebugger(); }
+
+  // Advances loads, banner refreshes and delivers events; `realSeconds` is the frame's real
+  // duration, so ads keep their pace while the game is paused.
+  void Update(double realSeconds);
+  // Replaces the presenter (the UI overlay once it exists); ignored while an ad is on screen.
+  void SetPresenter(AdPresenter& presenter);
+
+  // Tests: outcomes of the next loads, in order, in place of the fill rate; and a display
+  // failure for the next show.
+  void ScriptLoad(LoadOutcome outcome) { scriptedLoads_.push_back(outcome); }
+  void ScriptDisplayFailure() { failNextDisplay_ = true; }
+  // The banner strip was tapped.
+  void ClickBanner(const std::string& adUnitId);
+
+  struct LoadRecord {
+    std::string adUnitId;
+    std::string format;
+    std::map<std::string, std::string> extras;  // the local extra parameters it carried
+  };
+  const std::vector<LoadRecord>& Loads() const { return loads_; }
+  bool IsInitialized() const { return initialized_; }
+  bool IsShowing() const { return showing_; }
+  bool IsBannerVisible(const std::string& adUnitId) const;
+  bool IsBannerLoaded(const std::string& adUnitId) const;
+  const std::string& UserId() const { return userId_; }
+  bool VerboseLogging() const { return verbose_; }
+  const std::map<std::string, std::string>& ExtraParameters() const { return extraParameters_; }
+
+ private:
+  enum class UnitState { Idle, Loading, Ready, Showing };
+  struct FullScreenUnit {
+    UnitState state = UnitState::Idle;
+    AdInfo ad;
+    std::map<std::string, std::string> extras;
+  };
+  struct Banner {
+    bool visible = false;
+    bool loading = false;
+    bool loaded = false;
+    bool impressionPaid = false;
+    double sinceLoad = 0;
+    std::string placement;
+    AdInfo ad;
+    std::map<std::string, std::string> extras;
+  };
+
+  void Load(AdKind kind, const std::string& adUnitId);
+  void Show(AdKind kind, const std::string& adUnitId);
+  void LoadBanner(const std::string& adUnitId);
+  void PayBannerImpression(const std::string& adUnitId, Banner& banner);
+  bool DrawFill();
+  AdInfo MakeAd(const std::string& adUnitId, const std::string& format,
+                const std::map<std::string, std::string>& extras, double defaultRevenue);
+  FullScreenAdEvents& EventsOf(AdKind kind);
+  std::map<std::string, FullScreenUnit>& UnitsOf(AdKind kind);
+  void Trace(const std::string& text) const;
+
+  LocalAdNetworkSettings settings_;
+  AdPresenter* presenter_;
+  DeferredCalls calls_;
+  std::map<std::string, FullScreenUnit> interstitials_;
+  std::map<std::string, FullScreenUnit> rewarded_;
+  std::map<std::string, Banner> banners_;
+  std::map<std::string, std::string> extraParameters_;
+  std::deque<LoadOutcome> scriptedLoads_;
+  std::vector<LoadRecord> loads_;
+  std::string userId_;
+  bool verbose_ = false;
+  bool initializing_ = false;
+  bool initialized_ = false;
+  bool showing_ = false;
+  bool failNextDisplay_ = false;
+  size_t nextNetwork_ = 0;
+  int nextCreative_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+#pragma once
+// The local ad network's screens as a UI overlay above everything: a full-screen ad with its
+// network's name, a countdown of real seconds and a close button; the consent dialog with its
+// two answers; the debugger listing the ad network's facts. It counts in real time, so it runs
+// while the game's time scale is 0 during an ad.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/scene/ref.h"
+#include "platform/scene/scene.h"
+#include "platform/sdk/ad_presenter.h"
+
+namespace engine {
+
+class AdOverlay;
+class Button;
+
+class UiAdPresenter final : public AdPresenter {
+ public:
+  static constexpr int kSortOrder = 1000;  // above every game canvas
+
+  // `debuggerLines` are shown by the debugger screen, one per line.
+  UiAdPresenter(Scene& scene, std::vector<std::string> debuggerLines);
+  ~UiAdPresenter() override;
+
+  void Show(const AdPresentation& ad, AdPresentationCallbacks callbacks) override;
+  void Close() override;
+  void ShowConsentDialog(std::function<void(std::optional<std::string> error)> done) override;
+  void ShowDebugger() override;
+
+  // The close button of the screen that is up, or null; tests press it like a finger would.
+  Button* CloseButton() const;
+  // The consent dialog's answers, while it is up.
+  Button* AcceptButton() const;
+  bool IsShowing() const;
+
+ private:
+  AdOverlay& Open(const std::string& name);
+
+  Scene& scene_;
+  std::vector<std::string> debuggerLines_;
+  Ref<AdOverlay> overlay_;
+};
+
+}  // namespace engine

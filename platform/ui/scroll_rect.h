@@ -1,0 +1,43 @@
+#pragma once
+// A viewport (this element's rectangle) over a larger content element, moved by dragging.
+// The content is kept covering the viewport; content smaller than it sits at its top-left.
+// No inertia or elastic edges. Positions need the UiSystem service for the screen layout.
+
+#include <glm/vec2.hpp>
+
+#include "platform/scene/ref.h"
+#include "platform/ui/rect_layout.h"
+#include "platform/ui/selectable.h"
+
+namespace engine {
+
+class ScrollRect : public Selectable {
+ public:
+  Ref<RectLayout> content;
+  bool horizontal = false;
+  bool vertical = true;
+
+  // Per axis, 0 shows the content's left or bottom edge and 1 its right or top edge; an axis
+  // where the content fits reads as left (0) and top (1).
+  glm::vec2 NormalizedPosition() const;
+  void SetNormalizedPosition(glm::vec2 position);
+
+  bool TakesDrags() const override { return true; }
+
+  void Describe(auto& fields) {
+    DescribeSelectable(fields);
+    fields.Field("_content", content);
+    fields.Field("_horizontal", horizontal);
+    fields.Field("_vertical", vertical);
+  }
+
+ protected:
+  void OnDrag(const UiPointer& pointer) override;
+
+ private:
+  // Moves the content by screen pixels, then back inside the allowed range.
+  void MoveContent(const UiSystem& system, glm::vec2 pixels);
+  const UiSystem* System() const;
+};
+
+}  // namespace engine
