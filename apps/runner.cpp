@@ -12,6 +12,7 @@
 #include "platform/scene/log.h"
 #include "platform/scene/random.h"
 #include "platform/window/preference_folder.h"
+#include "platform/window/window_host.h"
 
 namespace orvane {
 namespace {
@@ -102,8 +103,28 @@ int RunGame(const RunnerOptions& options) {
   settings.audio = engine::AudioDeviceSettings{};
   engine::Engine engine(settings);
   if (!engine.LoadScene(options.scene)) return 1;
-  if (!options.headless) engine::log::Info("this build has no window host yet; running headless");
-  return engine::RunHeadless(engine, {.frames = options.frames});
+  if (!options.headless) {
+    if (!engine::DisplayAvailable()) {
+      engine::log::Info("no display to open a window on; running headless");
+    } else if (auto window = engine::WindowHost::Open({.width = options.windowWidth,
+                                                         .height = options.windowHeight,
+                                                         .fullscreen = options.fullscreen,
+                                                         .frames = options.frames,
+                                                         .screenshotPath = options.screenshot,
+                                                         .renderer = {}})) {
+      return window->Run(engine);
+    } else {
+      engine::log::Info("the window could not be opened; running headless");
+    }
+  }
+  // A headless run draws nothing, so a screenshot asked for cannot be had: a script waiting
+  // for the file must hear it from the exit code.
+  const int exitCode = engine::RunHeadless(engine, {.frames = options.frames});
+  if (!options.screenshot.empty()) {
+    engine::log::Error("no screenshot written: " + options.screenshot + " needs a window");
+    return 1;
+  }
+  return exitCode;
 }
 
 }  // namespace orvane

@@ -1,6 +1,7 @@
 #include "apps/runner_options.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 
 #include <CLI/CLI.hpp>
@@ -20,6 +21,20 @@ ParsedOptions ParseRunnerOptions(const std::vector<std::string>& arguments, cons
   app.add_option("--data-dir", options.dataDir, "Folder for saved data and the log (default: the user's preference folder)");
   app.add_option("--content", options.contentDir, "Folder of the packaged content");
   app.add_option("--scene", options.scene, "Scene template to start with, as a content path");
+  app.add_flag("--fullscreen", options.fullscreen, "Fill the screen (the game stays letterboxed to its portrait shape)");
+  std::string windowed;
+  app.add_option("--windowed", windowed, "Window size in logical pixels, as WIDTHxHEIGHT (default 416x896)")
+      ->check([](const std::string& text) -> std::string {
+        int width = 0;
+        int height = 0;
+        char tail = 0;
+        if (std::sscanf(text.c_str(), "%dx%d%c", &width, &height, &tail) != 2 || width < 1 || height < 1) {
+          return "expected WIDTHxHEIGHT with positive numbers, as 416x896";
+        }
+        return {};
+      });
+  auto* screenshot = app.add_option("--screenshot", options.screenshot,
+                                    "Write the window's last frame as a PNG at this path, then quit (needs --frames)");
   app.add_flag("--dump-prefs", options.dumpPrefs, "Print every saved entry as key<TAB>kind<TAB>value and exit");
 
   // CLI11 wants the arguments as C strings in reverse order when given a vector.
@@ -36,6 +51,12 @@ ParsedOptions ParseRunnerOptions(const std::vector<std::string>& arguments, cons
   } catch (const CLI::ParseError& error) {
     parsed.exitCode = 2;
     parsed.output = std::string(error.what()) + "\nRun with --help for the options.\n";
+    return parsed;
+  }
+  if (!windowed.empty()) std::sscanf(windowed.c_str(), "%dx%d", &options.windowWidth, &options.windowHeight);
+  if (*screenshot && !options.frames) {
+    parsed.exitCode = 2;
+    parsed.output = "--screenshot needs --frames: it says which frame to keep.\nRun with --help for the options.\n";
     return parsed;
   }
   parsed.options = options;

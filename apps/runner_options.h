@@ -16,6 +16,11 @@ struct RunnerOptions {
   std::string contentDir;  // empty: beside the executable, then the source tree's
   std::string scene = "Scenes/Main";
   bool dumpPrefs = false;
+  bool fullscreen = false;
+  // Logical pixels of the window; portrait by default.
+  int windowWidth = 416;
+  int windowHeight = 896;
+  std::string screenshot;  // PNG written after the last of --frames
 };
 
 struct ParsedOptions {

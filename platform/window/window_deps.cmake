@@ -1,0 +1,3 @@
+# The window host's outside libraries, beside the folder that alone may use them.
+pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)

@@ -1,0 +1,217 @@
+#include "platform/window/window_host.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+
+#include "platform/app/engine.h"
+#include "platform/app/quit_signal.h"
+#include "platform/scene/log.h"
+#include "platform/window/screenshot.h"
+
+namespace engine {
+
+struct WindowHost::Platform {
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+
+  ~Platform() {
+    if (context) SDL_GL_DeleteContext(context);
+    if (window) SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+
+  glm::ivec2 Drawable() const {
+    int width = 0;
+    int height = 0;
+    SDL_GL_GetDrawableSize(window, &width, &height);
+    return {width, height};
+  }
+
+  // Window points (what SDL reports events in) to reference pixels.
+  glm::vec2 ToReferencePoint(int x, int y) const {
+    int windowWidth = 0;
+    int windowHeight = 0;
+    SDL_GetWindowSize(window, &windowWidth, &windowHeight);
+    const glm::ivec2 drawable = Drawable();
+    const glm::vec2 scale(static_cast<float>(drawable.x) / static_cast<float>(std::max(windowWidth, 1)),
+                          static_cast<float>(drawable.y) / static_cast<float>(std::max(windowHeight, 1)));
+    const glm::vec2 point = glm::vec2(static_cast<float>(x), static_cast<float>(y)) * scale;
+    return ToReference(Letterbox(drawable.x, drawable.y), drawable.y, point);
+  }
+};
+
+namespace {
+
+// Desktop GL first; ES is what phones have and what some Linux drivers offer alone.
+SDL_GLContext CreateContext(SDL_Window* window) {
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  if (SDL_GLContext context = SDL_GL_CreateContext(window)) return context;
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  return SDL_GL_CreateContext(window);
+}
+
+// Runs what was in the stage before the host came, then the host's part.
+std::function<void()> Chain(std::function<void()> before, std::function<void()> after) {
+  if (!before) return after;
+  return [before = std::move(before), after = std::move(after)] {
+    before();
+    after();
+  };
+}
+
+}  // namespace
+
+bool DisplayAvailable() {
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if ((!x11 || !*x11) && (!wayland || !*wayland)) return false;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return true;
+}
+
+std::unique_ptr<WindowHost> WindowHost::Open(const WindowOptions& options) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    log::Error(std::string("no window: the video system does not start (") + SDL_GetError() + ")");
+    return nullptr;
+  }
+  auto platform = std::make_unique<Platform>();
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  platform->window = SDL_CreateWindow("Orvane Runner", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                      std::max(options.width, 1), std::max(options.height, 1), flags);
+  if (!platform->window) {
+    log::Error(std::string("no window: ") + SDL_GetError());
+    return nullptr;
+  }
+  platform->context = CreateContext(platform->window);
+  if (!platform->context) {
+    log::Error(std::string("no OpenGL 3.3 or ES 3.0 context: ") + SDL_GetError());
+    return nullptr;
+  }
+  SDL_GL_MakeCurrent(platform->window, platform->context);
+  if (SDL_GL_SetSwapInterval(1) != 0) log::Info("vsync is not available; frames are not paced by the display");
+  log::Info(std::string("window open: ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
+            reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+  return std::unique_ptr<WindowHost>(new WindowHost(options, std::move(platform)));
+}
+
+WindowHost::WindowHost(const WindowOptions& options, std::unique_ptr<Platform> platform)
+    : options_(options), platform_(std::move(platform)) {}
+
+// The renderer's GL objects go before the context that holds them.
+WindowHost::~WindowHost() {
+  Detach();
+  renderer_.reset();
+}
+
+void WindowHost::PumpEvents(Engine& engine) {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    switch (event.type) {
+      case SDL_QUIT: engine.RequestQuit(); break;
+      case SDL_KEYDOWN:
+        if (event.key.keysym.sym == SDLK_ESCAPE) engine.RequestQuit();
+        break;
+      case SDL_WINDOWEVENT:
+        // Only changes are passed on: a window that gains focus as it opens was never paused.
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && !paused_) {
+          paused_ = true;
+          engine.GetScene().SendApplicationPause(true);
+        } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && paused_) {
+          paused_ = false;
+          engine.GetScene().SendApplicationPause(false);
+        }
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        if (event.button.button == SDL_BUTTON_LEFT && hooks_.pointer) {
+          hooks_.pointer({event.type == SDL_MOUSEBUTTONDOWN ? WindowPointer::Phase::Down : WindowPointer::Phase::Up,
+                          platform_->ToReferencePoint(event.button.x, event.button.y)});
+        }
+        break;
+      case SDL_MOUSEMOTION:
+        if ((event.motion.state & SDL_BUTTON_LMASK) && hooks_.pointer) {
+          hooks_.pointer({WindowPointer::Phase::Move, platform_->ToReferencePoint(event.motion.x, event.motion.y)});
+        }
+        break;
+      case SDL_TEXTINPUT:
+        if (hooks_.text) hooks_.text(event.text.text);
+        break;
+      default: break;
+    }
+  }
+}
+
+void WindowHost::DrawFrame(Engine& engine) {
+  const glm::ivec2 drawable = platform_->Drawable();
+  const Viewport viewport = renderer_->Draw(engine.GetScene(), drawable.x, drawable.y);
+  if (hooks_.overlay) hooks_.overlay(viewport);
+}
+
+void WindowHost::Attach(Engine& engine) {
+  if (attached_ == &engine) return;
+  Detach();
+  attached_ = &engine;
+  renderer_ = std::make_unique<SceneRenderer>(engine.GetResources().Files(), options_.renderer);
+  FrameStages& stages = engine.Driver().Stages();
+  previousEvents_ = stages.platformEvents;
+  previousRender_ = stages.render;
+  stages.platformEvents = Chain(previousEvents_, [this, &engine] { PumpEvents(engine); });
+  stages.render = Chain(previousRender_, [this, &engine] { DrawFrame(engine); });
+}
+
+void WindowHost::Detach() {
+  if (!attached_) return;
+  FrameStages& stages = attached_->Driver().Stages();
+  stages.platformEvents = std::move(previousEvents_);
+  stages.render = std::move(previousRender_);
+  attached_ = nullptr;
+}
+
+void WindowHost::RunFrame(Engine& engine, double realSeconds) {
+  Attach(engine);
+  engine.RunFrame(realSeconds);
+  SDL_GL_SwapWindow(platform_->window);
+}
+
+int WindowHost::Run(Engine& engine) {
+  Attach(engine);
+  int exitCode = 0;
+  using SteadyClock = std::chrono::steady_clock;
+  auto previous = SteadyClock::now();
+  for (uint64_t frame = 0; !engine.QuitRequested() && !QuitSignalled(); ++frame) {
+    const auto now = SteadyClock::now();
+    // A stall (a dragged window, a debugger) must not arrive as one enormous step.
+    const double seconds =
+        options_.frames ? 1.0 / 60.0 : std::min(std::chrono::duration<double>(now - previous).count(), 0.25);
+    previous = now;
+    engine.RunFrame(seconds);
+    if (options_.frames && frame + 1 >= *options_.frames) {
+      if (!options_.screenshotPath.empty()) {
+        const glm::ivec2 drawable = platform_->Drawable();
+        if (!SaveBackBuffer(options_.screenshotPath, drawable.x, drawable.y)) exitCode = 1;
+      }
+      break;
+    }
+    SDL_GL_SwapWindow(platform_->window);
+  }
+  engine.Quit();
+  Detach();
+  return exitCode;
+}
+
+}  // namespace engine

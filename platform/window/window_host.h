@@ -1,0 +1,94 @@
+#pragma once
+// Runs the engine in a real window: SDL2 with an OpenGL 3.3 core context (ES 3.0 where that
+// is what the platform has), vsync on, portrait and letterboxed to the reference screen.
+// Each frame: window events (quit, focus, input) in the engine's platform-events stage, the
+// engine's frame, the scene drawn in its render stage, then whatever is drawn on top, then the
+// swap. SDL and GL stay behind this header.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <glm/vec2.hpp>
+
+#include "platform/window/letterbox.h"
+#include "platform/window/scene_renderer.h"
+
+namespace engine {
+
+class Engine;
+
+struct WindowOptions {
+  int width = 416;  // logical pixels; the drawable is larger on high-DPI screens
+  int height = 896;
+  bool fullscreen = false;  // the desktop's own resolution, letterboxed
+  // Quit after this many frames, each of 1/60 s so that runs repeat; none runs in real time.
+  std::optional<uint64_t> frames;
+  // Written after the last frame, before its swap; needs `frames`.
+  std::string screenshotPath;
+  SceneRendererSettings renderer;
+};
+
+// The mouse (pointer 0) as the window saw it, already in reference pixels with the origin at
+// the bottom left and y up, the space the UI lays out in.
+struct WindowPointer {
+  enum class Phase { Down, Move, Up };
+  Phase phase = Phase::Down;
+  glm::vec2 position{0.0f};
+};
+
+// Where the UI and input systems plug in. Unset hooks are skipped.
+struct WindowHooks {
+  std::function<void(const WindowPointer&)> pointer;
+  std::function<void(std::string_view utf8)> text;
+  // After the 3D pass, into the same viewport, before the swap.
+  std::function<void(const Viewport&)> overlay;
+};
+
+// A display to open a window on: DISPLAY or WAYLAND_DISPLAY is set and SDL's video starts.
+bool DisplayAvailable();
+
+class WindowHost {
+ public:
+  // Nothing, with a log line saying why, when no window or GL context can be had.
+  static std::unique_ptr<WindowHost> Open(const WindowOptions& options);
+  ~WindowHost();
+  WindowHost(const WindowHost&) = delete;
+  WindowHost& operator=(const WindowHost&) = delete;
+
+  WindowHooks& Hooks() { return hooks_; }
+
+  // Runs frames until a quit request, the window's close button, Escape, a quit signal or the
+  // frame count; then the quit hooks. Returns the process exit code (1 when a screenshot was
+  // asked for and could not be written).
+  int Run(Engine& engine);
+
+  // One frame of `realSeconds`, drawn and shown, for callers that keep their own loop
+  // (benchmarks). The first call wires the host into the engine's stages; the host unwires
+  // itself when destroyed, so it must go before the engine does.
+  void RunFrame(Engine& engine, double realSeconds);
+
+ private:
+  struct Platform;
+  explicit WindowHost(const WindowOptions& options, std::unique_ptr<Platform> platform);
+
+  void Attach(Engine& engine);
+  void Detach();
+  void PumpEvents(Engine& engine);
+  void DrawFrame(Engine& engine);
+
+  WindowOptions options_;
+  std::unique_ptr<Platform> platform_;
+  std::unique_ptr<SceneRenderer> renderer_;
+  WindowHooks hooks_;
+  bool paused_ = false;
+  Engine* attached_ = nullptr;
+  // What the stages held before the host wired itself in.
+  std::function<void()> previousEvents_;
+  std::function<void()> previousRender_;
+};
+
+}  // namespace engine

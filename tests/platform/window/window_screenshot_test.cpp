@@ -1,0 +1,214 @@
+// Renders the showcase scene in a real window under a virtual X server with the software GL
+// driver, and reads the screenshot back: each check looks at a pixel that only comes out
+// right when the camera maths, lighting, blending or text drawing really work.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/geometric.hpp>
+#include <stb_image.h>
+
+#include "platform/render/material.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/render/world_text.h"
+#include "platform/window/view_camera.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/test_world.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Image {
+  int width = 0;
+  int height = 0;
+  std::vector<unsigned char> rgba;
+  glm::vec3 At(glm::vec2 p) const {
+    const int x = std::clamp(static_cast<int>(p.x), 0, width - 1);
+    const int y = std::clamp(static_cast<int>(p.y), 0, height - 1);
+    const unsigned char* px = &rgba[static_cast<size_t>((y * width + x) * 4)];
+    return glm::vec3(px[0], px[1], px[2]) / 255.0f;
+  }
+};
+
+struct Rendered {
+  int exitCode = -1;
+  std::string output;
+  Image image;
+};
+
+bool HaveVirtualDisplay() {
+  static const bool have = std::system("command -v xvfb-run >/dev/null 2>&1 && command -v Xvfb >/dev/null 2>&1") == 0;
+  return have;
+}
+
+// The runner in its own X server; `size` is the window's, in logical pixels.
+Rendered Render(const fs::path& content, const std::string& size, int frames = 30) {
+  static int serial = 0;
+  const testing::TempDir dir;
+  const fs::path png = dir.Path() / ("shot" + std::to_string(serial++) + ".png");
+  const std::string command = "LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s '-screen 0 1600x1600x24' '" +
+                              std::string(ORVANE_RUNNER_PATH) + "' --scene Scenes/Showcase --windowed " + size +
+                              " --frames " + std::to_string(frames) + " --screenshot '" + png.string() +
+                              "' --content '" + content.string() + "' --data-dir '" + dir.Path().string() +
+                              "' 2>&1";
+  Rendered run;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return run;
+  char buffer[4096];
+  while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) run.output.append(buffer, n);
+  const int status = pclose(pipe);
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  int channels = 0;
+  if (unsigned char* pixels = stbi_load(png.string().c_str(), &run.image.width, &run.image.height, &channels, 4)) {
+    run.image.rgba.assign(pixels, pixels + run.image.width * run.image.height * 4);
+    stbi_image_free(pixels);
+  }
+  return run;
+}
+
+// The showcase loaded without a window, for where things are and what colour they were given.
+class Showcase {
+ public:
+  explicit Showcase(const fs::path& content) : world_(content) { EXPECT_TRUE(world_.GetEngine().LoadScene("Scenes/Showcase")); }
+
+  SceneObject& Object(const char* name) {
+    for (int i = 0; i < world_.GetScene().RootCount(); ++i) {
+      if (SceneObject* found = Find(world_.GetScene().Root(i), name)) return *found;
+    }
+    ADD_FAILURE() << "no " << name << " in the showcase";
+    return world_.GetScene().Root(0);
+  }
+  glm::vec3 MaterialColor(const char* name) {
+    const auto* renderer = Object(name).GetComponent<MeshRenderer>();
+    const Material* material = renderer ? renderer->SharedMaterial() : nullptr;
+    if (!material) {
+      ADD_FAILURE() << name << " has no material";
+      return glm::vec3(0.0f);
+    }
+    return glm::vec3(material->Color());
+  }
+  glm::vec2 Project(const Image& image, const glm::vec3& world) {
+    const Viewport viewport = Letterbox(image.width, image.height);
+    return ProjectToPixels(ViewCameraFor(world_.GetScene(), viewport.Aspect()), viewport, image.height, world);
+  }
+  glm::vec2 ProjectObject(const Image& image, const char* name) { return Project(image, Object(name).Transform().Position()); }
+
+ private:
+  static SceneObject* Find(SceneObject& object, std::string_view name) {
+    if (object.Name() == name) return &object;
+    for (int i = 0; i < object.ChildCount(); ++i) {
+      if (SceneObject* found = Find(object.Child(i), name)) return found;
+    }
+    return nullptr;
+  }
+  testing::TestWorld world_;
+};
+
+// Lighting scales a colour's channels together; what it keeps is their proportions.
+float Hue(const glm::vec3& a, const glm::vec3& b) { return glm::dot(glm::normalize(a), glm::normalize(b)); }
+
+// Pixels of the label's colour within its projected box.
+int LabelPixels(Showcase& showcase, const Image& image) {
+  SceneObject& label = showcase.Object("Door Label");
+  const auto* text = label.GetComponent<WorldText>();
+  if (!text) {
+    ADD_FAILURE() << "the label has no text";
+    return 0;
+  }
+  const glm::vec3 centre = label.Transform().Position();
+  const float halfWidth = text->FontSize() * 0.35f * static_cast<float>(text->Text().size());
+  const glm::vec2 low = showcase.Project(image, centre + glm::vec3(-halfWidth, -text->FontSize() * 0.5f, 0.0f));
+  const glm::vec2 high = showcase.Project(image, centre + glm::vec3(halfWidth, text->FontSize() * 0.5f, 0.0f));
+  const glm::vec3 color(text->Color());
+  int count = 0;
+  for (int y = static_cast<int>(std::min(low.y, high.y)); y <= static_cast<int>(std::max(low.y, high.y)); ++y) {
+    for (int x = static_cast<int>(low.x); x <= static_cast<int>(high.x); ++x) {
+      count += glm::distance(image.At({x, y}), color) < 0.12f;
+    }
+  }
+  return count;
+}
+
+class WindowScreenshot : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!HaveVirtualDisplay()) GTEST_SKIP() << "no xvfb-run/Xvfb: cannot start an X server";
+  }
+};
+
+TEST_F(WindowScreenshot, DrawsTheShowcaseWhereTheCameraMathsPutsIt) {
+  Showcase showcase(testing::RepositoryContent());
+  for (const char* size : {"416x896", "624x1344", "800x600"}) {
+    SCOPED_TRACE(size);
+    const Rendered run = Render(testing::RepositoryContent(), size);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    ASSERT_FALSE(run.image.rgba.empty()) << run.output;
+    const Image& image = run.image;
+
+    // The opaque cube: its colour, lit but not shifted in hue, at its projected centre.
+    const glm::vec3 cube = image.At(showcase.ProjectObject(image, "Cube"));
+    EXPECT_GT(Hue(cube, showcase.MaterialColor("Cube")), 0.99f) << "cube pixel " << cube.r << " " << cube.g << " " << cube.b;
+    EXPECT_GT(cube.r, 0.5f);
+
+    // The ghost in front of the pillar: neither its own colour nor the pillar's, but a mix.
+    const glm::vec3 ghostColor = showcase.MaterialColor("Ghost");
+    const glm::vec3 pillarAlone = image.At(showcase.Project(image, showcase.Object("Pillar").Transform().Position() +
+                                                                       glm::vec3(0.0f, 1.4f, 0.0f)));
+    const glm::vec3 seenThrough = image.At(showcase.Project(image, showcase.Object("Ghost").Transform().Position() +
+                                                                       glm::vec3(0.0f, 0.0f, 2.5f)));
+    EXPECT_GT(Hue(pillarAlone, showcase.MaterialColor("Pillar")), 0.99f) << "the reference pixel is off the pillar";
+    const auto redOverBlue = [](const glm::vec3& c) { return c.r / std::max(c.b, 0.01f); };
+    EXPECT_GT(redOverBlue(seenThrough), redOverBlue(ghostColor) * 1.3f) << "the ghost hides what is behind it";
+    EXPECT_LT(redOverBlue(seenThrough), redOverBlue(pillarAlone) * 0.75f) << "the ghost does not show";
+
+    // Text covers fewer pixels in a smaller viewport.
+    const int viewportHeight = Letterbox(image.width, image.height).height;
+    EXPECT_GT(LabelPixels(showcase, image), 30 * viewportHeight * viewportHeight / (896 * 896)) << "no label text";
+
+    // Wider than the portrait shape: black bars at the sides, the scene between them.
+    if (image.width * 2688 > image.height * 1248) {
+      EXPECT_EQ(image.At({2.0f, image.height / 2.0f}), glm::vec3(0.0f));
+      EXPECT_NE(image.At({image.width / 2.0f, 2.0f}), glm::vec3(0.0f));
+    }
+  }
+}
+
+TEST_F(WindowScreenshot, MissingFontAndSpriteAreSaidOnceAndStillShow) {
+  testing::TempDir content;
+  fs::copy(testing::RepositoryContent(), content.Path(), fs::copy_options::recursive);
+  fs::remove_all(content.Path() / "Fonts");
+  fs::remove_all(content.Path() / "Sprites");
+
+  const Rendered run = Render(content.Path(), "416x896");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  ASSERT_FALSE(run.image.rgba.empty()) << run.output;
+  using ::testing::HasSubstr;
+  const auto count = [&](const std::string& fragment) {
+    int n = 0;
+    for (size_t at = run.output.find(fragment); at != std::string::npos; at = run.output.find(fragment, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count("font Fonts/DejaVuSans not found"), 1) << run.output;
+  EXPECT_EQ(count("sprite Sprites/ShowcaseCoin not found"), 1) << run.output;
+
+  Showcase showcase(content.Path());
+  EXPECT_GT(LabelPixels(showcase, run.image), 30) << "the block font did not stand in";
+  // The coin becomes a plain quad of the sprite's tint (white), unlit.
+  const auto* coin = showcase.Object("Coin").GetComponent<SpriteRenderer>();
+  ASSERT_NE(coin, nullptr);
+  const glm::vec3 tint(coin->Color());
+  EXPECT_LT(glm::distance(run.image.At(showcase.ProjectObject(run.image, "Coin")), tint), 0.05f);
+}
+
+}  // namespace
+}  // namespace engine
