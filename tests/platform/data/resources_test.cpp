@@ -7,7 +7,7 @@
 
 #include "platform/data/component_types.h"
 #include "platform/data/instantiate.h"
-#include "tests/platform/data/content_fixture.h"
+#include "tests/support/content_test.h"
 
 namespace engine {
 namespace {

@@ -11,7 +11,7 @@
 #include "platform/data/instantiate.h"
 #include "platform/data/scene_dump.h"
 #include "platform/data/template_loader.h"
-#include "tests/platform/data/content_fixture.h"
+#include "tests/support/content_test.h"
 
 namespace engine {
 namespace {

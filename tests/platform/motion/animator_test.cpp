@@ -42,11 +42,11 @@ class AnimatorTest : public testing::AnimationTest {
     Write("Templates/Character", std::string(R"({"name": "Character", "components": [
       {"type": "Animator", "_controller": ")") + controller + R"("}, {"type": "Recorder"}],
       "children": [{"name": "Body", "children": [{"name": "Arm"}]}]})");
-    const auto loaded = resources().Load<Template>("Templates/Character");
+    const auto loaded = GetResources().Load<Template>("Templates/Character");
     EXPECT_TRUE(loaded);
-    SceneObject& object = Instantiate(scene(), *loaded);
+    SceneObject& object = Instantiate(GetScene(), *loaded);
     recorder = object.GetComponent<testing::Recorder>();
-    arm = scene().FindObject("Character/Body/Arm");
+    arm = GetScene().FindObject("Character/Body/Arm");
     return *object.GetComponent<Animator>();
   }
 
@@ -88,7 +88,7 @@ TEST_F(AnimatorTest, PlaybackSpeedScalesTheTimeToTheEvent) {
     world.RunSeconds(playback.eventAfter + 0.1, kFrame);
     ASSERT_THAT(recorder->clacks, SizeIs(1)) << "speed " << playback.speed;
     EXPECT_NEAR(recorder->clacks[0] - start, playback.eventAfter, 1.5 * kFrame) << "speed " << playback.speed;
-    scene().Destroy(animator.Object());
+    GetScene().Destroy(animator.Object());
   }
 }
 

@@ -18,18 +18,18 @@ TEST_F(ConstraintsTest, PositionConstraintFollowsTheWeightedSourcesWithItsOffset
       {"name": "Rig", "components": [{"type": "PositionConstraint",
          "_sources": [{"source": "#target", "weight": 1}], "_translationOffset": [0, 5, -10],
          "_translationAtRest": [0, 1, 0]}]}]})");
-  const auto loaded = resources().Load<Template>("Templates/Rig");
+  const auto loaded = GetResources().Load<Template>("Templates/Rig");
   ASSERT_TRUE(loaded);
-  SceneObject* level = &Instantiate(scene(), *loaded);
+  SceneObject* level = &Instantiate(GetScene(), *loaded);
   auto* constraint = level->Child(1).GetComponent<PositionConstraint>();
   ASSERT_TRUE(constraint);
   level->Transform().SetPosition({0, 0, 100});
-  SceneObject& target = *scene().FindObject("Level/Target");
+  SceneObject& target = *GetScene().FindObject("Level/Target");
 
   world.RunFrames(1);
   ExpectNear(constraint->Transform().Position(), {1, 7, 93});
 
-  SceneObject& other = scene().CreateObject("Other");
+  SceneObject& other = GetScene().CreateObject("Other");
   other.Transform().SetPosition({5, 2, 103});
   constraint->AddSource({&other, 3.0f});
   world.RunFrames(1);
@@ -43,8 +43,8 @@ TEST_F(ConstraintsTest, PositionConstraintFollowsTheWeightedSourcesWithItsOffset
   }
 
   constraint->SetWeight(1.0f);
-  scene().Destroy(other);
-  scene().Destroy(target);
+  GetScene().Destroy(other);
+  GetScene().Destroy(target);
   world.RunFrames(2);
   {
     SCOPED_TRACE("no source left: at rest");
@@ -61,8 +61,8 @@ TEST_F(ConstraintsTest, PositionConstraintFollowsTheWeightedSourcesWithItsOffset
 }
 
 TEST_F(ConstraintsTest, LookAtConstraintTurnsTheForwardAxisToTheSource) {
-  SceneObject& camera = scene().CreateObject("Camera");
-  SceneObject& flash = scene().CreateObject("Flash");
+  SceneObject& camera = GetScene().CreateObject("Camera");
+  SceneObject& flash = GetScene().CreateObject("Flash");
   flash.Transform().SetPosition({0, 0, 10});
   auto& constraint = flash.AddComponent<LookAtConstraint>();
   constraint.SetSource(0, {&camera, 1.0f});
@@ -78,7 +78,7 @@ TEST_F(ConstraintsTest, LookAtConstraintTurnsTheForwardAxisToTheSource) {
     EXPECT_GT(flash.Transform().Up().y, 0.0f) << "kept upright";
   }
 
-  SceneObject& tilted = scene().CreateObject("Tilted");
+  SceneObject& tilted = GetScene().CreateObject("Tilted");
   tilted.Transform().SetEulerAngles({0, 0, 90});
   constraint.SetUpObject(&tilted);
   camera.Transform().SetPosition({0, 0, 0});

@@ -20,7 +20,7 @@ TEST_F(MaterialTest, LoadsEveryMember) {
   Write("Materials/Glass", R"({"shader": "Lit", "color": [1, 0.5, 0.25], "texture": "Sprites/Glass",
     "renderQueue": 3000, "tags": {"RenderType": "Transparent"}, "floats": {"_Glossiness": 0.75},
     "ints": {"_ZWrite": 0}, "keywords": ["_ALPHABLEND_ON"]})");
-  const auto glass = resources().Load<Material>("Materials/Glass");
+  const auto glass = GetResources().Load<Material>("Materials/Glass");
   ASSERT_TRUE(glass);
   EXPECT_EQ(glass->Name(), "Materials/Glass");
   EXPECT_EQ(glass->Color(), glm::vec4(1, 0.5f, 0.25f, 1));  // alpha defaults to opaque
@@ -46,9 +46,9 @@ TEST_F(MaterialTest, RefusesABadFileWithOneLineNamingItAndWhere) {
   };
   for (const auto& bad : cases) {
     world.Logs().Clear();
-    resources().ClearCache();
+    GetResources().ClearCache();
     Write("Materials/Bad", bad.text);
-    EXPECT_THAT(resources().Load<Material>("Materials/Bad"), IsNull()) << bad.text;
+    EXPECT_THAT(GetResources().Load<Material>("Materials/Bad"), IsNull()) << bad.text;
     ASSERT_EQ(ErrorLines().size(), 1u) << bad.text;
     EXPECT_THAT(ErrorLines()[0], HasSubstr("material Materials/Bad: "));
     EXPECT_THAT(ErrorLines()[0], HasSubstr(bad.where));
@@ -59,14 +59,14 @@ TEST_F(MaterialTest, WritingThroughMaterialsTouchesOnlyThatRenderersOwnCopy) {
   Write("Materials/Stone", R"({"color": [0, 0, 1, 1]})");
   Write("Templates/Block", R"({"name": "Block", "components": [
     {"type": "MeshRenderer", "_mesh": "Cube", "_materials": ["Materials/Stone", "Materials/Stone"]}]})");
-  const auto block = resources().Load<Template>("Templates/Block");
+  const auto block = GetResources().Load<Template>("Templates/Block");
   ASSERT_TRUE(block);
-  auto* first = Instantiate(scene(), *block).GetComponent<MeshRenderer>();
-  auto* second = Instantiate(scene(), *block).GetComponent<MeshRenderer>();
+  auto* first = Instantiate(GetScene(), *block).GetComponent<MeshRenderer>();
+  auto* second = Instantiate(GetScene(), *block).GetComponent<MeshRenderer>();
   ASSERT_TRUE(first && second);
   MeshRenderer& fading = *first;
   MeshRenderer& other = *second;
-  const auto shared = resources().Load<Material>("Materials/Stone");
+  const auto shared = GetResources().Load<Material>("Materials/Stone");
   ASSERT_EQ(fading.SharedMaterial(), shared.get());
 
   for (const auto& own : fading.Materials()) {
@@ -84,7 +84,7 @@ TEST_F(MaterialTest, WritingThroughMaterialsTouchesOnlyThatRenderersOwnCopy) {
 }
 
 TEST_F(MaterialTest, SettingMaterialsReplacesSlots) {
-  auto& renderer = scene().CreateObject("Stone").AddComponent<MeshRenderer>();
+  auto& renderer = GetScene().CreateObject("Stone").AddComponent<MeshRenderer>();
   auto red = std::make_shared<Material>("Red");
   red->SetColor({1, 0, 0, 1});
   auto green = std::make_shared<const Material>("Green");
@@ -104,9 +104,9 @@ TEST_F(MaterialTest, SettingMaterialsReplacesSlots) {
 TEST_F(MaterialTest, MissingMaterialLeavesAnEmptySlotAndTheObjectLoads) {
   Write("Templates/Block", R"({"name": "Block", "components": [
     {"type": "MeshRenderer", "_mesh": "Cube", "_materials": ["Materials/Nowhere"]}]})");
-  const auto block = resources().Load<Template>("Templates/Block");
+  const auto block = GetResources().Load<Template>("Templates/Block");
   ASSERT_TRUE(block);
-  auto* loaded = Instantiate(scene(), *block).GetComponent<MeshRenderer>();
+  auto* loaded = Instantiate(GetScene(), *block).GetComponent<MeshRenderer>();
   ASSERT_TRUE(loaded);
   MeshRenderer& renderer = *loaded;
   EXPECT_EQ(renderer.MaterialCount(), 1);

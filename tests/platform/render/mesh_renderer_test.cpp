@@ -26,9 +26,9 @@ TEST_F(MeshRendererTest, WorldBoundsFollowShapeAndPlacement) {
       {"Meshes/Rock", {1, 1, 1}, {0, 0, 0}, {0.5f, 0.5f, 0.5f}},
   };
   for (const auto& shape : cases) {
-    SceneObject& parent = scene().CreateObject("Block");
+    SceneObject& parent = GetScene().CreateObject("Block");
     parent.Transform().SetPosition({0, 0, 10});
-    SceneObject& object = scene().CreateObject(shape.mesh, &parent);
+    SceneObject& object = GetScene().CreateObject(shape.mesh, &parent);
     object.Transform().SetLocalPosition({1, 2, 3});
     object.Transform().SetLocalScale(shape.scale);
     object.Transform().SetLocalEulerAngles(shape.euler);

@@ -14,7 +14,7 @@ class ParticleSystemTest : public testing::RenderTest {
 
   // 10 particles a second (living the default 5 s), run in frames of 1/100 s.
   ParticleSystem& Effect() {
-    SceneObject& object = scene().CreateObject("Wave");
+    SceneObject& object = GetScene().CreateObject("Wave");
     object.Transform().SetPosition({0, 0, 5});
     auto& effect = object.AddComponent<ParticleSystem>();
     effect.SetEmissionRate(10.0f);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/render/render_simulation.h"
 #include "platform/render/trail_renderer.h"
 #include "tests/platform/render/render_fixture.h"
 
@@ -10,13 +11,13 @@ class TrailRendererTest : public testing::RenderTest {
  protected:
   // A missile flying +Z at 10 units a second, its trail lasting 0.5 s.
   TrailRenderer& Missile() {
-    SceneObject& missile = scene().CreateObject("Missile");
+    SceneObject& missile = GetScene().CreateObject("Missile");
     auto& trail = missile.AddComponent<TrailRenderer>();
     trail.SetTime(0.5f);
     world.GetEngine().Driver().Stages().motion = [this, &missile] {
       const float dt = world.GetClock().DeltaTime();
       missile.Transform().Translate({0, 0, 10 * dt});
-      RenderSimulation::Advance(scene(), dt);
+      RenderSimulation::Advance(GetScene(), dt);
     };
     return trail;
   }
