@@ -12,7 +12,9 @@
 #include "platform/scene/log.h"
 #include "platform/scene/random.h"
 #include "platform/window/preference_folder.h"
+#include "platform/window/ui_drawer.h"
 #include "platform/window/window_host.h"
+#include "services/services_startup.h"
 
 namespace orvane {
 namespace {
@@ -102,6 +104,8 @@ int RunGame(const RunnerOptions& options) {
   settings.dataDir = dataDir;
   settings.audio = engine::AudioDeviceSettings{};
   engine::Engine engine(settings);
+  // The services root lives across scenes, so it comes before the first one.
+  Orvane::Velmora::StartServices(engine.GetScene());
   if (!engine.LoadScene(options.scene)) return 1;
   if (!options.headless) {
     if (!engine::DisplayAvailable()) {
@@ -112,6 +116,10 @@ int RunGame(const RunnerOptions& options) {
                                                          .frames = options.frames,
                                                          .screenshotPath = options.screenshot,
                                                          .renderer = {}})) {
+      engine::UiDrawer ui(engine.GetResources().Files());
+      window->Hooks().overlay = [&](const engine::Viewport& viewport) {
+        ui.Draw(engine.Ui(), viewport, window->DrawableSize(), engine.GetClock().UnscaledTime());
+      };
       return window->Run(engine);
     } else {
       engine::log::Info("the window could not be opened; running headless");

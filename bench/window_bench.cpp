@@ -1,4 +1,4 @@
-// One frame of the showcase drawn through the scene renderer, in a real window under whatever
+// One frame of the showcase drawn through the scene renderer and the UI drawer, in a real window under whatever
 // display DISPLAY names (Xvfb with Mesa's software renderer in CI: run it through xvfb-run).
 // Without a display the benchmark says so and skips.
 
@@ -6,6 +6,7 @@
 
 #include "platform/app/engine.h"
 #include "platform/scene/log.h"
+#include "platform/window/ui_drawer.h"
 #include "platform/window/window_host.h"
 
 namespace {
@@ -30,7 +31,11 @@ void BM_ShowcaseFrame(benchmark::State& state) {
     state.SkipWithError("no window");
     return;
   }
-  // Each iteration is one whole frame: the engine's frame, the draw and the swap (which waits
+  engine::UiDrawer ui(engine.GetResources().Files());
+  window->Hooks().overlay = [&](const engine::Viewport& viewport) {
+    ui.Draw(engine.Ui(), viewport, window->DrawableSize(), engine.GetClock().UnscaledTime());
+  };
+  // Each iteration is one whole frame: the engine's frame, both draws and the swap (which waits
   // for the software renderer to finish).
   for (auto _ : state) window->RunFrame(engine, 1.0 / 60.0);
 }

@@ -9,7 +9,7 @@
 
 namespace engine {
 
-enum class TextAlignment { Left, Center, Right };
+enum class LabelAlignment { Left, Center, Right };
 
 class WorldText : public Component {
  public:
@@ -19,8 +19,8 @@ class WorldText : public Component {
   void SetColor(const glm::vec4& color) { _color = color; }
   float FontSize() const { return _fontSize; }
   void SetFontSize(float size) { _fontSize = size; }
-  TextAlignment Alignment() const { return _alignment; }
-  void SetAlignment(TextAlignment alignment) { _alignment = alignment; }
+  LabelAlignment Alignment() const { return _alignment; }
+  void SetAlignment(LabelAlignment alignment) { _alignment = alignment; }
 
   void Describe(auto& fields) {
     fields.Field("_text", _text);
@@ -33,7 +33,7 @@ class WorldText : public Component {
   std::string _text;
   glm::vec4 _color{1.0f};
   float _fontSize = 1.0f;  // world units per line
-  TextAlignment _alignment = TextAlignment::Center;
+  LabelAlignment _alignment = LabelAlignment::Center;
 };
 
 }  // namespace engine

@@ -110,7 +110,7 @@ const TextLayout::Glyph& TextLayout::GlyphFor(unsigned char c) const {
   return glyphs_[static_cast<size_t>(c - kFirstChar)];
 }
 
-std::vector<GlyphQuad> TextLayout::Layout(std::string_view text, TextAlignment alignment) const {
+std::vector<GlyphQuad> TextLayout::Layout(std::string_view text, LabelAlignment alignment) const {
   // One byte per character, with a multi-byte UTF-8 sequence as one unknown character.
   std::vector<std::string> lines(1);
   for (const char c : text) {
@@ -126,7 +126,7 @@ std::vector<GlyphQuad> TextLayout::Layout(std::string_view text, TextAlignment a
   for (size_t row = 0; row < lines.size(); ++row) {
     float width = 0.0f;
     for (const char c : lines[row]) width += GlyphFor(static_cast<unsigned char>(c)).advance;
-    float pen = alignment == TextAlignment::Left ? 0.0f : alignment == TextAlignment::Center ? -width * 0.5f : -width;
+    float pen = alignment == LabelAlignment::Left ? 0.0f : alignment == LabelAlignment::Center ? -width * 0.5f : -width;
     const float lineTop = top - static_cast<float>(row);
     for (const char c : lines[row]) {
       const Glyph& glyph = GlyphFor(static_cast<unsigned char>(c));

@@ -40,7 +40,7 @@ class TextLayout {
 
   // Lines split at '\n'. Aligned horizontally about x = 0 as asked; the block of lines is
   // centred vertically about y = 0.
-  std::vector<GlyphQuad> Layout(std::string_view text, TextAlignment alignment) const;
+  std::vector<GlyphQuad> Layout(std::string_view text, LabelAlignment alignment) const;
 
  private:
   struct Glyph {

@@ -10,6 +10,8 @@
 #include "platform/app/engine.h"
 #include "platform/app/quit_signal.h"
 #include "platform/scene/log.h"
+#include "platform/window/gamepad_haptics.h"
+#include "platform/window/pointer_translator.h"
 #include "platform/window/screenshot.h"
 
 namespace engine {
@@ -24,6 +26,10 @@ struct WindowHost::Platform {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 
+  PointerTranslator pointers;
+  std::unique_ptr<GamepadHaptics> haptics;
+  bool textInput = false;
+
   glm::ivec2 Drawable() const {
     int width = 0;
     int height = 0;
@@ -31,16 +37,19 @@ struct WindowHost::Platform {
     return {width, height};
   }
 
-  // Window points (what SDL reports events in) to reference pixels.
-  glm::vec2 ToReferencePoint(int x, int y) const {
-    int windowWidth = 0;
-    int windowHeight = 0;
-    SDL_GetWindowSize(window, &windowWidth, &windowHeight);
-    const glm::ivec2 drawable = Drawable();
-    const glm::vec2 scale(static_cast<float>(drawable.x) / static_cast<float>(std::max(windowWidth, 1)),
-                          static_cast<float>(drawable.y) / static_cast<float>(std::max(windowHeight, 1)));
-    const glm::vec2 point = glm::vec2(static_cast<float>(x), static_cast<float>(y)) * scale;
-    return ToReference(Letterbox(drawable.x, drawable.y), drawable.y, point);
+  WindowMetrics Metrics() const {
+    WindowMetrics metrics;
+    SDL_GetWindowSize(window, &metrics.windowSize.x, &metrics.windowSize.y);
+    metrics.drawableSize = Drawable();
+    return metrics;
+  }
+
+  // SDL starts with text input on; it is on only while a field is being edited, so that the
+  // platform's input method does not pop up over the game.
+  void SetTextInput(bool on) {
+    if (on == textInput) return;
+    textInput = on;
+    on ? SDL_StartTextInput() : SDL_StopTextInput();
   }
 };
 
@@ -106,6 +115,8 @@ std::unique_ptr<WindowHost> WindowHost::Open(const WindowOptions& options) {
   if (SDL_GL_SetSwapInterval(1) != 0) log::Info("vsync is not available; frames are not paced by the display");
   log::Info(std::string("window open: ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
             reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+  SDL_StopTextInput();
+  platform->haptics = std::make_unique<GamepadHaptics>();
   return std::unique_ptr<WindowHost>(new WindowHost(options, std::move(platform)));
 }
 
@@ -118,42 +129,105 @@ WindowHost::~WindowHost() {
   renderer_.reset();
 }
 
+glm::ivec2 WindowHost::DrawableSize() const { return platform_->Drawable(); }
+
+namespace {
+
+std::optional<WindowTouch> TouchOf(const SDL_Event& event) {
+  WindowTouch touch;
+  switch (event.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (event.button.button != SDL_BUTTON_LEFT) return std::nullopt;
+      touch.phase = event.type == SDL_MOUSEBUTTONDOWN ? PointerPhase::Down : PointerPhase::Up;
+      touch.position = {static_cast<float>(event.button.x), static_cast<float>(event.button.y)};
+      touch.synthesized = event.button.which == SDL_TOUCH_MOUSEID;
+      return touch;
+    case SDL_MOUSEMOTION:
+      touch.phase = PointerPhase::Move;
+      touch.position = {static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)};
+      touch.synthesized = event.motion.which == SDL_TOUCH_MOUSEID;
+      return touch;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+      touch.source = WindowTouch::Source::Finger;
+      touch.phase = event.type == SDL_FINGERDOWN   ? PointerPhase::Down
+                    : event.type == SDL_FINGERUP ? PointerPhase::Up
+                                                 : PointerPhase::Move;
+      touch.finger = event.tfinger.fingerId;
+      touch.position = {event.tfinger.x, event.tfinger.y};
+      touch.synthesized = event.tfinger.touchId == SDL_MOUSE_TOUCHID;
+      return touch;
+    default: return std::nullopt;
+  }
+}
+
+WindowPointer::Phase HookPhase(PointerPhase phase) {
+  switch (phase) {
+    case PointerPhase::Down: return WindowPointer::Phase::Down;
+    case PointerPhase::Move: return WindowPointer::Phase::Move;
+    case PointerPhase::Up: return WindowPointer::Phase::Up;
+    case PointerPhase::Cancel: return WindowPointer::Phase::Cancel;
+  }
+  return WindowPointer::Phase::Cancel;
+}
+
+}  // namespace
+
 void WindowHost::PumpEvents(Engine& engine) {
+  DesktopKeyboard& keyboard = engine.Keyboard();
+  platform_->SetTextInput(keyboard.HasOpenSession());
+  const auto push = [&](const PointerEvent& pointer) {
+    engine.Input().Push(pointer);
+    if (hooks_.pointer) hooks_.pointer({HookPhase(pointer.phase), pointer.position, pointer.pointerId});
+  };
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
+    if (const auto touch = TouchOf(event)) {
+      if (const auto pointer = platform_->pointers.Translate(*touch, platform_->Metrics())) push(*pointer);
+      continue;
+    }
     switch (event.type) {
       case SDL_QUIT: engine.RequestQuit(); break;
       case SDL_KEYDOWN:
-        if (event.key.keysym.sym == SDLK_ESCAPE) engine.RequestQuit();
+        // Escape leaves the field first and the game only when no field is being edited.
+        switch (event.key.keysym.sym) {
+          case SDLK_ESCAPE: keyboard.HasOpenSession() ? keyboard.PressEscape() : engine.RequestQuit(); break;
+          case SDLK_RETURN:
+          case SDLK_KP_ENTER:
+            if (keyboard.HasOpenSession()) keyboard.PressEnter();
+            break;
+          case SDLK_BACKSPACE:
+            if (keyboard.HasOpenSession()) keyboard.Backspace();
+            break;
+          default: break;
+        }
         break;
+      case SDL_TEXTINPUT:
+        if (keyboard.HasOpenSession()) keyboard.TypeText(event.text.text);
+        if (hooks_.text) hooks_.text(event.text.text);
+        break;
+      case SDL_CONTROLLERDEVICEADDED: platform_->haptics->OnPadAdded(event.cdevice.which); break;
+      case SDL_CONTROLLERDEVICEREMOVED: platform_->haptics->OnPadRemoved(event.cdevice.which); break;
       case SDL_WINDOWEVENT:
         // Only changes are passed on: a window that gains focus as it opens was never paused.
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && !paused_) {
           paused_ = true;
+          // The lifts will go to another window: nothing may stay pressed here.
+          for (const PointerEvent& cancelled : platform_->pointers.CancelAll()) push(cancelled);
+          keyboard.LoseFocus();
           engine.GetScene().SendApplicationPause(true);
         } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && paused_) {
           paused_ = false;
           engine.GetScene().SendApplicationPause(false);
         }
         break;
-      case SDL_MOUSEBUTTONDOWN:
-      case SDL_MOUSEBUTTONUP:
-        if (event.button.button == SDL_BUTTON_LEFT && hooks_.pointer) {
-          hooks_.pointer({event.type == SDL_MOUSEBUTTONDOWN ? WindowPointer::Phase::Down : WindowPointer::Phase::Up,
-                          platform_->ToReferencePoint(event.button.x, event.button.y)});
-        }
-        break;
-      case SDL_MOUSEMOTION:
-        if ((event.motion.state & SDL_BUTTON_LMASK) && hooks_.pointer) {
-          hooks_.pointer({WindowPointer::Phase::Move, platform_->ToReferencePoint(event.motion.x, event.motion.y)});
-        }
-        break;
-      case SDL_TEXTINPUT:
-        if (hooks_.text) hooks_.text(event.text.text);
-        break;
       default: break;
     }
   }
+  platform_->SetTextInput(keyboard.HasOpenSession());
+  platform_->haptics->Update();
 }
 
 void WindowHost::DrawFrame(Engine& engine) {
@@ -167,6 +241,8 @@ void WindowHost::Attach(Engine& engine) {
   Detach();
   attached_ = &engine;
   renderer_ = std::make_unique<SceneRenderer>(engine.GetResources().Files(), options_.renderer);
+  engine.SetScreenSize(glm::vec2(kReferenceWidth, kReferenceHeight));
+  engine.SetHaptics(*platform_->haptics);
   FrameStages& stages = engine.Driver().Stages();
   previousEvents_ = stages.platformEvents;
   previousRender_ = stages.render;
@@ -179,6 +255,9 @@ void WindowHost::Detach() {
   FrameStages& stages = attached_->Driver().Stages();
   stages.platformEvents = std::move(previousEvents_);
   stages.render = std::move(previousRender_);
+  // The engine may outlive the host; its haptics must not.
+  static NullHaptics detached;
+  attached_->SetHaptics(detached);
   attached_ = nullptr;
 }
 

@@ -4,6 +4,11 @@
 // Each frame: window events (quit, focus, input) in the engine's platform-events stage, the
 // engine's frame, the scene drawn in its render stage, then whatever is drawn on top, then the
 // swap. SDL and GL stay behind this header.
+//
+// While attached the host feeds the engine: the mouse and touch fingers as pointer events in
+// reference pixels (the engine's UI screen size stays at the reference, which the letterbox
+// scales to the window), typed text and Enter, Backspace and Escape to the keyboard port while
+// a session is open (Escape quits otherwise), and a game pad's rumble as the haptics port.
 
 #include <cstdint>
 #include <functional>
@@ -32,15 +37,17 @@ struct WindowOptions {
   SceneRendererSettings renderer;
 };
 
-// The mouse (pointer 0) as the window saw it, already in reference pixels with the origin at
-// the bottom left and y up, the space the UI lays out in.
+// A pointer as the window saw it (the mouse is 0, fingers from 1), already in reference pixels
+// with the origin at the bottom left and y up, the space the UI lays out in. The engine's
+// input system gets the same events; the hook is for whatever else watches them.
 struct WindowPointer {
-  enum class Phase { Down, Move, Up };
+  enum class Phase { Down, Move, Up, Cancel };
   Phase phase = Phase::Down;
   glm::vec2 position{0.0f};
+  int id = 0;
 };
 
-// Where the UI and input systems plug in. Unset hooks are skipped.
+// Where more drawing and input watchers plug in. Unset hooks are skipped.
 struct WindowHooks {
   std::function<void(const WindowPointer&)> pointer;
   std::function<void(std::string_view utf8)> text;
@@ -60,6 +67,8 @@ class WindowHost {
   WindowHost& operator=(const WindowHost&) = delete;
 
   WindowHooks& Hooks() { return hooks_; }
+  // In pixels, what GL draws into (larger than the window on high-DPI screens).
+  glm::ivec2 DrawableSize() const;
 
   // Runs frames until a quit request, the window's close button, Escape, a quit signal or the
   // frame count; then the quit hooks. Returns the process exit code (1 when a screenshot was

@@ -198,10 +198,10 @@ TEST(RunnerTest, SceneThatCannotBeLoadedStopsTheGameWithALineNamingIt) {
     EXPECT_NE(run.exitCode, 0);
     const std::vector<std::string> errors = ErrorLines(run);
     ASSERT_FALSE(errors.empty()) << run.err;
+    // This content has no services root either; that is said on its own line.
     int withReason = 0;
     for (const std::string& line : errors) {
-      EXPECT_THAT(line, HasSubstr("Scenes/Main")) << "every error is about the scene";
-      if (line.find(c.reason) != std::string::npos) ++withReason;
+      if (line.find("Scenes/Main") != std::string::npos && line.find(c.reason) != std::string::npos) ++withReason;
     }
     EXPECT_EQ(withReason, 1) << run.err;
   }
@@ -244,7 +244,8 @@ TEST(RunnerTest, CorruptPrefsFileIsMovedAsideAndTheGameStillStarts) {
 
   const Outcome dump = Launch({"--dump-prefs", "--data-dir", data.Path().string()});
   EXPECT_EQ(dump.exitCode, 0);
-  EXPECT_THAT(dump.out, IsEmpty()) << "the fresh store starts empty";
+  // The fresh store holds only what this one launch wrote: it was counted as the first.
+  EXPECT_THAT(dump.out, HasSubstr("OV_PLAYER_LAUNCH_COUNT1\tint\t1\n"));
 }
 
 }  // namespace

@@ -38,15 +38,15 @@ std::vector<TextLayout> Fonts() {
 
 TEST(TextLayout, AlignsAboutTheNodeAndCentresTheLinesVertically) {
   for (const TextLayout& font : Fonts()) {
-    const Extent centre = ExtentOf(font.Layout("SPEED +5", TextAlignment::Center));
+    const Extent centre = ExtentOf(font.Layout("SPEED +5", LabelAlignment::Center));
     EXPECT_NEAR(centre.min.x, -centre.max.x, 0.1f);
     EXPECT_GT(centre.max.x - centre.min.x, 2.0f) << "eight letters are several lines wide";
     EXPECT_GT(centre.min.y, -0.6f);
     EXPECT_LT(centre.max.y, 0.6f);
-    EXPECT_GE(ExtentOf(font.Layout("left", TextAlignment::Left)).min.x, -0.05f);
-    EXPECT_LE(ExtentOf(font.Layout("right", TextAlignment::Right)).max.x, 0.05f);
+    EXPECT_GE(ExtentOf(font.Layout("left", LabelAlignment::Left)).min.x, -0.05f);
+    EXPECT_LE(ExtentOf(font.Layout("right", LabelAlignment::Right)).max.x, 0.05f);
 
-    const Extent two = ExtentOf(font.Layout("x2\nx2", TextAlignment::Center));
+    const Extent two = ExtentOf(font.Layout("x2\nx2", LabelAlignment::Center));
     EXPECT_GT(two.max.y - two.min.y, 1.5f) << "the second line goes below the first";
     EXPECT_NEAR(two.max.y, -two.min.y, 0.35f);
   }
@@ -55,7 +55,7 @@ TEST(TextLayout, AlignsAboutTheNodeAndCentresTheLinesVertically) {
 TEST(TextLayout, EveryVisibleCharacterGetsAGlyphWithInkInTheAtlas) {
   for (const TextLayout& font : Fonts()) {
     // A space advances but draws nothing; a character outside ASCII still shows (as '?').
-    const std::vector<GlyphQuad> quads = font.Layout("A b\xC3\xA9", TextAlignment::Left);
+    const std::vector<GlyphQuad> quads = font.Layout("A b\xC3\xA9", LabelAlignment::Left);
     ASSERT_EQ(quads.size(), 3u);
     for (const GlyphQuad& quad : quads) {
       int ink = 0;

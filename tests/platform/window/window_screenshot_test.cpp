@@ -19,6 +19,8 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/world_text.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/ui_system.h"
 #include "platform/window/view_camera.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_world.h"
@@ -102,6 +104,21 @@ class Showcase {
     return ProjectToPixels(ViewCameraFor(world_.GetScene(), viewport.Aspect()), viewport, image.height, world);
   }
   glm::vec2 ProjectObject(const Image& image, const char* name) { return Project(image, Object(name).Transform().Position()); }
+  // A UI reference pixel in the screenshot's pixels (rows from the top), through the letterbox.
+  static glm::vec2 ProjectUi(const Image& image, glm::vec2 reference) {
+    const Viewport viewport = Letterbox(image.width, image.height);
+    return {viewport.x + reference.x * viewport.width / kReferenceWidth,
+            image.height - (viewport.y + reference.y * viewport.height / kReferenceHeight)};
+  }
+  UiRect UiRectOf(const char* name) { return world_.GetEngine().Ui().ScreenRect(Object(name)); }
+  glm::vec3 UiColor(const char* name) {
+    const auto* graphic = Object(name).GetComponent<Graphic>();
+    if (!graphic) {
+      ADD_FAILURE() << name << " draws nothing";
+      return glm::vec3(0.0f);
+    }
+    return glm::vec3(graphic->color);
+  }
 
  private:
   static SceneObject* Find(SceneObject& object, std::string_view name) {
@@ -137,6 +154,32 @@ int LabelPixels(Showcase& showcase, const Image& image) {
     }
   }
   return count;
+}
+
+// Pixels of the title's colour inside the title's rectangle.
+int TitlePixels(Showcase& showcase, const Image& image) {
+  // As a graphic: the UI's text type shares its alignment enum's name with the world text's.
+  const auto* title = showcase.Object("Title").GetComponent<Graphic>();
+  if (!title) {
+    ADD_FAILURE() << "the title has no text";
+    return 0;
+  }
+  const UiRect rect = showcase.UiRectOf("Title");
+  const glm::vec2 topLeft = Showcase::ProjectUi(image, {rect.min.x, rect.max.y});
+  const glm::vec2 bottomRight = Showcase::ProjectUi(image, {rect.max.x, rect.min.y});
+  int count = 0;
+  for (int y = static_cast<int>(topLeft.y); y < static_cast<int>(bottomRight.y); ++y) {
+    for (int x = static_cast<int>(topLeft.x); x < static_cast<int>(bottomRight.x); ++x) {
+      count += glm::distance(image.At({x, y}), glm::vec3(title->color)) < 0.15f;
+    }
+  }
+  return count;
+}
+
+int Occurrences(const std::string& text, const std::string& fragment) {
+  int n = 0;
+  for (size_t at = text.find(fragment); at != std::string::npos; at = text.find(fragment, at + 1)) ++n;
+  return n;
 }
 
 class WindowScreenshot : public ::testing::Test {
@@ -183,6 +226,33 @@ TEST_F(WindowScreenshot, DrawsTheShowcaseWhereTheCameraMathsPutsIt) {
   }
 }
 
+TEST_F(WindowScreenshot, DrawsTheUiAtItsLayoutScaledIntoTheViewport) {
+  Showcase showcase(testing::RepositoryContent());
+  const UiRect button = showcase.UiRectOf("Play Button");
+  const glm::vec3 buttonColor = showcase.UiColor("Play Button");
+  // Clear of the label in the middle; the panel lies just left of the button.
+  const glm::vec2 inside(button.min.x + button.Size().x * 0.08f, button.Center().y);
+  const glm::vec2 outside(button.min.x - 20.0f, button.Center().y);
+  const UiRect disabled = showcase.UiRectOf("Locked Button");
+  const glm::vec3 disabledColor = showcase.UiColor("Locked Button");
+  for (const char* size : {"416x896", "800x600"}) {
+    SCOPED_TRACE(size);
+    const Rendered run = Render(testing::RepositoryContent(), size);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    ASSERT_FALSE(run.image.rgba.empty()) << run.output;
+    const Image& image = run.image;
+    const glm::vec3 in = image.At(Showcase::ProjectUi(image, inside));
+    const glm::vec3 out = image.At(Showcase::ProjectUi(image, outside));
+    EXPECT_LT(glm::distance(in, buttonColor), 0.03f) << "inside the button " << in.r << " " << in.g << " " << in.b;
+    EXPECT_GT(glm::distance(out, buttonColor), 0.3f) << "the button spills out of its rectangle";
+    // The locked button is its colour faded: darker than itself, not itself.
+    const glm::vec3 locked = image.At(Showcase::ProjectUi(image, {disabled.min.x + 20.0f, disabled.Center().y}));
+    EXPECT_GT(Hue(locked, disabledColor), 0.9f);
+    EXPECT_LT(locked.b, disabledColor.b - 0.1f) << "the disabled tint is missing";
+    EXPECT_GT(TitlePixels(showcase, image), 100) << "no title text";
+  }
+}
+
 TEST_F(WindowScreenshot, MissingFontAndSpriteAreSaidOnceAndStillShow) {
   testing::TempDir content;
   fs::copy(testing::RepositoryContent(), content.Path(), fs::copy_options::recursive);
@@ -200,9 +270,11 @@ TEST_F(WindowScreenshot, MissingFontAndSpriteAreSaidOnceAndStillShow) {
   };
   EXPECT_EQ(count("font Fonts/DejaVuSans not found"), 1) << run.output;
   EXPECT_EQ(count("sprite Sprites/ShowcaseCoin not found"), 1) << run.output;
+  EXPECT_EQ(Occurrences(run.output, "UI text: no font at Fonts/DejaVuSans.ttf"), 1) << run.output;
 
   Showcase showcase(content.Path());
   EXPECT_GT(LabelPixels(showcase, run.image), 30) << "the block font did not stand in";
+  EXPECT_GT(TitlePixels(showcase, run.image), 100) << "the UI's built-in font did not stand in";
   // The coin becomes a plain quad of the sprite's tint (white), unlit.
   const auto* coin = showcase.Object("Coin").GetComponent<SpriteRenderer>();
   ASSERT_NE(coin, nullptr);

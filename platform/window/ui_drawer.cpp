@@ -1,0 +1,402 @@
+#include "platform/window/ui_drawer.h"
+
+#include <backends/imgui_impl_opengl3.h>
+#include <epoxy/gl.h>
+#include <imgui.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+#include <optional>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/common.hpp>
+#include <glm/vec4.hpp>
+
+#include "platform/data/resources.h"
+#include "platform/input/utf8_limit.h"
+#include "platform/scene/log.h"
+#include "platform/scene/scene_object.h"
+#include "platform/ui/dropdown.h"
+#include "platform/ui/image.h"
+#include "platform/ui/input_field.h"
+#include "platform/ui/scroll_rect.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_system.h"
+#include "platform/window/gl_textures.h"
+
+namespace engine {
+namespace {
+
+// Darker while held, faded while locked: the usual look of a touch control.
+constexpr glm::vec4 kPressedTint{0.78f, 0.78f, 0.78f, 1.0f};
+constexpr glm::vec4 kDisabledTint{0.78f, 0.78f, 0.78f, 0.5f};
+constexpr double kCaretBlinkSeconds = 0.53;
+
+// Baked pixel heights; a text is drawn from the smallest that is not smaller than it needs,
+// so small texts stay crisp and large ones are scaled down rather than up.
+constexpr float kBakedSizes[] = {22.0f, 44.0f, 88.0f};
+
+ImU32 ToColor(const glm::vec4& color) {
+  return ImGui::ColorConvertFloat4ToU32(ImVec4(color.r, color.g, color.b, std::clamp(color.a, 0.0f, 1.0f)));
+}
+
+// UI screen pixels (bottom-left origin, y up) to drawable pixels from the top left.
+struct Projection {
+  glm::vec2 origin{0.0f};  // the viewport's bottom-left corner, from the drawable's top
+  glm::vec2 scale{1.0f};
+  float drawableHeight = 0.0f;
+
+  ImVec2 Point(glm::vec2 p) const {
+    return ImVec2(origin.x + p.x * scale.x, drawableHeight - (origin.y + p.y * scale.y));
+  }
+  // ImGui rectangles run from the top-left corner to the bottom-right one.
+  std::pair<ImVec2, ImVec2> Rect(const UiRect& r) const {
+    return {Point({r.min.x, r.max.y}), Point({r.max.x, r.min.y})};
+  }
+};
+
+std::optional<UiRect> Intersect(const std::optional<UiRect>& a, const UiRect& b) {
+  if (!a) return b;
+  return UiRect{glm::max(a->min, b.min), glm::min(a->max, b.max)};
+}
+
+// The polygon an image's fill shows, in the rectangle's UI pixels; convex, clockwise.
+std::vector<glm::vec2> FillPolygon(const UiRect& rect, ImageFill method, float amount) {
+  const glm::vec2 lo = rect.min;
+  const glm::vec2 hi = rect.max;
+  switch (method) {
+    case ImageFill::None: return {{lo.x, hi.y}, hi, {hi.x, lo.y}, lo};
+    case ImageFill::Horizontal: {
+      const float x = lo.x + (hi.x - lo.x) * amount;
+      return {{lo.x, hi.y}, {x, hi.y}, {x, lo.y}, lo};
+    }
+    case ImageFill::Vertical: {
+      const float y = lo.y + (hi.y - lo.y) * amount;
+      return {{lo.x, y}, {hi.x, y}, {hi.x, lo.y}, lo};
+    }
+    case ImageFill::Radial360: break;
+  }
+  // A fan from the centre, clockwise from straight up. Rays end on the rectangle's edges, so
+  // the corners the sweep passes are the only extra points the outline needs.
+  const glm::vec2 centre = rect.Center();
+  const glm::vec2 half = rect.Size() * 0.5f;
+  const auto onEdge = [&](float angle) {
+    const glm::vec2 direction(std::sin(angle), std::cos(angle));
+    const float tx = std::abs(direction.x) > 1e-6f ? half.x / std::abs(direction.x) : INFINITY;
+    const float ty = std::abs(direction.y) > 1e-6f ? half.y / std::abs(direction.y) : INFINITY;
+    return centre + direction * std::min(tx, ty);
+  };
+  const float end = amount * 2.0f * std::numbers::pi_v<float>;
+  const float corner = std::atan2(half.x, half.y);
+  std::vector<glm::vec2> points{centre, onEdge(0.0f)};
+  const float pi = std::numbers::pi_v<float>;
+  for (const float angle : {corner, pi - corner, pi + corner, 2.0f * pi - corner}) {
+    if (angle < end) points.push_back(onEdge(angle));
+  }
+  points.push_back(onEdge(end));
+  return points;
+}
+
+// One code point a glyph for every character typed, so a masked field shows the length.
+std::string Masked(std::string_view text) {
+  std::string masked;
+  for (const unsigned char c : text) {
+    if ((c & 0xC0) != 0x80) masked += '*';
+  }
+  return masked;
+}
+
+}  // namespace
+
+struct UiDrawer::Impl {
+  SpriteTextures sprites;
+  ImGuiContext* context = nullptr;
+  bool ready = false;
+  std::string fontBytes;          // the atlas reads the font from here while it builds
+  ImVector<ImWchar> glyphRanges;  // likewise
+  std::vector<ImFont*> fonts;     // by baked size, smallest first
+  std::unordered_map<const Text*, const InputField*> fieldTexts;
+  double seconds = 0.0;
+  double lastSeconds = -1.0;
+
+  explicit Impl(const ContentFiles& files) : sprites(files) {}
+
+  void LoadFonts(const ContentFiles& files, const std::string& path) {
+    ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+    if (const auto bytes = files.Read(path, ".ttf")) {
+      fontBytes = *bytes;
+      ImFontGlyphRangesBuilder builder;
+      builder.AddRanges(atlas.GetGlyphRangesDefault());
+      builder.AddRanges(atlas.GetGlyphRangesCyrillic());
+      // Latin Extended-A, Greek, punctuation, the euro and the arrow-like shapes.
+      static const ImWchar kMoreRanges[] = {0x0100, 0x017F, 0x0370, 0x03FF, 0x2010, 0x2027, 0x20AC, 0x20AC, 0x25A0, 0x25FF, 0};
+      builder.AddRanges(kMoreRanges);
+      builder.BuildRanges(&glyphRanges);
+      for (const float size : kBakedSizes) {
+        ImFontConfig config;
+        config.FontDataOwnedByAtlas = false;
+        if (ImFont* font = atlas.AddFontFromMemoryTTF(fontBytes.data(), static_cast<int>(fontBytes.size()), size,
+                                                      &config, glyphRanges.Data)) {
+          fonts.push_back(font);
+        }
+      }
+      // A file that is not a font only shows when the atlas is built.
+      if (!fonts.empty() && !atlas.Build()) {
+        atlas.Clear();
+        fonts.clear();
+        log::Warning("UI text: " + path + ".ttf is not a usable TrueType font; drawing with the built-in font");
+      }
+    } else {
+      log::Warning("UI text: no font at " + path + ".ttf; drawing with the built-in font");
+    }
+    if (fonts.empty()) fonts.push_back(atlas.AddFontDefault());
+  }
+
+  ImFont* FontFor(float pixels) const {
+    for (ImFont* font : fonts) {
+      if (font->FontSize >= pixels) return font;
+    }
+    return fonts.back();
+  }
+
+  // Lines broken at '\n' and wrapped at word boundaries to `width`, each with its width.
+  static std::vector<std::pair<std::string_view, float>> Lines(ImFont& font, float size, std::string_view text,
+                                                               float width) {
+    std::vector<std::pair<std::string_view, float>> lines;
+    const float scale = size / font.FontSize;
+    size_t start = 0;
+    while (start <= text.size()) {
+      const size_t newline = std::min(text.find('\n', start), text.size());
+      const char* begin = text.data() + start;
+      const char* end = text.data() + newline;
+      do {
+        const char* cut = width > 0.0f ? font.CalcWordWrapPositionA(scale, begin, end, width) : end;
+        if (cut == begin && begin < end) ++cut;  // a word wider than the box still moves on
+        std::string_view line(begin, static_cast<size_t>(cut - begin));
+        while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
+        lines.emplace_back(line, font.CalcTextSizeA(size, FLT_MAX, 0.0f, line.data(), line.data() + line.size()).x);
+        begin = cut;
+        while (begin < end && *begin == ' ') ++begin;
+      } while (begin < end);
+      start = newline + 1;
+    }
+    return lines;
+  }
+
+  // Returns where the last line ends, for a caret.
+  ImVec2 DrawText(ImDrawList& list, const Projection& projection, const UiRect& rect, std::string_view text,
+                  float sizeUnits, TextAlignment alignment, ImU32 color) {
+    const auto [topLeft, bottomRight] = projection.Rect(rect);
+    const float size = std::max(sizeUnits * projection.scale.y, 1.0f);
+    ImFont& font = *FontFor(size);
+    const auto lines = Lines(font, size, text, bottomRight.x - topLeft.x);
+    const int index = static_cast<int>(alignment);
+    const int column = index % 3;  // left, centre, right
+    const int row = index / 3;     // upper, middle, lower
+    const float blockHeight = size * static_cast<float>(lines.size());
+    float y = row == 0 ? topLeft.y
+              : row == 1 ? (topLeft.y + bottomRight.y - blockHeight) * 0.5f
+                         : bottomRight.y - blockHeight;
+    ImVec2 end = topLeft;
+    for (const auto& [line, width] : lines) {
+      const float x = column == 0 ? topLeft.x
+                      : column == 1 ? (topLeft.x + bottomRight.x - width) * 0.5f
+                                    : bottomRight.x - width;
+      list.AddText(&font, size, ImVec2(std::round(x), std::round(y)), color, line.data(), line.data() + line.size());
+      end = ImVec2(x + width, y);
+      y += size;
+    }
+    return end;
+  }
+
+  void DrawImage(ImDrawList& list, const Projection& projection, const UiRect& rect, const Image& image,
+                 const glm::vec4& color) {
+    if (color.a <= 0.0f || (image.FillAmount() <= 0.0f && image.fillMethod != ImageFill::None)) return;
+    GLuint texture = 0;
+    if (!image.sprite.empty()) texture = sprites.Get(image.sprite, image.Object().Name());
+    const std::vector<glm::vec2> polygon = FillPolygon(rect, image.fillMethod, image.FillAmount());
+    const ImU32 col = ToColor(color);
+    const ImVec2 white = ImGui::GetFontTexUvWhitePixel();
+    const glm::vec2 size = glm::max(rect.Size(), glm::vec2(1e-6f));
+    if (texture) list.PushTextureID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(texture)));
+    const int count = static_cast<int>(polygon.size());
+    list.PrimReserve((count - 2) * 3, count);
+    const ImDrawIdx base = static_cast<ImDrawIdx>(list._VtxCurrentIdx);
+    for (const glm::vec2& point : polygon) {
+      // Sprite rows run from the top.
+      const glm::vec2 uv((point.x - rect.min.x) / size.x, 1.0f - (point.y - rect.min.y) / size.y);
+      list.PrimWriteVtx(projection.Point(point), texture ? ImVec2(uv.x, uv.y) : white, col);
+    }
+    for (int i = 1; i + 1 < count; ++i) {
+      list.PrimWriteIdx(base);
+      list.PrimWriteIdx(static_cast<ImDrawIdx>(base + i));
+      list.PrimWriteIdx(static_cast<ImDrawIdx>(base + i + 1));
+    }
+    if (texture) list.PopTextureID();
+  }
+
+  void DrawFieldText(ImDrawList& list, const Projection& projection, const UiRect& rect, const Text& text,
+                     float fontSize, const InputField& field, float alpha) {
+    const glm::vec4 color = text.color * glm::vec4(1.0f, 1.0f, 1.0f, alpha);
+    const bool empty = field.GetText().empty();
+    if (empty && !field.placeholder.empty()) {
+      DrawText(list, projection, rect, field.placeholder, fontSize, text.alignment,
+               ToColor(color * glm::vec4(1.0f, 1.0f, 1.0f, 0.45f)));
+    }
+    const std::string shown = field.secure ? Masked(field.GetText()) : field.GetText();
+    ImVec2 end = DrawText(list, projection, rect, shown, fontSize, text.alignment, ToColor(color));
+    if (!field.IsEditing() || std::fmod(seconds, 2.0 * kCaretBlinkSeconds) >= kCaretBlinkSeconds) return;
+    const float size = fontSize * projection.scale.y;
+    if (empty) {
+      // With nothing typed the caret stands where the first letter will.
+      end = DrawText(list, projection, rect, " ", fontSize, text.alignment, 0);
+    }
+    const float width = std::max(2.0f, size * 0.07f);
+    list.AddRectFilled(ImVec2(end.x + width * 0.5f, end.y + size * 0.08f), ImVec2(end.x + width * 1.5f, end.y + size),
+                       ToColor(color));
+  }
+
+  void DrawOpenList(ImDrawList& list, const Projection& projection, const UiRect& own, const Dropdown& dropdown,
+                    float alpha) {
+    const Text* caption = dropdown.caption.Get();
+    const float fontSize = caption ? caption->fontSize : own.Size().y * 0.45f;
+    const float padding = own.Size().y * 0.25f;
+    const int count = static_cast<int>(dropdown.Options().size());
+    if (count == 0) return;
+    const UiRect whole{Dropdown::OptionRect(own, count - 1).min, Dropdown::OptionRect(own, 0).max};
+    const auto [shadowMin, shadowMax] = projection.Rect(whole);
+    const float offset = 6.0f * projection.scale.y;
+    list.AddRectFilled(ImVec2(shadowMin.x + offset, shadowMin.y + offset),
+                       ImVec2(shadowMax.x + offset, shadowMax.y + offset), ToColor({0.0f, 0.0f, 0.0f, 0.25f * alpha}));
+    for (int i = 0; i < count; ++i) {
+      const UiRect row = Dropdown::OptionRect(own, i);
+      const auto [rowMin, rowMax] = projection.Rect(row);
+      const bool chosen = i == dropdown.Value();
+      list.AddRectFilled(rowMin, rowMax, ToColor(chosen ? glm::vec4(0.80f, 0.90f, 1.0f, alpha)
+                                                        : glm::vec4(0.98f, 0.98f, 0.99f, alpha)));
+      if (i > 0) list.AddLine(rowMin, ImVec2(rowMax.x, rowMin.y), ToColor({0.0f, 0.0f, 0.0f, 0.12f * alpha}));
+      const UiRect inside{{row.min.x + padding, row.min.y}, {row.max.x - padding, row.max.y}};
+      DrawText(list, projection, inside, dropdown.Options()[static_cast<size_t>(i)], fontSize,
+               TextAlignment::MiddleLeft, ToColor({0.12f, 0.14f, 0.2f, alpha}));
+    }
+  }
+};
+
+UiDrawer::UiDrawer(const ContentFiles& files, const UiDrawerSettings& settings)
+    : impl_(std::make_unique<Impl>(files)) {
+  IMGUI_CHECKVERSION();
+  impl_->context = ImGui::CreateContext();
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;  // no window positions to remember: nothing here is an ImGui window
+  io.LogFilename = nullptr;
+  impl_->LoadFonts(files, settings.fontPath);
+  const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  // This build of the draw-list renderer speaks desktop GL only.
+  if (version && std::string_view(version).find("OpenGL ES") == std::string_view::npos) {
+    impl_->ready = ImGui_ImplOpenGL3_Init("#version 330 core");
+  }
+  if (!impl_->ready) log::Error("UI drawing needs a desktop OpenGL 3.3 context; the UI is not drawn");
+}
+
+UiDrawer::~UiDrawer() {
+  ImGui::SetCurrentContext(impl_->context);
+  if (impl_->ready) ImGui_ImplOpenGL3_Shutdown();
+  ImGui::DestroyContext(impl_->context);
+}
+
+void UiDrawer::Draw(const UiSystem& ui, const Viewport& viewport, glm::ivec2 drawable, double seconds) {
+  if (!impl_->ready || viewport.width <= 0 || viewport.height <= 0 || drawable.x <= 0 || drawable.y <= 0) return;
+  ImGui::SetCurrentContext(impl_->context);
+  ImGuiIO& io = ImGui::GetIO();
+  io.DisplaySize = ImVec2(static_cast<float>(drawable.x), static_cast<float>(drawable.y));
+  io.DeltaTime = impl_->lastSeconds >= 0.0 && seconds > impl_->lastSeconds
+                     ? static_cast<float>(seconds - impl_->lastSeconds)
+                     : 1.0f / 60.0f;
+  impl_->lastSeconds = seconds;
+  impl_->seconds = seconds;
+  ImGui_ImplOpenGL3_NewFrame();
+  ImGui::NewFrame();
+  ImDrawList& list = *ImGui::GetBackgroundDrawList();
+
+  const glm::vec2 screen = glm::max(ui.ScreenSize(), glm::vec2(1.0f));
+  Projection projection;
+  projection.origin = glm::vec2(static_cast<float>(viewport.x), static_cast<float>(viewport.y));
+  projection.scale = glm::vec2(static_cast<float>(viewport.width), static_cast<float>(viewport.height)) / screen;
+  projection.drawableHeight = static_cast<float>(drawable.y);
+
+  // Children of a scroll view show only inside it; parents are visited before children.
+  struct Seen {
+    UiRect rect;
+    std::optional<UiRect> clip;
+  };
+  std::unordered_map<const SceneObject*, Seen> seen;
+  struct OpenList {
+    const Dropdown* dropdown;
+    UiRect rect;
+    float alpha;
+  };
+  std::vector<OpenList> openLists;
+  impl_->fieldTexts.clear();
+
+  ui.ForEachVisible([&](const UiSystem::VisibleElement& element) {
+    const SceneObject& object = *element.object;
+    std::optional<UiRect> clip;
+    if (const SceneObject* parent = object.Parent()) {
+      if (const auto found = seen.find(parent); found != seen.end()) {
+        clip = found->second.clip;
+        if (const auto* scroll = parent->GetComponent<ScrollRect>(); scroll && scroll->Enabled()) {
+          clip = Intersect(clip, found->second.rect);
+        }
+      }
+    }
+    seen[&object] = {element.rect, clip};
+    if (clip) {
+      if (clip->max.x <= clip->min.x || clip->max.y <= clip->min.y) return;
+      const auto [clipMin, clipMax] = projection.Rect(*clip);
+      list.PushClipRect(clipMin, clipMax, true);
+    }
+
+    glm::vec4 tint(1.0f, 1.0f, 1.0f, element.alpha);
+    if (const auto* selectable = object.GetComponent<Selectable>(); selectable && selectable->Enabled()) {
+      switch (selectable->State()) {
+        case VisualState::Normal: break;
+        case VisualState::Pressed: tint *= kPressedTint; break;
+        case VisualState::Disabled: tint *= kDisabledTint; break;
+      }
+    }
+    for (const Image* image : object.GetComponents<Image>()) {
+      if (image->Enabled()) impl_->DrawImage(list, projection, element.rect, *image, image->color * tint);
+    }
+    for (const InputField* field : object.GetComponents<InputField>()) {
+      if (const Text* shown = field->textComponent.Get()) impl_->fieldTexts[shown] = field;
+    }
+    // Font sizes are layout units, which a scale tween on the element or above it enlarges.
+    const float unitPixels = ui.PixelsPerUnit(object).y;
+    for (const Text* text : object.GetComponents<Text>()) {
+      if (!text->Enabled()) continue;
+      if (const auto field = impl_->fieldTexts.find(text); field != impl_->fieldTexts.end()) {
+        impl_->DrawFieldText(list, projection, element.rect, *text, text->fontSize * unitPixels, *field->second,
+                              element.alpha);
+      } else if (!text->text.empty()) {
+        impl_->DrawText(list, projection, element.rect, text->text, text->fontSize * unitPixels, text->alignment,
+                        ToColor(text->color * glm::vec4(1.0f, 1.0f, 1.0f, element.alpha)));
+      }
+    }
+    for (const Dropdown* dropdown : object.GetComponents<Dropdown>()) {
+      if (dropdown->IsActiveAndEnabled() && dropdown->IsOpen()) openLists.push_back({dropdown, element.rect, element.alpha});
+    }
+    if (clip) list.PopClipRect();
+  });
+  // An open list lies above everything, as it takes every press.
+  for (const OpenList& open : openLists) impl_->DrawOpenList(list, projection, open.rect, *open.dropdown, open.alpha);
+
+  ImGui::Render();
+  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+}  // namespace engine

@@ -1,0 +1,41 @@
+#pragma once
+// Draws the retained UI on top of the 3D pass: every visible element, back to front, at its
+// layout rectangle scaled into the letterboxed viewport. The shapes, sprites and glyphs go
+// through an immediate-mode draw list; what is shown, pressed or open is decided by the UI
+// model alone. GL and the draw-list library stay behind this header.
+
+#include <memory>
+#include <string>
+
+#include <glm/vec2.hpp>
+
+#include "platform/window/letterbox.h"
+
+namespace engine {
+
+class ContentFiles;
+class UiSystem;
+
+struct UiDrawerSettings {
+  // The TrueType font texts are drawn with, as a content path without ".ttf".
+  std::string fontPath = "Fonts/DejaVuSans";
+};
+
+class UiDrawer {
+ public:
+  // Needs a current desktop GL 3.3 context. A missing font is said once here and texts use
+  // the built-in bitmap font; without a usable context it says so once and draws nothing.
+  explicit UiDrawer(const ContentFiles& files, const UiDrawerSettings& settings = {});
+  ~UiDrawer();
+  UiDrawer(const UiDrawer&) = delete;
+  UiDrawer& operator=(const UiDrawer&) = delete;
+
+  // `viewport` and `drawable` in drawable pixels; `seconds` is real time, for the caret's blink.
+  void Draw(const UiSystem& ui, const Viewport& viewport, glm::ivec2 drawable, double seconds);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

@@ -1,0 +1,74 @@
+#include "services/core/ov_config.h"
+
+#include <nlohmann/json.hpp>
+
+#include "platform/data/field_reader.h"
+#include "platform/device/device_info.h"
+#include "platform/scene/log.h"
+#include "platform/scene/scene.h"
+#include "services/core/ov_manager.h"
+
+namespace Orvane::Velmora {
+namespace {
+
+// The configuration is a flat asset: "#id" references have nothing to point at.
+class NoReferences final : public engine::RefResolver {
+ public:
+  const engine::RefTarget* Find(int, std::string_view) const override { return nullptr; }
+};
+
+std::shared_ptr<const OVConfig> NewAssetValues(std::string_view path, std::string_view why) {
+  engine::log::Error("[Velmora][CONFIG] " + std::string(path) + " is malformed (" + std::string(why) +
+                     "); using the new-asset values");
+  return std::make_shared<const OVConfig>();
+}
+
+std::shared_ptr<const OVConfig> LoadConfig(engine::Resources& resources, std::string_view path) {
+  const std::optional<std::string> text = resources.Files().Read(path, ".json");
+  if (!text) {
+    engine::log::Error("[Velmora][CONFIG] configuration " + std::string(path) + " not found");
+    return nullptr;
+  }
+  const nlohmann::json json = nlohmann::json::parse(*text, nullptr, false);
+  if (json.is_discarded()) return NewAssetValues(path, "not valid JSON");
+  if (!json.is_object()) return NewAssetValues(path, "expected an object");
+  if (const auto version = json.find("ABVersion");
+      version != json.end() && version->is_number_integer() &&
+      (version->get<int64_t>() < 0 || version->get<int64_t>() > int64_t{UINT32_MAX})) {
+    return NewAssetValues(path, "/ABVersion: out of range");
+  }
+
+  std::vector<engine::TemplateField> fields;
+  for (const auto& [key, value] : json.items()) fields.push_back({key, value, 0, std::string(path), "/" + key});
+  const NoReferences noReferences;
+  engine::LoadErrors errors;
+  auto config = std::make_shared<OVConfig>();
+  {
+    engine::FieldReader reader(fields, noReferences, resources, errors);
+    config->Describe(reader);
+    reader.Finish();
+  }
+  if (!errors.Empty()) return NewAssetValues(path, errors.Lines().front());
+  return config;
+}
+
+}  // namespace
+
+std::string OVConfig::deviceKey() {
+  const OVManager* root = OVManager::instance();
+  if (!root) return {};
+  const auto* device = root->GetScene().Services().Find<engine::DeviceInfo>();
+  return device ? device->DeviceId() : std::string();
+}
+
+std::shared_ptr<const OVConfig> OVConfig::Create(engine::Resources& resources) {
+  return resources.Load<OVConfig>(kResourcePath);
+}
+
+void OVConfig::LogWarning(std::string_view msg) { engine::log::Warning("[Velmora][CONFIG]" + std::string(msg)); }
+
+void RegisterOVConfigLoader(engine::Resources& resources) {
+  resources.RegisterLoader<OVConfig>(".json", LoadConfig);
+}
+
+}  // namespace Orvane::Velmora

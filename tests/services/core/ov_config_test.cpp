@@ -1,0 +1,77 @@
+#include "services/core/ov_config.h"
+
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "platform/scene/log.h"
+#include "tests/support/temp_dir.h"
+
+namespace Orvane::Velmora {
+namespace {
+
+class OVConfigTest : public ::testing::Test {
+ protected:
+  OVConfigTest() {
+    engine::log::SetConsole(false);
+    engine::log::AddSink(logs_);
+    RegisterOVConfigLoader(resources_);
+  }
+  ~OVConfigTest() override { engine::log::RemoveSink(logs_); }
+
+  std::shared_ptr<const OVConfig> LoadText(const std::string& text) {
+    std::ofstream(content_ / "OVConfigData.json") << text;
+    resources_.ClearCache();
+    return OVConfig::Create(resources_);
+  }
+
+  engine::testing::TempDir content_;
+  engine::Resources resources_{engine::ContentFiles(content_.Path())};
+  engine::LogCapture logs_;
+};
+
+TEST_F(OVConfigTest, FieldsLeftOutKeepTheirNewAssetValues) {
+  const auto config = LoadText(R"({"gameOvId": "game-7", "ABVersion": 3, "ABSamples": ["a", "b"],
+                                   "activeLogs": 7, "InterstitialInterval": 45.5,
+                                   "NotificationsAuto": [{"key": "daily", "minutes": 60}]})");
+  ASSERT_TRUE(config);
+  EXPECT_EQ(config->gameOvId, "game-7");
+  EXPECT_EQ(config->ABVersion, 3u);
+  EXPECT_EQ(config->ABSamples, (std::vector<std::string>{"a", "b"}));
+  EXPECT_TRUE(HasLogCategory(config->activeLogs, OVLogCategories::VLRequests));
+  EXPECT_FLOAT_EQ(config->InterstitialInterval, 45.5f);
+  ASSERT_EQ(config->NotificationsAuto.size(), 1u);
+  EXPECT_EQ(config->NotificationsAuto[0].minutes, 60);
+  EXPECT_TRUE(config->NotificationsAuto[0].optionBadge);
+  // Left out:
+  EXPECT_FLOAT_EQ(config->firstInterstitialDelay, 300.0f);
+  EXPECT_TRUE(config->PauseGameDuringAd);
+  EXPECT_TRUE(config->MmpSdkEnabled);
+  EXPECT_FALSE(config->Vibration);
+  EXPECT_TRUE(logs_.Lines().empty());
+}
+
+TEST_F(OVConfigTest, MalformedFileGivesOneLineAndTheNewAssetValues) {
+  for (const char* text : {R"({"gameOvId": "x", )", R"(["not", "an", "object"])", R"({"Vibration": "yes"})",
+                           R"({"Vibrations": true})", R"({"ABVersion": -1})", R"({"gameOvId": "x", "ABSamples": [1]})"}) {
+    SCOPED_TRACE(text);
+    logs_.Clear();
+    const auto config = LoadText(text);
+    ASSERT_TRUE(config);
+    EXPECT_EQ(config->gameOvId, "");
+    EXPECT_FALSE(config->Vibration);
+    EXPECT_EQ(config->ABVersion, 1u);
+    EXPECT_EQ(logs_.Count("[Velmora][CONFIG] OVConfigData is malformed"), 1);
+    EXPECT_EQ(logs_.Lines().size(), 1u);
+  }
+}
+
+TEST_F(OVConfigTest, LogWarningJoinsThePrefixWithoutASpace) {
+  OVConfig::LogWarning("social SDK not initialised");
+  ASSERT_EQ(logs_.Lines().size(), 1u);
+  EXPECT_EQ(logs_.Lines()[0].text, "[Velmora][CONFIG]social SDK not initialised");
+  EXPECT_EQ(logs_.Lines()[0].level, engine::LogLevel::Warning);
+}
+
+}  // namespace
+}  // namespace Orvane::Velmora
