@@ -248,5 +248,20 @@ TEST(RunnerTest, CorruptPrefsFileIsMovedAsideAndTheGameStillStarts) {
   EXPECT_THAT(dump.out, HasSubstr("OV_PLAYER_LAUNCH_COUNT1\tint\t1\n"));
 }
 
+TEST(RunnerTest, EachLaunchIsCountedAndTheFirstLaunchTimeIsKept) {
+  const TempDir data;
+  std::string firstTimestamp;
+  for (int launch = 1; launch <= 3; ++launch) {
+    ASSERT_EQ(Launch({"--headless", "--frames", "5", "--data-dir", data.Path().string()}).exitCode, 0);
+    const Outcome dump = Launch({"--dump-prefs", "--data-dir", data.Path().string()});
+    EXPECT_THAT(dump.out, HasSubstr("OV_PLAYER_LAUNCH_COUNT1\tint\t" + std::to_string(launch) + "\n"));
+    const size_t at = dump.out.find("TIMESTAMP1\tint\t");
+    ASSERT_NE(at, std::string::npos) << dump.out;
+    const std::string timestamp = dump.out.substr(at, dump.out.find('\n', at) - at);
+    if (launch == 1) firstTimestamp = timestamp;
+    EXPECT_EQ(timestamp, firstTimestamp) << "the first launch's time is written once";
+  }
+}
+
 }  // namespace
 }  // namespace orvane

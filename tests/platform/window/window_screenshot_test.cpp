@@ -70,6 +70,13 @@ Rendered Render(const fs::path& content, const std::string& size, int frames = 3
   while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) run.output.append(buffer, n);
   const int status = pclose(pipe);
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  // Shots of the shipped showcase are kept in the build folder, for people to look at.
+  if (content == testing::RepositoryContent() && fs::exists(png)) {
+    std::error_code ignored;
+    fs::create_directories(ORVANE_SCREENSHOT_DIR, ignored);
+    fs::copy_file(png, fs::path(ORVANE_SCREENSHOT_DIR) / ("showcase_" + size + ".png"),
+                  fs::copy_options::overwrite_existing, ignored);
+  }
   int channels = 0;
   if (unsigned char* pixels = stbi_load(png.string().c_str(), &run.image.width, &run.image.height, &channels, 4)) {
     run.image.rgba.assign(pixels, pixels + run.image.width * run.image.height * 4);
