@@ -29,7 +29,7 @@ TEST_F(AudioClipTest, ReadsEachPcmLayout) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Write(std::string("Sounds/") + c.name, c.file, ".wav");
-    const auto clip = resources().Load<AudioClip>(std::string("Sounds/") + c.name);
+    const auto clip = GetResources().Load<AudioClip>(std::string("Sounds/") + c.name);
     ASSERT_NE(clip, nullptr);
     EXPECT_EQ(clip->Name(), c.name);
     EXPECT_EQ(clip->Channels(), c.channels);
@@ -66,8 +66,8 @@ TEST_F(AudioClipTest, MissingOrMalformedFileIsOneLineAndNoClip) {
     world.Logs().Clear();
     const std::string path = std::string("Sounds/") + c.name;
     if (c.file) Write(path, c.bytes, ".wav");
-    EXPECT_EQ(resources().Load<AudioClip>(path), nullptr);
-    EXPECT_EQ(resources().Load<AudioClip>(path), nullptr);  // the failure is cached, not said again
+    EXPECT_EQ(GetResources().Load<AudioClip>(path), nullptr);
+    EXPECT_EQ(GetResources().Load<AudioClip>(path), nullptr);  // the failure is cached, not said again
     ASSERT_EQ(world.Logs().Lines().size(), 1u);
     EXPECT_EQ(world.Logs().Lines()[0].level, LogLevel::Error);
     EXPECT_TRUE(world.Logs().Contains(path + ".wav")) << world.Logs().Lines()[0].text;
@@ -81,7 +81,7 @@ TEST_F(AudioClipTest, FolderLoadsSortedByNameLeavingBadFilesOut) {
   Write("Sounds/Effects/Deeper/Lose", ToneWav(0.01), ".wav");  // nor a nested folder's
 
   std::vector<std::string_view> names;
-  for (const auto& clip : resources().LoadAll<AudioClip>("Sounds/Effects")) names.push_back(clip->Name());
+  for (const auto& clip : GetResources().LoadAll<AudioClip>("Sounds/Effects")) names.push_back(clip->Name());
 
   EXPECT_EQ(names, (std::vector<std::string_view>{"Button", "Death", "Win"}));
   EXPECT_EQ(ErrorLines().size(), 1u);

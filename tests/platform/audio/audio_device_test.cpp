@@ -68,7 +68,7 @@ TEST_F(AudioDeviceTest, SourcesThatGoAwayFreeTheirVoices) {
 
   deactivated.Object().SetActive(false);
   EXPECT_EQ(device->ActiveVoices(), 2);
-  scene().Destroy(destroyed.Object());
+  GetScene().Destroy(destroyed.Object());
   world.RunFrames(2);  // gone at the end of the first frame, its voices freed by the next Update
   EXPECT_EQ(device->ActiveVoices(), 0);
 }
@@ -85,8 +85,8 @@ TEST_F(AudioDeviceTest, SourceWithoutADeviceSaysSoOnceAndPlaysNothing) {
 
 TEST_F(AudioDeviceTest, SecondListenerReplacesTheFirstWithOneLine) {
   Open(AudioOutput::Null);
-  scene().CreateObject("Camera").AddComponent<AudioListener>();
-  scene().CreateObject("Debug Camera").AddComponent<AudioListener>();
+  GetScene().CreateObject("Camera").AddComponent<AudioListener>();
+  GetScene().CreateObject("Debug Camera").AddComponent<AudioListener>();
   ASSERT_EQ(world.Logs().Count("listeners"), 1);
   EXPECT_TRUE(world.Logs().Contains("Debug Camera is heard instead of Camera"));
 }

@@ -1,5 +1,5 @@
 #pragma once
-// A test world with audio registered, over a content folder the test writes: WAV files made
+// A test world over a content folder the test writes (the engine registers audio): WAV files made
 // to order, a device opened on the output the test picks (the null output or the loopback
 // one, never a sound card), its capture attached and its Update wired as the host will.
 
@@ -16,8 +16,7 @@
 #include <vector>
 
 #include "platform/audio/audio.h"
-#include "tests/support/temp_dir.h"
-#include "tests/support/test_world.h"
+#include "tests/support/content_test.h"
 
 namespace engine::testing {
 
@@ -50,13 +49,8 @@ inline std::string ToneWav(double seconds, uint32_t rate = 44100, double hz = 44
   return Riff(Fmt(1, 16, rate) + Chunk("data", ToneSamples(seconds, rate, hz)));
 }
 
-class AudioTest : public ::testing::Test {
+class AudioTest : public ContentTest {
  protected:
-  AudioTest() {
-    world.Logs().Clear();
-    RegisterAudioComponents();
-    RegisterAudioResources(resources());
-  }
   // The scene outlives the fixture's device: it must stop finding it first.
   ~AudioTest() override { Close(); }
 
@@ -64,49 +58,29 @@ class AudioTest : public ::testing::Test {
     Close();
     device = std::make_unique<AudioDevice>(AudioDeviceSettings{output, maxVoices});
     device->SetCapture(&capture);
-    scene().Services().Provide(*device);
+    GetScene().Services().Provide(*device);
     world.GetEngine().Driver().Stages().constraints = [this] { device->Update(); };
     return *device;
   }
   void Close() {
     if (!device) return;
-    scene().Services().Withdraw<AudioDevice>();
+    GetScene().Services().Withdraw<AudioDevice>();
     world.GetEngine().Driver().Stages().constraints = nullptr;
     device.reset();
   }
 
-  Resources& resources() { return world.GetResources(); }
-  Scene& scene() { return world.GetScene(); }
-
-  // Writes `text` as the resource `path` (no extension) under the content root.
-  void Write(std::string_view path, std::string_view text, std::string_view extension = ".json") {
-    const std::filesystem::path file = contentRoot / (std::string(path) + std::string(extension));
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << text;
-  }
-  std::vector<std::string> ErrorLines() {
-    std::vector<std::string> lines;
-    for (const LogLine& line : world.Logs().Lines()) {
-      if (line.level == LogLevel::Error) lines.push_back(line.text);
-    }
-    return lines;
-  }
-
   std::shared_ptr<const AudioClip> Clip(std::string_view path, double seconds = 0.5, double hz = 441) {
     Write(path, ToneWav(seconds, 44100, hz), ".wav");
-    return resources().Load<AudioClip>(path);
+    return GetResources().Load<AudioClip>(path);
   }
   // An object with a source that does not play by itself.
   AudioSource& Source(std::string name, std::shared_ptr<const AudioClip> clip = nullptr) {
-    auto& source = scene().CreateObject(std::move(name)).AddComponent<AudioSource>();
+    auto& source = GetScene().CreateObject(std::move(name)).AddComponent<AudioSource>();
     source.SetPlayOnAwake(false);
     source.SetClip(std::move(clip));
     return source;
   }
 
-  TempDir temp;
-  std::filesystem::path contentRoot = temp / "content";
-  TestWorld world{contentRoot};
   AudioCapture capture;
   std::unique_ptr<AudioDevice> device;
 };

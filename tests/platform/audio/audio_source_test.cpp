@@ -106,7 +106,7 @@ TEST_F(AudioSourceTest, MixFollowsVolumePitchAndMute) {
 
 TEST_F(AudioSourceTest, MixPansASpatialSourceToItsSide) {
   Open(AudioOutput::Loopback);
-  scene().CreateObject("Camera").AddComponent<AudioListener>();
+  GetScene().CreateObject("Camera").AddComponent<AudioListener>();
   AudioSource& source = Source("Door", Clip("Sounds/Door"));
   source.SetSpatialBlend(1);
   source.Object().Transform().SetPosition({1, 0, 0});
@@ -246,7 +246,7 @@ TEST_F(AudioSourceTest, RolloffModes) {
 
 TEST_F(AudioSourceTest, SpatialSourceIsPannedAndFadedFromTheListener) {
   Open(AudioOutput::Null);
-  SceneObject& camera = scene().CreateObject("Camera");
+  SceneObject& camera = GetScene().CreateObject("Camera");
   camera.AddComponent<AudioListener>();
   AudioSource& source = Source("Door", Clip("Sounds/Door"));
   source.SetVolume(0.8f);
@@ -290,9 +290,9 @@ TEST_F(AudioSourceTest, TemplateSourcePlaysOnAwakeWithItsFields) {
       "volume": 0.25, "pitch": 1.5, "loop": true, "spatialBlend": 1, "maxDistance": 10, "rolloffMode": 2,
       "rolloffCurve": [{"distance": 0, "gain": 1}, {"distance": 1, "gain": 0}]}],
       "children": [{"name": "Ears", "components": [{"type": "AudioListener"}]}]})");
-  const auto radioTemplate = resources().Load<Template>("Templates/Radio");
+  const auto radioTemplate = GetResources().Load<Template>("Templates/Radio");
   ASSERT_NE(radioTemplate, nullptr) << ::testing::PrintToString(ErrorLines());
-  AudioSource& source = *Instantiate(scene(), *radioTemplate).GetComponent<AudioSource>();
+  AudioSource& source = *Instantiate(GetScene(), *radioTemplate).GetComponent<AudioSource>();
 
   EXPECT_TRUE(source.IsPlaying());
   EXPECT_EQ(source.Rolloff(), AudioRolloff::Custom);
@@ -313,10 +313,10 @@ TEST_F(AudioSourceTest, OutOfRangeTemplateValuesAreCorrectedWithOneLine) {
   Write("Templates/Loud", R"({"name": "Loud", "components": [{"type": "AudioSource", "volume": 2,
       "spatialBlend": -1, "minDistance": 5, "maxDistance": 1,
       "rolloffCurve": [{"distance": 1, "gain": 0}, {"distance": 0, "gain": 1}]}]})");
-  const auto loudTemplate = resources().Load<Template>("Templates/Loud");
+  const auto loudTemplate = GetResources().Load<Template>("Templates/Loud");
   ASSERT_NE(loudTemplate, nullptr);
   world.Logs().Clear();
-  AudioSource& source = *Instantiate(scene(), *loudTemplate).GetComponent<AudioSource>();
+  AudioSource& source = *Instantiate(GetScene(), *loudTemplate).GetComponent<AudioSource>();
 
   ASSERT_EQ(world.Logs().Lines().size(), 1u);
   EXPECT_EQ(world.Logs().Lines()[0].context, "Loud");
