@@ -58,6 +58,11 @@ Engine::Engine(const EngineSettings& settings)
   sdks_.adNetwork.SetPresenter(*adPresenter_);
   quitRequest_.SetHandler([this] { RequestQuit(); });
   SetScreenSize(settings_.screenSize);
+  ProvideServices();
+  WireStages();
+}
+
+void Engine::ProvideServices() {
   ServiceRegistry& services = scene_->Services();
   services.Provide(clock_);
   services.Provide(routines_);
@@ -81,7 +86,9 @@ Engine::Engine(const EngineSettings& settings)
   services.Provide<Attribution>(sdks_.attribution);
   services.Provide<SocialNetwork>(sdks_.social);
   if (prefs_) services.Provide(*prefs_);
+}
 
+void Engine::WireStages() {
   FrameStages& stages = driver_.Stages();
   // Input first; outside answers (device facts, the SDKs) arrive with the platform events.
   stages.platformEvents = [this] {

@@ -91,6 +91,10 @@ class Engine {
 
  private:
   void RegisterComponentsAndLoaders();
+  // Everything a component may look up through its scene.
+  void ProvideServices();
+  // The systems' places in the frame.
+  void WireStages();
 
   EngineSettings settings_;
   Resources resources_;
