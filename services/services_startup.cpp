@@ -3,6 +3,7 @@
 #include "platform/data/instantiate.h"
 #include "services/core/ov_bootstrapper.h"
 #include "services/feedback/feedback_services.h"
+#include "services/monetisation/monetisation_services.h"
 #include "services/ui/ui_services.h"
 
 namespace Orvane::Velmora {
@@ -10,6 +11,7 @@ namespace Orvane::Velmora {
 void RegisterServices(engine::Resources& resources) {
   OVBootstrapper::RegisterTypes(resources);
   RegisterFeedbackServices();
+  RegisterMonetisationServices();
   RegisterUiServices(resources);
 }
 
