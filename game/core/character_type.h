@@ -1,0 +1,21 @@
+#pragma once
+// The playable characters. The numbers are stored in the saved character list.
+
+#include <cstdint>
+
+namespace Orvane {
+
+enum class CharacterType : int32_t {
+  Ririze = 0,
+  DiziZez = 1,
+  Zeve = 2,
+  Claws = 3,
+  Vision = 4,
+  Panther = 5,
+  RirizeWhite = 6,
+  RirizeBlack = 7,
+  RirizeColorful = 8,
+  Count = 9,
+};
+
+}  // namespace Orvane

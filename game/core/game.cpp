@@ -1,0 +1,10 @@
+#include "game/core/game.h"
+
+namespace Orvane {
+
+void Game::Awake() {
+  OVBehaviour::Awake();
+  SetGame(this);
+}
+
+}  // namespace Orvane

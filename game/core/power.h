@@ -1,0 +1,14 @@
+#pragma once
+// The six powers, and sets of them as bit flags. The numbers are stored in saves and written in
+// templates, so they must not change.
+
+#include <cstdint>
+
+namespace Orvane {
+
+enum class Power_e : int32_t { Soul = 0, Time = 1, Reality = 2, Space = 3, Mind = 4, Power = 5 };
+inline constexpr int kPowerCount = 6;
+
+enum class FlagPowerStone : int32_t { None = 0, Time = 1, Reality = 2, Space = 4, Mind = 8, Power = 16, Soul = 32 };
+
+}  // namespace Orvane

@@ -1,0 +1,55 @@
+#pragma once
+// Which map belongs to the saved level number, and the cache of map templates. Maps are the
+// templates Maps/Map0, Maps/Map1 ... counted when the component is created: levels 1 to the
+// count play them in order; every later level plays a random one past the first
+// ignoreFirstMapRandom, drawn once and kept (retries, returns home) until mapLast is cleared
+// by a win or a skip.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/core/ov_behaviour.h"
+#include "platform/data/resources.h"
+#include "platform/data/template.h"
+
+namespace Orvane {
+
+class ResourcesManager : public OVBehaviour {
+ public:
+  static constexpr int kExecutionOrder = -1;
+  static constexpr std::string_view PATH_MAP = "Maps/";
+
+  // Leading maps the random choice skips (tutorial levels); below the number of maps.
+  int ignoreFirstMapRandom = 0;
+
+  // The template for the current level, or null (with a log line naming the missing map) when
+  // it cannot be built. Its root holds a Map.
+  std::shared_ptr<const engine::Template> GetMap();
+
+  const std::shared_ptr<const engine::Template>& mapLast() const { return _mapLast; }
+  void SetMapLast(std::shared_ptr<const engine::Template> map) { _mapLast = std::move(map); }
+
+  int numberMaps() const { return _numberMaps; }
+
+  // The length of the gap-free run path + "Map0", "Map1" ... among the templates there.
+  static int GetCount(engine::Resources& resources, std::string_view path);
+
+  void Describe(auto& fields) { fields.Field("ignoreFirstMapRandom", ignoreFirstMapRandom); }
+
+ protected:
+  void Awake() override;
+
+ private:
+  std::shared_ptr<const engine::Template> _getMap(int num);
+  std::shared_ptr<const engine::Template> LoadMap(int num);
+  void ReportGap() const;
+  int RandomFloor() const;
+
+  int _numberMaps = 0;
+  std::shared_ptr<const engine::Template> _mapLast;
+  std::vector<std::shared_ptr<const engine::Template>> _maps;
+};
+
+}  // namespace Orvane

@@ -1,0 +1,80 @@
+#pragma once
+// A test world with the core's types registered and the key-value gateway bound to the world's
+// fresh store, stand-ins for the player and the camera (they live in a folder above the core and
+// register as the real ones do), and a content root of map templates written by the test.
+
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "game/core/game_core_components.h"
+#include "game/core/ov_behaviour.h"
+#include "platform/data/instantiate.h"
+#include "platform/data/template_loader.h"
+#include "services/core/a_data_manager.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/test_world.h"
+
+namespace Orvane {
+
+class Player : public OVBehaviour {
+ protected:
+  void Awake() override {
+    OVBehaviour::Awake();
+    SetPlayer(this);
+  }
+};
+
+class Cam : public OVBehaviour {
+ protected:
+  void Awake() override {
+    OVBehaviour::Awake();
+    SetCam(this);
+  }
+};
+
+namespace testing {
+
+// Map templates under Maps/, as the test writes them.
+class MapContent {
+ public:
+  void AddMaps(int count) {
+    for (int i = 0; i < count; ++i) AddMap(i);
+  }
+  // A map template named after its number, with its Map at the root.
+  void AddMap(int number) {
+    Write("Map" + std::to_string(number), R"({"name": "Map)" + std::to_string(number) +
+                                              R"(", "components": [{"type": "Map"}]})");
+  }
+  void Write(std::string_view name, std::string_view text) {
+    std::filesystem::create_directories(dir_ / "Maps");
+    std::ofstream(dir_ / "Maps" / (std::string(name) + ".json")) << text;
+  }
+  std::filesystem::path File(std::string_view name) const { return dir_ / "Maps" / (std::string(name) + ".json"); }
+  const std::filesystem::path& Path() const { return dir_.Path(); }
+
+ private:
+  engine::testing::TempDir dir_;
+};
+
+class GameCoreWorld : public engine::testing::TestWorld {
+ public:
+  explicit GameCoreWorld(std::filesystem::path contentRoot = {}) : TestWorld(std::move(contentRoot)) {
+    RegisterGameCoreComponents();
+    ADataManager::UseStore(GetEngine().Prefs());
+  }
+  ~GameCoreWorld() { ADataManager::UseStore(nullptr); }
+
+  // Copies a template given as text into the scene.
+  engine::SceneObject& Spawn(std::string_view text) {
+    engine::LoadErrors errors;
+    const auto source = engine::ParseTemplate(GetResources(), "Test", text, errors);
+    if (!source) throw std::runtime_error(errors.Lines().empty() ? "template" : errors.Lines().front());
+    return engine::Instantiate(GetScene(), *source);
+  }
+};
+
+}  // namespace testing
+}  // namespace Orvane

@@ -1,0 +1,167 @@
+#include "game/core/resources_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "game/core/data_manager.h"
+#include "platform/scene/random.h"
+#include "tests/game/core/game_core_fixture.h"
+
+namespace Orvane {
+namespace {
+
+using testing::GameCoreWorld;
+using testing::MapContent;
+
+// Maps 0 to count - 1, and the scene's save data and level loader.
+class Level {
+ public:
+  explicit Level(const MapContent& content, int ignoreFirstMapRandom = 0) : world(content.Path()) {
+    engine::SceneObject& root = world.Spawn(R"({"name": "Game", "components": [
+        {"type": "DataManager"},
+        {"type": "ResourcesManager", "ignoreFirstMapRandom": )" +
+                                            std::to_string(ignoreFirstMapRandom) + "}]}");
+    data = root.GetComponent<DataManager>();
+    loader = root.GetComponent<ResourcesManager>();
+  }
+
+  // The map number GetMap chose for `level`, -1 for none.
+  int MapFor(int level) {
+    world.GetEngine().Prefs()->SetInt("LEVEL1", level);
+    return Chosen();
+  }
+  int Chosen() {
+    const auto map = loader->GetMap();
+    return map ? std::stoi(map->Root().name.substr(3)) : -1;
+  }
+
+  GameCoreWorld world;
+  DataManager* data = nullptr;
+  ResourcesManager* loader = nullptr;
+};
+
+TEST(ResourcesManagerTest, LevelsPlayTheMapsInOrderThenAtRandomPastTheIgnoredOnes) {
+  MapContent content;
+  content.AddMaps(40);
+  Level level(content, 3);
+  ASSERT_EQ(OVBehaviour::RESOURCESMANAGER.Get(), level.loader);
+  EXPECT_EQ(level.loader->numberMaps(), 40);
+  EXPECT_EQ(level.loader->mapLast(), nullptr);
+
+  for (int n : {1, 2, 40}) {
+    level.loader->SetMapLast(nullptr);
+    EXPECT_EQ(level.MapFor(n), n - 1);
+  }
+
+  engine::random::Seed(11);
+  std::set<int> drawn;
+  for (int n = 41; n < 241; ++n) {
+    level.loader->SetMapLast(nullptr);  // as a win or a skip does
+    const int map = level.MapFor(n);
+    ASSERT_GE(map, 3);
+    ASSERT_LT(map, 40);
+    drawn.insert(map);
+  }
+  EXPECT_GT(drawn.size(), 20u);
+  EXPECT_TRUE(level.world.Logs().Lines().empty());
+}
+
+TEST(ResourcesManagerTest, ARandomMapIsKeptUntilMapLastIsCleared) {
+  MapContent content;
+  content.AddMaps(5);
+  Level level(content, 1);
+  engine::random::Seed(3);
+  level.data->NextLevel();
+  std::set<int> drawn;
+  for (int attempt = 0; attempt < 30; ++attempt) {
+    const int first = level.MapFor(45);
+    // Retries and returns home ask again at the same level number.
+    for (int again = 0; again < 3; ++again) EXPECT_EQ(level.Chosen(), first);
+    drawn.insert(first);
+    level.loader->SetMapLast(nullptr);
+  }
+  EXPECT_GT(drawn.size(), 1u);
+}
+
+TEST(ResourcesManagerTest, ATemplateIsLoadedOnlyOnce) {
+  MapContent content;
+  content.AddMaps(2);
+  Level level(content);
+  const auto first = level.loader->GetMap();
+  ASSERT_NE(first, nullptr);
+
+  // Gone from the disk and from the engine's cache: only the loader's own table still has it.
+  std::filesystem::remove(content.File("Map0"));
+  level.world.GetResources().ClearCache();
+  level.loader->SetMapLast(nullptr);
+  EXPECT_EQ(level.loader->GetMap(), first);
+  EXPECT_TRUE(level.world.Logs().Lines().empty());
+}
+
+TEST(ResourcesManagerTest, MissingMapsAreNamedAndNothingBreaks) {
+  struct Case {
+    const char* name;
+    std::vector<int> maps;
+    const char* badMap0;  // Map0's text instead of a good map, when set
+    int count;
+    std::vector<int> levels;
+    std::vector<int> expected;
+    const char* error;
+  };
+  const std::vector<Case> cases = {
+      {"no maps", {}, nullptr, 0, {1, 5}, {-1, -1}, "Maps/Map0 is missing"},
+      {"gap", {0, 1, 3}, nullptr, 2, {1, 2}, {0, 1}, "Maps/Map2 is missing"},
+      {"gap at the start", {1, 2}, nullptr, 0, {1}, {-1}, "Maps/Map0 is missing"},
+      {"unreadable", {1}, "{\"name\": ", 2, {1, 2}, {-1, 1}, "Maps/Map0 cannot be loaded"},
+      {"no Map component", {1}, R"({"name": "Map0"})", 2, {1, 2}, {-1, 1}, "Maps/Map0 has no Map at its root"},
+      {"level below one", {0, 1, 2}, nullptr, 3, {0, -4}, {2, 1}, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MapContent content;
+    for (int map : c.maps) content.AddMap(map);
+    if (c.badMap0) content.Write("Map0", c.badMap0);
+    Level level(content);
+    EXPECT_EQ(level.loader->numberMaps(), c.count);
+    for (size_t i = 0; i < c.levels.size(); ++i) {
+      level.loader->SetMapLast(nullptr);
+      EXPECT_EQ(level.MapFor(c.levels[i]), c.expected[i]) << "level " << c.levels[i];
+    }
+    if (c.error) {
+      EXPECT_TRUE(level.world.Logs().Contains(c.error));
+    } else {
+      EXPECT_TRUE(level.world.Logs().Lines().empty());
+    }
+  }
+}
+
+TEST(ResourcesManagerTest, RandomBeyondTheGapStaysInsideTheCountedMaps) {
+  MapContent content;
+  for (int map : {0, 1, 2, 7}) content.AddMap(map);
+  Level level(content, 1);
+  engine::random::Seed(5);
+  for (int n = 4; n < 40; ++n) {
+    level.loader->SetMapLast(nullptr);
+    const int map = level.MapFor(n);
+    EXPECT_TRUE(map == 1 || map == 2) << map;
+  }
+}
+
+TEST(ResourcesManagerTest, IgnoringEveryMapFallsBackToTheLastOne) {
+  MapContent content;
+  content.AddMaps(3);
+  Level level(content, 5);
+  EXPECT_TRUE(level.world.Logs().Contains("ignoreFirstMapRandom (5)"));
+  engine::random::Seed(1);
+  for (int n = 4; n < 10; ++n) {
+    level.loader->SetMapLast(nullptr);
+    EXPECT_EQ(level.MapFor(n), 2);
+  }
+}
+
+}  // namespace
+}  // namespace Orvane
