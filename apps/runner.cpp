@@ -14,6 +14,7 @@
 #include "platform/window/preference_folder.h"
 #include "platform/window/ui_drawer.h"
 #include "platform/window/window_host.h"
+#include "game/game_startup.h"
 #include "services/services_startup.h"
 
 namespace orvane {
@@ -106,6 +107,7 @@ int RunGame(const RunnerOptions& options) {
   engine::Engine engine(settings);
   // The services root lives across scenes, so it comes before the first one.
   Orvane::Velmora::StartServices(engine.GetScene());
+  Orvane::RegisterGame();
   if (!engine.LoadScene(options.scene)) return 1;
   if (!options.headless) {
     if (!engine::DisplayAvailable()) {

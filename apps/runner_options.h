@@ -14,7 +14,7 @@ struct RunnerOptions {
   std::optional<uint64_t> seed;
   std::string dataDir;     // empty: the platform's preference folder
   std::string contentDir;  // empty: beside the executable, then the source tree's
-  std::string scene = "Scenes/Main";
+  std::string scene = "Scenes/Game";
   bool dumpPrefs = false;
   bool fullscreen = false;
   // Logical pixels of the window; portrait by default.

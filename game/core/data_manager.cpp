@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/core/game.h"
+#include "game/menus/coins.h"
 #include "platform/scene/log.h"
 #include "services/core/a_data_manager.h"
 
@@ -78,8 +80,11 @@ void DataManager::AddCoins(int value) { SetCoins(GetCoins() + value, true); }
 void DataManager::RemoveCoins(int value) { SetCoins(GetCoins() - value, false); }
 
 void DataManager::SetCoins(int value, bool add) {
-  (void)add;  // for the coin counter's change event, once the counter exists
   ADataManager::SetInt(COINS, value);
+  // The counter animates the change; without a game or a counter the balance is just stored.
+  if (Game* game = GAME.Get()) {
+    if (Coins* counter = game->coins.Get()) counter->onCoinsValueChanged().Invoke(value, add);
+  }
 }
 
 void DataManager::SaveLevelPower(const std::vector<LevelPower>& data) { ADataManager::SetObject(LEVELSTONE, data); }

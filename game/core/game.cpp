@@ -1,10 +1,202 @@
 #include "game/core/game.h"
 
+#include <algorithm>
+#include <string>
+
+#include "game/core/data_manager.h"
+#include "game/core/map.h"
+#include "game/core/resources_manager.h"
+#include "game/menus/a_menu.h"
+#include "game/menus/coins.h"
+#include "game/menus/menu_game.h"
+#include "game/menus/menu_home.h"
+#include "game/menus/menu_lose.h"
+#include "game/menus/menu_win.h"
+#include "game/player/character.h"
+#include "game/player/player.h"
+#include "platform/data/component_types.h"
+#include "platform/data/instantiate.h"
+#include "platform/motion/tween_system.h"
+#include "platform/scene/log.h"
+#include "platform/scene/scene.h"
+#include "services/core/ov_manager.h"
+#include "services/feedback/sound_manager.h"
+
 namespace Orvane {
+
+namespace {
+
+// Every active object at or below `object`, in hierarchy order.
+template <class Visit>
+void WalkActive(engine::SceneObject& object, Visit&& visit) {
+  if (!object.ActiveInHierarchy()) return;
+  visit(object);
+  for (int i = 0; i < object.ChildCount(); ++i) WalkActive(object.Child(i), visit);
+}
+
+void Show(AMenu* menu) {
+  if (menu) menu->Display();
+}
+
+void Hide(AMenu* menu) {
+  if (menu) menu->Hide();
+}
+
+void PlaySound(Velmora::OVManager* root, std::string_view name) {
+  if (!root) return;
+  if (Velmora::SoundManager* sound = root->soundManager().Get()) {
+    sound->PlayEffect(name, 1, "", Velmora::SoundManager::DEFAULT_DELTA);
+  }
+}
+
+}  // namespace
+
+template <class Fields>
+void Game::Describe(Fields& fields) {
+  fields.Field("AllPowerLevel", AllPowerLevel);
+  fields.Field("menuHome", menuHome);
+  fields.Field("menuGame", menuGame);
+  fields.Field("menuLose", menuLose);
+  fields.Field("menuWin", menuWin);
+  fields.Field("coins", coins);
+  fields.Operation("Reset", &Game::Reset);
+  fields.Operation("SetMap", &Game::SetMap);
+  fields.Operation("SetMapPower", &Game::SetMapPower);
+  fields.Operation("AddIndexUnlock", &Game::AddIndexUnlock);
+}
+
+template void Game::Describe(engine::FieldReader&);
+template void Game::Describe(engine::FieldWriter&);
+template void Game::Describe(engine::OperationCaller&);
 
 void Game::Awake() {
   OVBehaviour::Awake();
   SetGame(this);
+}
+
+void Game::Start() {
+  if (DataManager* data = dataManager().Get()) {
+    _currentIndexUnlock = data->GetIndexUnlock();
+    if (data->SaveStoneLevelExist()) AllPowerLevel = data->GetLevelPower();
+    if (data->SaveCharacterType()) UnlockCharacterType = data->GetCharacterType();
+  } else {
+    engine::log::Error("[Game] there is no DataManager: the game starts without saved progress", Object().Name());
+  }
+  SetState(States::Home);
+}
+
+void Game::SetState(States value) {
+  if (value == _state) return;
+  _state = value;
+  onStateChange.Invoke(value);
+  switch (value) {
+    case States::Home:
+      OnHome();
+      break;
+    case States::Playing:
+      OnPlaying();
+      break;
+    case States::Lose:
+      OnLose();
+      break;
+    case States::Win:
+      OnWin();
+      break;
+    case States::None:
+      break;
+  }
+}
+
+void Game::OnHome() {
+  // Ririze first, then the chosen character again in Reset: the home screen always rebuilds the
+  // character from scratch, whatever was on screen.
+  if (Player* p = player().Get()) p->ChangeCharacter(CharacterType::Ririze);
+  HideAllMenus();
+  Show(menuHome.Get());
+  Reset();
+}
+
+void Game::OnPlaying() {
+  SetMap();
+  if (Player* p = player().Get()) {
+    if (Character* character = p->character.Get()) character->InitCharacter();
+  }
+  if (Velmora::OVManager* root = ovManager().Get()) {
+    if (DataManager* data = dataManager().Get()) root->OnGameStarted(data->GetLevel());
+  }
+  HideAllMenus();
+  Show(menuGame.Get());
+}
+
+void Game::OnLose() {
+  multiLose += 1;
+  PlaySound(ovManager().Get(), "Lose");
+  if (Velmora::OVManager* root = ovManager().Get()) root->OnGameFinished(false);
+  HideAllMenus();
+  Show(menuLose.Get());
+}
+
+void Game::OnWin() {
+  multiLose = 0;
+  PlaySound(ovManager().Get(), "Win");
+  if (ResourcesManager* resources = resourcesManager().Get()) resources->SetMapLast(nullptr);
+  if (Velmora::OVManager* root = ovManager().Get()) root->OnGameFinished(true);
+  if (DataManager* data = dataManager().Get()) data->NextLevel();
+  HideAllMenus();
+  Show(menuWin.Get());
+}
+
+void Game::HideAllMenus() {
+  Hide(menuHome.Get());
+  Hide(menuGame.Get());
+  Hide(menuLose.Get());
+  Hide(menuWin.Get());
+}
+
+void Game::Reset() {
+  if (Map* previous = map.Get()) GetScene().Destroy(previous->Object());
+  map = nullptr;
+  if (Player* p = player().Get()) p->ChangeCharacter(_currentCharacterType);
+  if (ResourcesManager* resources = resourcesManager().Get()) {
+    if (auto source = resources->GetMap()) {
+      engine::SceneObject& copy = engine::Instantiate(GetScene(), *source, &Object());
+      map = copy.GetComponent<Map>();
+    }
+  }
+  // Stopped where they are: completing them would fire callbacks of the level being left.
+  engine::TweenSystem& tweens = engine::TweensOf(GetScene());
+  tweens.KillAll(engine::KillMode::Stop);
+  tweens.Reset();
+}
+
+void Game::SetMap() {
+  // Obstacles expose InitObstacle by name, so the state machine needs none of their types. The
+  // map being replaced this frame is still a child and is visited too; its obstacles unsubscribe
+  // themselves when it goes.
+  WalkActive(Object(), [](engine::SceneObject& object) { engine::SendMessage(object, "InitObstacle"); });
+}
+
+void Game::SetMapPower() {
+  _powerMap.clear();
+  // Doors arrive with the level objects: until then a map has none, and no power is offered.
+}
+
+void Game::ChangeCharacterType(CharacterType c) {
+  _currentCharacterType = c;
+  UnlockCharacterType.push_back(c);
+  if (DataManager* data = dataManager().Get()) data->SaveCharacterType(UnlockCharacterType);
+  if (Player* p = player().Get()) p->ChangeCharacter(c);
+}
+
+void Game::AddIndexUnlock() {
+  _currentIndexUnlock += 1;
+  if (DataManager* data = dataManager().Get()) data->SetIndexUnlock(_currentIndexUnlock);
+}
+
+int Game::GetPowerLevel(Power_e p) const {
+  const auto entry =
+      std::find_if(AllPowerLevel.begin(), AllPowerLevel.end(), [p](const LevelPower& level) { return level.Power == p; });
+  return entry == AllPowerLevel.end() ? 0 : entry->level;
 }
 
 }  // namespace Orvane

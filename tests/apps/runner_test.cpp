@@ -193,7 +193,7 @@ TEST(RunnerTest, SceneThatCannotBeLoadedStopsTheGameWithALineNamingIt) {
     const TempDir data;
     Write(content / "Other/Readme.txt", "not a scene");
     if (c.sceneText) Write(content / "Scenes/Main.json", c.sceneText);
-    const Outcome run = Launch({"--headless", "--frames", "5", "--content", content.Path().string(), "--data-dir",
+    const Outcome run = Launch({"--headless", "--frames", "5", "--scene", "Scenes/Main", "--content", content.Path().string(), "--data-dir",
                              data.Path().string()});
     EXPECT_NE(run.exitCode, 0);
     const std::vector<std::string> errors = ErrorLines(run);

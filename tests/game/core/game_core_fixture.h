@@ -1,7 +1,6 @@
 #pragma once
-// A test world with the core's types registered and the key-value gateway bound to the world's
-// fresh store, stand-ins for the player and the camera (they live in a folder above the core and
-// register as the real ones do), and a content root of map templates written by the test.
+// A test world with the core's and the player's types registered and the key-value gateway bound
+// to the world's fresh store, and a content root of map templates written by the test.
 
 #include <filesystem>
 #include <fstream>
@@ -11,6 +10,9 @@
 
 #include "game/core/game_core_components.h"
 #include "game/core/ov_behaviour.h"
+#include "game/player/cam.h"
+#include "game/player/game_player_components.h"
+#include "game/player/player.h"
 #include "platform/data/instantiate.h"
 #include "platform/data/template_loader.h"
 #include "services/core/a_data_manager.h"
@@ -18,22 +20,6 @@
 #include "tests/support/test_world.h"
 
 namespace Orvane {
-
-class Player : public OVBehaviour {
- protected:
-  void Awake() override {
-    OVBehaviour::Awake();
-    SetPlayer(this);
-  }
-};
-
-class Cam : public OVBehaviour {
- protected:
-  void Awake() override {
-    OVBehaviour::Awake();
-    SetCam(this);
-  }
-};
 
 namespace testing {
 
@@ -63,6 +49,7 @@ class GameCoreWorld : public engine::testing::TestWorld {
  public:
   explicit GameCoreWorld(std::filesystem::path contentRoot = {}) : TestWorld(std::move(contentRoot)) {
     RegisterGameCoreComponents();
+    RegisterGamePlayerComponents();
     ADataManager::UseStore(GetEngine().Prefs());
   }
   ~GameCoreWorld() { ADataManager::UseStore(nullptr); }

@@ -1,0 +1,15 @@
+#include "game/game_startup.h"
+
+#include "game/core/game_core_components.h"
+#include "game/menus/game_menus_components.h"
+#include "game/player/game_player_components.h"
+
+namespace Orvane {
+
+void RegisterGame() {
+  RegisterGameCoreComponents();
+  RegisterGamePlayerComponents();
+  RegisterGameMenusComponents();
+}
+
+}  // namespace Orvane

@@ -1,0 +1,23 @@
+#include "game/menus/game_menus_components.h"
+
+#include "game/menus/coins.h"
+#include "game/menus/menu_game.h"
+#include "game/menus/menu_home.h"
+#include "game/menus/menu_lose.h"
+#include "game/menus/menu_upgrade.h"
+#include "game/menus/menu_win.h"
+#include "platform/data/component_types.h"
+
+namespace Orvane {
+
+void RegisterGameMenusComponents() {
+  engine::ComponentTypes::Register<AMenu>("AMenu");
+  engine::ComponentTypes::Register<MenuHome>("MenuHome");
+  engine::ComponentTypes::Register<MenuGame>("MenuGame");
+  engine::ComponentTypes::Register<MenuLose>("MenuLose");
+  engine::ComponentTypes::Register<MenuWin>("MenuWin");
+  engine::ComponentTypes::Register<MenuUpgrade>("MenuUpgrade");
+  engine::ComponentTypes::Register<Coins>("Coins");
+}
+
+}  // namespace Orvane

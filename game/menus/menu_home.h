@@ -1,0 +1,41 @@
+#pragma once
+// The home screen: the level number, the play button that starts the level after an
+// interstitial opportunity, the settings window and the character shop.
+
+#include "game/menus/a_menu.h"
+#include "platform/scene/ref.h"
+#include "platform/ui/button.h"
+#include "platform/ui/text.h"
+
+namespace Orvane {
+
+class MenuHome : public AMenu {
+ public:
+  engine::Ref<engine::Button> bPlay;
+  engine::Ref<engine::Button> bSetting;
+  engine::Ref<engine::Button> bShop;
+  // Shown over this menu; opening it again while it is up does nothing.
+  engine::Ref<AMenu> MenuShop;
+  engine::Ref<engine::Text> tLevel;
+
+  // Shows "Level 12" in the current language.
+  void Display() override;
+
+  void Describe(auto& fields) {
+    fields.Field("bPlay", bPlay);
+    fields.Field("bSetting", bSetting);
+    fields.Field("bShop", bShop);
+    fields.Field("MenuShop", MenuShop);
+    fields.Field("tLevel", tLevel);
+  }
+
+ protected:
+  void Awake() override;
+
+ private:
+  void Play();
+  void OpenSettings();
+  void OpenShop();
+};
+
+}  // namespace Orvane

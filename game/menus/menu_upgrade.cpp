@@ -1,0 +1,206 @@
+#include "game/menus/menu_upgrade.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "game/core/data_manager.h"
+#include "game/core/game.h"
+#include "game/menus/menu_ads.h"
+#include "platform/scene/log.h"
+#include "platform/time/routine_scheduler.h"
+#include "services/core/ov_manager.h"
+#include "services/feedback/sound_manager.h"
+#include "services/feedback/vibration_manager.h"
+#include "services/ui/i18n_manager.h"
+
+namespace Orvane {
+namespace {
+
+Velmora::OVManager* Root() { return Velmora::OVManager::instance(); }
+
+// The title of a power's row, also its translation key.
+std::string PowerName(Power_e power) {
+  switch (power) {
+    case Power_e::Soul: return "SOUL";
+    case Power_e::Time: return "TIME";
+    case Power_e::Reality: return "REALITY";
+    case Power_e::Space: return "SPACE";
+    case Power_e::Mind: return "MIND";
+    case Power_e::Power: return "POWER";
+  }
+  return "POWER " + std::to_string(static_cast<int>(power));
+}
+
+std::string Translate(const std::string& key, const engine::SceneObject& object) {
+  Velmora::OVManager* root = Root();
+  Velmora::I18nManager* i18n = root ? root->i18nManager().Get() : nullptr;
+  return i18n ? i18n->GetString(key, &object) : key;
+}
+
+void ShowButtons(const MenuUpgrade::UpgradeUi& row, bool shown) {
+  if (engine::Button* button = row.Bbutton.Get()) button->Object().SetActive(shown);
+  if (engine::Button* button = row.BbuttonCoin.Get()) button->Object().SetActive(shown);
+}
+
+}  // namespace
+
+void MenuUpgrade::Awake() {
+  AMenu::Awake();
+  if (engine::Button* button = bNext.Get()) button->Clicked.Add(*this, [this] { Continue(); });
+}
+
+void MenuUpgrade::SetUpgrade() {
+  Game* game = GAME.Get();
+  if (!game) {
+    engine::log::Error("[MenuUpgrade] no game to take the level's powers from", Object().Name());
+    SetUpgrade({});
+    return;
+  }
+  game->SetMapPower();
+  SetUpgrade(game->PowerMap());
+}
+
+void MenuUpgrade::SetUpgrade(std::vector<Power_e> powers) {
+  if (engine::Button* next = bNext.Get()) {
+    next->Object().SetActive(false);
+    InvokeCallback(kNextDelaySeconds, [this] {
+      if (engine::Button* shown = bNext.Get()) shown->Object().SetActive(true);
+    });
+  }
+  // Soul leads, the others keep their order: each offered power is shown once.
+  std::stable_partition(powers.begin(), powers.end(), [](Power_e power) { return power == Power_e::Soul; });
+  const size_t shown = std::min(powers.size(), _AllUpgradeUi.size());
+  for (size_t i = 0; i < _AllUpgradeUi.size(); ++i) {
+    UpgradeUi& row = _AllUpgradeUi[i];
+    // Rows past the powers shown stay hidden, whatever an earlier win left in them.
+    if (engine::SceneObject* ui = row.UI.Get()) ui->SetActive(i < shown);
+    if (i < shown) SetUI(powers[i], row);
+  }
+}
+
+void MenuUpgrade::SetUI(Power_e power, UpgradeUi& row) {
+  if (engine::Text* title = row.TitleStone.Get()) title->text = Translate(PowerName(power), Object());
+  const LevelPower* lp = GetLevelPower(power);
+  const int level = lp ? lp->level : 0;
+  engine::Image* gauge = row.Ifilled.Get();
+  if (const PowerUI* look = GetPowerUI(power)) {
+    if (gauge) gauge->sprite = look->Sprite;
+    if (engine::Image* stone = row.Istone.Get()) stone->color = look->color;
+  }
+  if (gauge) gauge->SetFillAmount(static_cast<float>(level) * kFillPerLevel);
+  engine::Button* byAd = row.Bbutton.Get();
+  engine::Button* byCoins = row.BbuttonCoin.Get();
+  if (byAd) byAd->Clicked.RemoveAll();
+  if (byCoins) byCoins->Clicked.RemoveAll();
+  if (!lp) {
+    engine::log::Error("[MenuUpgrade] " + PowerName(power) + " has no upgrade level to raise", Object().Name());
+    ShowButtons(row, false);
+    return;
+  }
+  if (level >= LevelPower::kMaxLevel) {
+    ShowButtons(row, false);
+    return;
+  }
+  ShowButtons(row, true);
+  ShowPrice(row, level);
+  const size_t index = static_cast<size_t>(&row - _AllUpgradeUi.data());
+  // Bound by power, not by list entry: the state machine's list may be replaced meanwhile.
+  if (byAd) byAd->Clicked.Add(*this, [this, power, index] { BuyWithAd(power, index); });
+  if (byCoins) byCoins->Clicked.Add(*this, [this, power, index] { BuyWithCoins(power, index); });
+}
+
+const MenuUpgrade::PowerUI* MenuUpgrade::GetPowerUI(Power_e power) const {
+  const auto found = std::find_if(_AllPower.begin(), _AllPower.end(),
+                                  [power](const PowerUI& look) { return look.Power == power; });
+  return found == _AllPower.end() ? nullptr : &*found;
+}
+
+LevelPower* MenuUpgrade::GetLevelPower(Power_e power) const {
+  Game* game = GAME.Get();
+  if (!game) return nullptr;
+  const auto found = std::find_if(game->AllPowerLevel.begin(), game->AllPowerLevel.end(),
+                                  [power](const LevelPower& entry) { return entry.Power == power; });
+  return found == game->AllPowerLevel.end() ? nullptr : &*found;
+}
+
+void MenuUpgrade::BuyWithCoins(Power_e power, size_t row) {
+  const LevelPower* lp = GetLevelPower(power);
+  DataManager* data = DATAMANAGER.Get();
+  if (!lp || !data || lp->level >= LevelPower::kMaxLevel) return;
+  const int price = priceUpgrade[static_cast<size_t>(lp->level)];
+  if (data->GetCoins() < price) return;
+  data->RemoveCoins(price);
+  AddLevel(power, row);
+}
+
+void MenuUpgrade::BuyWithAd(Power_e power, size_t row) {
+  const LevelPower* lp = GetLevelPower(power);
+  if (!lp || lp->level >= LevelPower::kMaxLevel) return;
+  OfferRewarded(*this, [menu = engine::Ref<MenuUpgrade>(this), power, row](bool earned) {
+    if (MenuUpgrade* self = menu.Get(); earned && self) self->AddLevel(power, row);
+  });
+}
+
+void MenuUpgrade::AddLevel(Power_e power, size_t row) {
+  LevelPower* lp = GetLevelPower(power);
+  if (!lp || lp->level >= LevelPower::kMaxLevel || row >= _AllUpgradeUi.size()) return;
+  lp->level += 1;
+  const UpgradeUi& ui = _AllUpgradeUi[row];
+  if (lp->level >= LevelPower::kMaxLevel) {
+    ShowButtons(ui, false);
+  } else {
+    ShowPrice(ui, lp->level);
+  }
+  // The menu may be hidden by the time a rewarded ad reports; the level counts all the same.
+  if (Object().ActiveInHierarchy()) {
+    _allRoutines.push_back(engine::StartRoutine(*this, UpgradeAmoutFilled(ui.Ifilled, lp->level)));
+  } else if (engine::Image* gauge = ui.Ifilled.Get()) {
+    gauge->SetFillAmount(static_cast<float>(lp->level) * kFillPerLevel);
+  }
+  const Game* game = GAME.Get();
+  if (DataManager* data = DATAMANAGER.Get(); data && game) data->SaveLevelPower(game->AllPowerLevel);
+}
+
+engine::Routine MenuUpgrade::UpgradeAmoutFilled(engine::Ref<engine::Image> gauge, int lvl) {
+  if (Velmora::SoundManager* sound = Root() ? Root()->soundManager().Get() : nullptr) {
+    sound->PlayEffect("Button", 1, "", 0.03f);
+  }
+  const engine::Image* start = gauge.Get();
+  if (!start) co_return;
+  const float step = (static_cast<float>(lvl) * kFillPerLevel - start->FillAmount()) / kFillSteps;
+  for (int i = 0; i < kFillSteps; ++i) {
+    engine::Image* image = gauge.Get();
+    if (!image) co_return;
+    image->SetFillAmount(image->FillAmount() + step);
+    if (Velmora::VibrationManager* vibration = Root() ? Root()->vibrationManager().Get() : nullptr) {
+      vibration->LightImpact(0.03f, "");
+    }
+    co_await engine::WaitForSeconds{kFillStepSeconds};
+  }
+}
+
+void MenuUpgrade::Continue() {
+  OfferInterstitial(*this, [menu = engine::Ref<MenuUpgrade>(this)] {
+    MenuUpgrade* self = menu.Get();
+    if (!self) return;
+    for (const UpgradeUi& row : self->_AllUpgradeUi) {
+      if (engine::SceneObject* ui = row.UI.Get()) ui->SetActive(false);
+    }
+    for (const engine::RoutineId id : self->_allRoutines) engine::StopRoutine(*self, id);
+    self->_allRoutines.clear();
+    if (engine::Button* next = self->bNext.Get()) next->Object().SetActive(false);
+    self->Hide();
+    if (Game* game = GAME.Get()) game->SetState(Game::States::Home);
+  });
+}
+
+void MenuUpgrade::ShowPrice(const UpgradeUi& row, int level) const {
+  const engine::Button* button = row.BbuttonCoin.Get();
+  if (!button) return;
+  if (auto* label = button->Object().GetComponentInChildren<engine::Text>(engine::Search::IncludeInactive)) {
+    label->text = std::to_string(priceUpgrade[static_cast<size_t>(level)]);
+  }
+}
+
+}  // namespace Orvane

@@ -1,0 +1,69 @@
+#pragma once
+// The screen of a won level: the coin reward, 100 coins per end wall broken, or twice that
+// after a rewarded ad, and the way on to the upgrade screen. The reward of one win is paid
+// exactly once: by its button, by the rewarded ad, or else by whatever hides the menu.
+
+#include <glm/vec4.hpp>
+
+#include "game/menus/a_menu.h"
+#include "game/menus/menu_upgrade.h"
+#include "platform/scene/ref.h"
+#include "platform/scene/scene_object.h"
+#include "platform/ui/button.h"
+#include "platform/ui/text.h"
+
+namespace Orvane {
+
+class MenuWin : public AMenu {
+ public:
+  static constexpr int kCoinsPerWall = 100;
+
+  engine::Ref<engine::Button> bNext;
+  engine::Ref<::Orvane::MenuUpgrade> MenuUpgrade;
+  // The reward panel with both reward buttons and their texts.
+  engine::Ref<engine::SceneObject> coins;
+  engine::Ref<engine::Button> bCoins;
+  engine::Ref<engine::Text> tMult;
+  // Written before the state becomes Win: the end walls the wave broke, 0 without a wave.
+  int mult = 0;
+  // The colour of the last wall broken.
+  glm::vec4 colorMult{1.0f};
+  engine::Ref<engine::Button> bCoinsReward;
+  engine::Ref<engine::Text> tMultx2;
+
+  // Arms the reward of this win.
+  void Display() override;
+  // Pays the plain reward if none was taken.
+  void Hide() override;
+
+  bool tookReward() const { return _tookReward; }
+
+  // The doubled multiplier's colour: the hue turned a tenth of the wheel and a little more for
+  // brighter colours; the value is kept as it is, above 1 included.
+  static glm::vec4 complementaryColor(const glm::vec4& col);
+
+  void Describe(auto& fields) {
+    fields.Field("bNext", bNext);
+    fields.Field("MenuUpgrade", MenuUpgrade);
+    fields.Field("coins", coins);
+    fields.Field("bCoins", bCoins);
+    fields.Field("tMult", tMult);
+    fields.Field("mult", mult);
+    fields.Field("colorMult", colorMult);
+    fields.Field("bCoinsReward", bCoinsReward);
+    fields.Field("tMultx2", tMultx2);
+  }
+
+ protected:
+  void Awake() override;
+
+ private:
+  void Next();
+  void TakeReward(int coinsPerWall);
+  void TakeDoubledReward();
+
+  // True until the first Display, so hiding every menu before the first win pays nothing.
+  bool _tookReward = true;
+};
+
+}  // namespace Orvane

@@ -1,0 +1,16 @@
+#include "game/player/game_player_components.h"
+
+#include "game/player/cam.h"
+#include "game/player/character.h"
+#include "game/player/player.h"
+#include "platform/data/component_types.h"
+
+namespace Orvane {
+
+void RegisterGamePlayerComponents() {
+  engine::ComponentTypes::Register<Player>("Player");
+  engine::ComponentTypes::Register<Character>("Character");
+  engine::ComponentTypes::Register<Cam>("Cam");
+}
+
+}  // namespace Orvane
