@@ -1,0 +1,72 @@
+// The executable opens on the home screen of a saved game in a window under a virtual X server;
+// the shot is kept in the build folder for people to look at.
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include "platform/app/engine.h"
+#include "platform/prefs/prefs_store.h"
+#include "tests/support/temp_dir.h"
+
+namespace Orvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(HomeScreenshot, TheExecutableOpensOnTheSavedLevel) {
+  if (std::system("command -v xvfb-run >/dev/null 2>&1 && command -v Xvfb >/dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "no xvfb-run to give the window a display";
+  }
+  const engine::testing::TempDir dir;
+  {
+    const auto store = engine::PrefsStore::Open((dir.Path() / engine::Engine::kPrefsFileName).string());
+    ASSERT_TRUE(store);
+    store->SetInt("LEVEL1", 3);
+  }
+  const fs::path png = dir.Path() / "game_home.png";
+  const std::string command = "LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s '-screen 0 1280x1024x24' '" +
+                              std::string(ORVANE_RUNNER_PATH) + "' --frames 40 --screenshot '" + png.string() +
+                              "' --data-dir '" + dir.Path().string() + "' 2>&1";
+  std::string output;
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_TRUE(pipe);
+  char buffer[4096];
+  while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+  const int status = pclose(pipe);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+  ASSERT_TRUE(fs::exists(png)) << output;
+
+  std::error_code ignored;
+  fs::create_directories(ORVANE_SCREENSHOT_DIR, ignored);
+  fs::copy_file(png, fs::path(ORVANE_SCREENSHOT_DIR) / "game_home.png", fs::copy_options::overwrite_existing, ignored);
+
+  int width = 0;
+  int height = 0;
+  int channels = 0;
+  unsigned char* pixels = stbi_load(png.string().c_str(), &width, &height, &channels, 4);
+  ASSERT_TRUE(pixels);
+  int differing = 0;
+  for (int i = 1; i < width * height; ++i) {
+    for (int c = 0; c < 3; ++c) {
+      if (pixels[i * 4 + c] != pixels[c]) {
+        ++differing;
+        break;
+      }
+    }
+  }
+  stbi_image_free(pixels);
+  EXPECT_GT(differing, width * height / 100) << "the shot is one flat colour";
+
+  // The window ran the game itself: the store it was given is still there, level and all.
+  const auto store = engine::PrefsStore::Open((dir.Path() / engine::Engine::kPrefsFileName).string());
+  ASSERT_TRUE(store);
+  EXPECT_EQ(store->GetInt("LEVEL1"), 3);
+}
+
+}  // namespace
+}  // namespace Orvane
