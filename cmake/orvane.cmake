@@ -19,13 +19,19 @@ function(orvane_library name)
   orvane_warnings(${name})
 endfunction()
 
-# orvane_test(NAME SOURCES ... DEPS ...): a GoogleTest executable whose cases CTest lists one by one.
+# orvane_test(NAME SOURCES ... DEPS ... [RESOURCE_LOCK name]): a GoogleTest executable whose cases
+# CTest lists one by one. Cases sharing a lock never run at the same time (virtual X servers
+# started side by side by `xvfb-run -a` can race for one display number).
 function(orvane_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "RESOURCE_LOCK" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} orvane_test_support GTest::gtest GTest::gtest_main GTest::gmock)
   orvane_warnings(${name})
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+  set(properties TIMEOUT 120)
+  if(ARG_RESOURCE_LOCK)
+    list(APPEND properties RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
 endfunction()
 
 # orvane_benchmark(NAME SOURCES ... DEPS ...)
