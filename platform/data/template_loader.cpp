@@ -31,13 +31,22 @@ class TemplateParser {
     if (source.contains("template")) return ParseNested(source, path, scope);
 
     object.name = "Object";
+    ReadKeys(object, source, path, scope, [&](const json& entry, const std::string& entryPath) {
+      object.components.push_back(ParseComponent(entry, entryPath, scope));
+    });
+    return object;
+  }
+
+  // The keys an object entry may have; only what a "components" entry means differs between a
+  // plain object (a new component) and an included one (an override).
+  template <class OnComponent>
+  void ReadKeys(TemplateObject& object, const json& source, const std::string& path, int scope,
+                OnComponent&& onComponent) {
     for (const auto& [key, value] : source.items()) {
       const std::string valuePath = path + "/" + key;
-      if (ReadPlacementOrName(object, key, value, valuePath, scope)) continue;
+      if (key == "template" || ReadPlacementOrName(object, key, value, valuePath, scope)) continue;
       if (key == "components") {
-        ForEachEntry(value, valuePath, [&](const json& entry, const std::string& entryPath) {
-          object.components.push_back(ParseComponent(entry, entryPath, scope));
-        });
+        ForEachEntry(value, valuePath, onComponent);
       } else if (key == "children") {
         ForEachEntry(value, valuePath, [&](const json& entry, const std::string& entryPath) {
           object.children.push_back(ParseObject(entry, entryPath, scope));
@@ -46,7 +55,6 @@ class TemplateParser {
         Fail(valuePath, "unknown key");
       }
     }
-    return object;
   }
 
   // An entry that includes another template, with overrides written in this file's scope.
@@ -73,21 +81,9 @@ class TemplateParser {
 
     // Indices, not pointers: a component added by an override may move the others.
     std::set<size_t> overridden;
-    for (const auto& [key, value] : source.items()) {
-      const std::string valuePath = path + "/" + key;
-      if (key == "template" || ReadPlacementOrName(object, key, value, valuePath, scope)) continue;
-      if (key == "components") {
-        ForEachEntry(value, valuePath, [&](const json& entry, const std::string& entryPath) {
-          OverrideComponent(object, entry, entryPath, scope, overridden);
-        });
-      } else if (key == "children") {
-        ForEachEntry(value, valuePath, [&](const json& entry, const std::string& entryPath) {
-          object.children.push_back(ParseObject(entry, entryPath, scope));
-        });
-      } else {
-        Fail(valuePath, "unknown key");
-      }
-    }
+    ReadKeys(object, source, path, scope, [&](const json& entry, const std::string& entryPath) {
+      OverrideComponent(object, entry, entryPath, scope, overridden);
+    });
     return object;
   }
 
