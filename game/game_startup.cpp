@@ -1,6 +1,7 @@
 #include "game/game_startup.h"
 
 #include "game/core/game_core_components.h"
+#include "game/level/game_level_components.h"
 #include "game/menus/game_menus_components.h"
 #include "game/player/game_player_components.h"
 
@@ -9,6 +10,7 @@ namespace Orvane {
 void RegisterGame() {
   RegisterGameCoreComponents();
   RegisterGamePlayerComponents();
+  RegisterGameLevelComponents();
   RegisterGameMenusComponents();
 }
 

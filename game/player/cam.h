@@ -1,9 +1,11 @@
 #pragma once
-// The camera rig: keeps its offset from the player's current character.
+// The camera rig: it follows its target through the position constraint on its object (source 0,
+// set by the player), and moves its camera child for a short shake and a boost zoom.
 
 #include <glm/vec3.hpp>
 
 #include "game/core/ov_behaviour.h"
+#include "platform/render/camera.h"
 #include "platform/scene/ref.h"
 #include "platform/scene/scene_object.h"
 
@@ -13,18 +15,27 @@ class Cam : public OVBehaviour {
  public:
   static constexpr int kExecutionOrder = -1;
 
-  engine::Ref<engine::SceneObject> target;
+  engine::Ref<engine::Camera> ovCamera;
+  engine::Ref<engine::SceneObject> fxSpeed;
 
-  // From the target to the rig: the framing set in the editor.
-  glm::vec3 offset{0.0f, 9.0f, -14.0f};
+  void CamShake();
+  // Pulls the camera 2 units back over 0.25 s and shows the speed lines.
+  void CamBoost();
+  // Back to the base position over 0.75 s; the speed lines go.
+  void CamBoostEnd();
+  // The rig's constraint follows `target` (source 0, weight 1).
+  void Follow(engine::SceneObject& target);
 
-  void Follow(engine::SceneObject& newTarget);
+  const glm::vec3& camPosBase() const { return _camPosBase; }
 
-  void Describe(auto& fields) { fields.Field("offset", offset); }
+  template <class Fields>
+  void Describe(Fields& fields);
 
  protected:
   void Awake() override;
-  void LateUpdate() override;
+
+ private:
+  glm::vec3 _camPosBase{0.0f};
 };
 
 }  // namespace Orvane

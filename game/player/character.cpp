@@ -5,6 +5,8 @@
 #include "game/core/game.h"
 #include "game/menus/menu_win.h"
 #include "game/player/player.h"
+#include "game/player/stone.h"
+#include "platform/data/component_types.h"
 #include "platform/physics/collider.h"
 #include "platform/scene/log.h"
 #include "services/core/ov_manager.h"
@@ -25,6 +27,47 @@ void PlaySound(Velmora::OVManager* root, std::string_view name) {
 }
 
 }  // namespace
+
+template <class Fields>
+void Character::Describe(Fields& fields) {
+  fields.Field("_stones", _stones);
+  fields.Field("stonePos", stonePos);
+  fields.Field("stoneEffect", stoneEffect);
+  fields.Field("clackPos", clackPos);
+  fields.Field("_power", _power);
+  fields.Field("_impactDeadFx", _impactDeadFx);
+  fields.Field("_initPos", _initPos);
+  fields.Operation("Clack", &Character::Clack);
+  fields.Operation("FxWalk", &Character::FxWalk);
+  fields.Operation("AddPowerWave", &Character::AddPowerWave);
+}
+
+template void Character::Describe(engine::FieldReader&);
+template void Character::Describe(engine::FieldWriter&);
+template void Character::Describe(engine::OperationCaller&);
+
+void Character::Awake() {
+  _animator = Object().GetComponentInChildren<engine::Animator>();
+  _collider = Object().GetComponentInChildren<engine::Collider>();
+  _capsuleCollider = Object().GetComponentInChildren<engine::CapsuleCollider>();
+}
+
+void Character::Start() {}
+
+void Character::TakePower(Power_e) {}
+void Character::SetSoulDoor() {}
+void Character::ActivatePower(Power_e) {}
+bool Character::IsStoneActive(Power_e) const { return false; }
+engine::SceneObject* Character::GetStoneActive(Power_e) const { return nullptr; }
+void Character::SetMove(bool) {}
+void Character::PowerFx(Power_e) {}
+void Character::ActivateSpacePower() {}
+void Character::ActivateTimePower() {}
+void Character::ActivateRealityPower() {}
+void Character::ActivateMindPower() {}
+void Character::ActivateSoulPower() {}
+void Character::ActivatePowerPower() {}
+void Character::SetCollider(bool) {}
 
 void Character::Reset() {
   Object().Transform().SetLocalPosition(_initPos);

@@ -3,6 +3,7 @@
 #include "game/player/cam.h"
 #include "game/player/character.h"
 #include "game/player/player.h"
+#include "game/player/stone.h"
 #include "platform/data/component_types.h"
 
 namespace Orvane {
@@ -11,6 +12,7 @@ void RegisterGamePlayerComponents() {
   engine::ComponentTypes::Register<Player>("Player");
   engine::ComponentTypes::Register<Character>("Character");
   engine::ComponentTypes::Register<Cam>("Cam");
+  engine::ComponentTypes::Register<Stone>("Stone");
 }
 
 }  // namespace Orvane

@@ -6,6 +6,7 @@
 
 #include "game/player/cam.h"
 #include "game/player/character.h"
+#include "platform/motion/constraints.h"
 #include "platform/physics/rigid_body.h"
 #include "tests/game/core/game_scene_fixture.h"
 
@@ -35,7 +36,7 @@ TEST_F(GameSceneTest, ChangeCharacterSwapsTheCopyTheBodyAndTheCameraTarget) {
   Character& now = character();
   EXPECT_EQ(now.Object().Parent(), &player().Object());
   EXPECT_EQ(player().rbCharacter.Get(), now.Object().GetComponent<engine::RigidBody>());
-  EXPECT_EQ(Live(OVBehaviour::CAM.Get()).target.Get(), &now.Object());
+  EXPECT_EQ(Live(Live(OVBehaviour::CAM.Get()).Object().GetComponent<engine::PositionConstraint>()).GetSource(0).source.Get(), &now.Object());
   EXPECT_EQ(player().speed, Player::BASE_SPEED) << "a fresh character resets both speeds";
   EXPECT_EQ(player().baseSpeed(), Player::BASE_SPEED);
 }

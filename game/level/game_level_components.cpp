@@ -1,0 +1,20 @@
+#include "game/level/game_level_components.h"
+
+#include "game/level/door.h"
+#include "game/level/end_manager.h"
+#include "game/level/energy_wave.h"
+#include "game/level/power_impacted.h"
+#include "game/level/wall_end_manager.h"
+#include "platform/data/component_types.h"
+
+namespace Orvane {
+
+void RegisterGameLevelComponents() {
+  engine::ComponentTypes::Register<Door>("Door");
+  engine::ComponentTypes::Register<PowerImpacted>("PowerImpacted");
+  engine::ComponentTypes::Register<EndManager>("EndManager");
+  engine::ComponentTypes::Register<EnergyWave>("EnergyWave");
+  engine::ComponentTypes::Register<WallEndManager>("WallEndManager");
+}
+
+}  // namespace Orvane
