@@ -3,6 +3,7 @@
 #include "platform/data/component_types.h"
 #include "platform/data/resources.h"
 #include "platform/render/camera.h"
+#include "platform/render/lifetime.h"
 #include "platform/render/light.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
@@ -21,6 +22,7 @@ void RegisterRenderComponents() {
   ComponentTypes::Register<WorldText>("WorldText");
   ComponentTypes::Register<Camera>("Camera");
   ComponentTypes::Register<Light>("Light");
+  ComponentTypes::Register<Lifetime>("Lifetime");
 }
 
 void RegisterRenderResources(Resources& resources) {
