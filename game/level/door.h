@@ -12,7 +12,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene/ref.h"
 #include "platform/scene/scene_object.h"
-#include "platform/ui/text.h"
+#include "platform/render/world_text.h"
 
 namespace engine {
 class Collider;
@@ -42,7 +42,7 @@ class Door : public OVBehaviour {
 
  private:
   Power_e _power = Power_e::Soul;
-  engine::Ref<engine::Text> _tPower;
+  engine::Ref<engine::WorldText> _tPower;  // the label in the world, over the door
   engine::Ref<engine::MeshRenderer> _stone;
   engine::Ref<Door> _other;
   std::vector<engine::Ref<engine::SceneObject>> _sides;
