@@ -3,6 +3,7 @@
 #include "game/core/game.h"
 #include "game/level/wall_end_manager.h"
 #include "platform/data/component_types.h"
+#include "platform/scene/scene_object.h"
 
 namespace Orvane {
 
@@ -22,6 +23,11 @@ void EndManager::Awake() {
   if (Game* g = game().Get()) g->endManager = this;
 }
 
-void EndManager::Start() {}
+void EndManager::Start() {
+  WallEndManager* walls = _wManager.Get();
+  if (!walls) return;
+  walls->Object().SetActive(true);
+  walls->InitWall();
+}
 
 }  // namespace Orvane

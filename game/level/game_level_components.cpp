@@ -4,6 +4,7 @@
 #include "game/level/end_manager.h"
 #include "game/level/energy_wave.h"
 #include "game/level/power_impacted.h"
+#include "game/level/wall_end.h"
 #include "game/level/wall_end_manager.h"
 #include "platform/data/component_types.h"
 
@@ -15,6 +16,7 @@ void RegisterGameLevelComponents() {
   engine::ComponentTypes::Register<EndManager>("EndManager");
   engine::ComponentTypes::Register<EnergyWave>("EnergyWave");
   engine::ComponentTypes::Register<WallEndManager>("WallEndManager");
+  engine::ComponentTypes::Register<Wall_End>("Wall_End");
 }
 
 }  // namespace Orvane
