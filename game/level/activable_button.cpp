@@ -39,7 +39,11 @@ void ActivableButton::OnTriggerEnter(engine::Collider& other) {
     }
   }
   engine::SceneObject* pressed = _pressButton.Get();
-  if (!pressed) return Pressed();
+  if (!pressed) {
+    // A switch with no moving part still opens its gate.
+    Pressed();
+    return;
+  }
   engine::TweensOf(GetScene())
       .ScaleLocal(pressed->Transform(), {1.0f, 0.55f, 1.0f}, PRESS_SECONDS)
       .OnComplete([this] { Pressed(); });

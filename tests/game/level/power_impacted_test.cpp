@@ -268,6 +268,19 @@ TEST_F(ObstacleTest, TheTrapdoorAnimationSlamsWithItsSound) {
   EXPECT_EQ(Plays("ImpactTrapdoor"), 1);
 }
 
+// The templates' moving parts reach a character standing in their way, through real contacts.
+TEST_F(ObstacleTest, AHammerSwingsAndATrapdoorOpensIntoTheCharacter) {
+  for (const char* name : {"Hammer", "Trapdoor"}) {
+    SCOPED_TRACE(name);
+    UseMap(std::string(kGround) + "," + std::string(kEnd) + R"(, {"template": "Templates/Level/)" + name + R"("})");
+    player().ChangeCharacter(CharacterType::Ririze);
+    world.RunFrames(1);
+    ASSERT_TRUE(character().isAlive());
+    world.RunSeconds(1.0);
+    EXPECT_FALSE(character().isAlive());
+  }
+}
+
 TEST_F(ObstacleTest, AnObstacleStopsListeningWhenItGoes) {
   UseMap(std::string(kGround) + "," + std::string(kEnd) + "," + Obstacle("Solid", ""));
   const size_t before = character().onActivatePower.ListenerCount();
