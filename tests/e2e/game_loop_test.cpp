@@ -185,7 +185,9 @@ TEST_F(GameLoopTest, AWinGoesThroughTheUpgradeScreenAndSavesTheNextLevel) {
   const glm::vec3 start = character().Object().Transform().Position();
   const glm::vec3 finish = MapObject("Finish").Transform().Position();
   // Over the obstacles (2 m high) and down into the finish.
-  WalkThrough({start + glm::vec3(0, 3, 0), glm::vec3(finish.x, start.y + 3, finish.z - 2), finish});
+  const double reached = WalkThrough({start + glm::vec3(0, 3, 0), glm::vec3(finish.x, start.y + 3, finish.z - 2), finish});
+  // The level ends at the snap of the finish animation, not at the finish line itself.
+  while (game().state() == States::Playing && world.GetClock().Time() - reached < 2.0) world.RunFrames(1);
 
   ASSERT_EQ(game().state(), States::Win);
   EXPECT_EQ(Shown(), std::vector<std::string>{"MenuWin"});

@@ -87,7 +87,7 @@ TEST_P(CharacterContact, EndsTheLevelOnce) {
 
 INSTANTIATE_TEST_SUITE_P(Map0, CharacterContact,
                          ::testing::Values(Contact{"Obstacle", "Obstacle 1", States::Lose, 1.1},
-                                           Contact{"Finish", "Finish", States::Win, 0.0}),
+                                           Contact{"Finish", "Finish", States::Win, 1.0}),
                          [](const ::testing::TestParamInfo<Contact>& param) { return std::string(param.param.name); });
 
 TEST_F(GameSceneTest, ReachingTheFinishWithNoPowerWinsAtOnce) {
@@ -98,6 +98,7 @@ TEST_F(GameSceneTest, ReachingTheFinishWithNoPowerWinsAtOnce) {
   win.mult = 4;
 
   character().Win();
+  world.RunSeconds(1.0);  // the snap animation's event ends the level
 
   EXPECT_EQ(game().state(), States::Win);
   EXPECT_EQ(win.mult, 0) << "no power, no wave: nothing multiplies the win";
