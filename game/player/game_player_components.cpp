@@ -4,6 +4,7 @@
 #include "game/player/character.h"
 #include "game/player/player.h"
 #include "game/player/stone.h"
+#include "game/player/ui_joystick.h"
 #include "platform/data/component_types.h"
 
 namespace Orvane {
@@ -13,6 +14,7 @@ void RegisterGamePlayerComponents() {
   engine::ComponentTypes::Register<Character>("Character");
   engine::ComponentTypes::Register<Cam>("Cam");
   engine::ComponentTypes::Register<Stone>("Stone");
+  engine::ComponentTypes::Register<UiJoystick>("UiJoystick");
 }
 
 }  // namespace Orvane
