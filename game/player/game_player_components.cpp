@@ -5,6 +5,7 @@
 #include "game/player/player.h"
 #include "game/player/stone.h"
 #include "game/player/stone_power.h"
+#include "game/player/ui_joystick.h"
 #include "platform/data/component_types.h"
 
 namespace Orvane {
@@ -15,6 +16,7 @@ void RegisterGamePlayerComponents() {
   engine::ComponentTypes::Register<Cam>("Cam");
   engine::ComponentTypes::Register<Stone>("Stone");
   engine::ComponentTypes::Register<StonePower>("StonePower");
+  engine::ComponentTypes::Register<UiJoystick>("UiJoystick");
 }
 
 }  // namespace Orvane

@@ -86,8 +86,9 @@ class GameLoopTest : public ::testing::Test {
     world.RunFrames(1);
   }
 
-  // Steering is not there yet, so the body is walked along the waypoints at running pace; the
-  // walk stops at the frame the character's level ends. Returns the game time of that frame.
+  // The body is walked along the waypoints at running pace, put at each point by its node (the
+  // player's own move of every physics step would win over a move request); the walk stops at
+  // the frame the character's level ends. Returns the game time of that frame.
   double WalkThrough(const std::vector<glm::vec3>& waypoints) {
     constexpr float kStep = 0.4f;  // metres a frame: well under any obstacle's depth
     engine::RigidBody& body = Live(Live(OVBehaviour::PLAYER.Get()).rbCharacter.Get());
@@ -96,7 +97,7 @@ class GameLoopTest : public ::testing::Test {
       while (glm::distance(at, target) > 1e-3f) {
         const glm::vec3 way = target - at;
         at = glm::length(way) <= kStep ? target : at + glm::normalize(way) * kStep;
-        body.MovePosition(at);
+        body.Object().Transform().SetPosition(at);
         world.RunFrames(1);
         if (!character().isAlive()) return world.GetClock().Time();
       }

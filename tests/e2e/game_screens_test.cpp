@@ -204,7 +204,8 @@ class WindowedGame {
           if (!character().isAlive()) return true;
           const glm::vec3 way = target - at;
           at = glm::length(way) <= metresPerFrame ? target : at + glm::normalize(way) * metresPerFrame;
-          Body().MovePosition(at);
+          // The player moves the body on every physics step, so the test places its node.
+          Body().Object().Transform().SetPosition(at);
           return false;
         },
         5.0);
