@@ -38,7 +38,8 @@ void Cam::CamShake() {
   engine::ShakeSettings shake;
   shake.duration = 0.2f;
   shake.strength = glm::vec3(0.25f);
-  shake.vibrato = 10.0f;
+  // Ten changes of direction within the shake; the engine counts them per second.
+  shake.vibrato = 10.0f / shake.duration;
   shake.randomness = 3.0f;
   shake.fadeOut = true;
   shake.snapping = false;
