@@ -18,6 +18,7 @@ enum class ScenarioMap : int {
   Crate = 3,         // a crate across the track
   TimeAndSpace = 4,  // a Time door, a Space door, the end row
   Bare = 5,          // nothing between the start and the end row
+  Showcase = 6,      // every power on one track, with obstacles each one overcomes
 };
 
 inline int LevelOf(ScenarioMap map) { return static_cast<int>(map) + 1; }

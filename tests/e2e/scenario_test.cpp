@@ -243,6 +243,17 @@ TEST_F(ScenarioTest, FivePowersTurnTheDoorsLeftIntoSoulDoorsWhoseSnapClearsTheTr
   EXPECT_EQ(win().colorMult, Wall(6).wallColor);
 }
 
+// Straight up the middle of the showcase track the window shots use: the ring sweeps the crates
+// at the sides, the flight clears the saws and sliding walls, the snap clears the rest.
+TEST_F(ScenarioTest, EveryPowerOvercomesItsObstaclesOnTheWayToASixWallWin) {
+  Play(ScenarioMap::Showcase);
+  Hold(kAhead);
+  ASSERT_TRUE(RunUntil([&] { return game().state() != States::Playing; }, 40.0));
+  EXPECT_EQ(game().state(), States::Win);
+  EXPECT_EQ(win().mult, 6);
+  EXPECT_EQ(Plays("Death"), 0);
+}
+
 TEST_F(ScenarioTest, ADeadlyObstacleLosesOnceAndTheLevelIsLostASecondLater) {
   Play(ScenarioMap::Crate);
   Hold(kAhead);
