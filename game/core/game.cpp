@@ -6,6 +6,7 @@
 #include "game/core/data_manager.h"
 #include "game/core/map.h"
 #include "game/core/resources_manager.h"
+#include "game/level/door.h"
 #include "game/menus/a_menu.h"
 #include "game/menus/coins.h"
 #include "game/menus/menu_game.h"
@@ -87,6 +88,12 @@ void Game::Start() {
 
 void Game::SetState(States value) {
   if (value == _state) return;
+  // The map has already said what it lacks, when its copy was made.
+  if (const Map* level = map.Get(); value == States::Playing && level && !level->Playable()) {
+    engine::log::Warning("[Game] " + level->Object().Name() + " cannot be played: the level does not start",
+                         Object().Name());
+    return;
+  }
   _state = value;
   onStateChange.Invoke(value);
   switch (value) {
@@ -178,7 +185,17 @@ void Game::SetMap() {
 
 void Game::SetMapPower() {
   _powerMap.clear();
-  // Doors arrive with the level objects: until then a map has none, and no power is offered.
+  const Map* current = map.Get();
+  if (!current) return;
+  // Every door of the level, passed ones included: the upgrade screen offers what the level had.
+  for (const Door* door : current->Object().GetComponentsInChildren<Door>()) {
+    const Power_e power = door->Power();
+    for (const LevelPower& entry : AllPowerLevel) {
+      if (entry.Power == power && std::find(_powerMap.begin(), _powerMap.end(), power) == _powerMap.end()) {
+        _powerMap.push_back(power);
+      }
+    }
+  }
 }
 
 void Game::ChangeCharacterType(CharacterType c) {

@@ -1,11 +1,28 @@
 #include "game/level/door.h"
 
+#include <algorithm>
 #include <array>
+#include <string>
 
+#include "game/core/game.h"
+#include "game/core/map.h"
+#include "game/player/cam.h"
+#include "game/player/character.h"
+#include "game/player/player.h"
 #include "platform/data/component_types.h"
+#include "platform/motion/tween_system.h"
 #include "platform/physics/collider.h"
+#include "platform/scene/scene.h"
+#include "services/core/ov_manager.h"
+#include "services/feedback/sound_manager.h"
 
 namespace Orvane {
+
+namespace {
+
+constexpr float kFoldSeconds = 0.5f;
+
+}  // namespace
 
 template <class Fields>
 void Door::Describe(Fields& fields) {
@@ -29,8 +46,68 @@ std::string_view Door::PowerName(Power_e power) {
   return index < kNames.size() ? kNames[index] : std::string_view{};
 }
 
-void Door::HideDoor() { _used = true; }
-void Door::SetPowerAtRuntime(Power_e power) { _power = power; }
-void Door::OnTriggerEnter(engine::Collider&) {}
+std::vector<Power_e> Door::MissingLooks() const {
+  std::vector<Power_e> missing;
+  for (int power = 0; power < kPowerCount; ++power) {
+    const auto slot = static_cast<size_t>(power);
+    if (slot >= _powers.size() || !_powers[slot]) missing.push_back(static_cast<Power_e>(power));
+  }
+  return missing;
+}
+
+void Door::Awake() {
+  OVBehaviour::Awake();
+  // A door nested in a map cannot have its stone and label overridden there, only its power:
+  // the look is matched here, by the same rule as a change during play.
+  ShowPower();
+}
+
+void Door::OnTriggerEnter(engine::Collider& other) {
+  if (!other.Object().CompareTag("Player") || _used) return;
+  if (Velmora::OVManager* root = ovManager().Get()) {
+    if (Velmora::SoundManager* sound = root->soundManager().Get()) sound->PlayEffect("DoorPassed");
+  }
+  HideDoor();
+  if (Door* partner = _other.Get()) partner->HideDoor();
+  if (Cam* camera = cam().Get()) camera->CamShake();
+  if (Player* p = player().Get()) {
+    if (Character* character = p->character.Get()) character->TakePower(_power);
+  }
+}
+
+void Door::HideDoor() {
+  _used = true;
+  if (Game* g = game().Get()) {
+    if (Map* map = g->map.Get()) std::erase(map->doors, engine::Ref<Door>(this));
+  }
+  for (const engine::Ref<engine::SceneObject>& part : toDestroy) {
+    if (engine::SceneObject* object = part.Get()) GetScene().Destroy(*object);
+  }
+  engine::TweenSystem& tweens = engine::TweensOf(GetScene());
+  for (const engine::Ref<engine::SceneObject>& side : _sides) {
+    engine::SceneObject* object = side.Get();
+    if (!object) continue;
+    engine::Node& node = object->Transform();
+    const glm::vec3 flat{node.LocalScale().x, 0.0f, node.LocalScale().z};
+    tweens.ScaleLocal(node, flat, kFoldSeconds).SetEase(engine::Ease::InBack);
+  }
+}
+
+void Door::SetPowerAtRuntime(Power_e power) {
+  _power = power;
+  ShowPower();
+}
+
+void Door::ShowPower() {
+  const auto slot = static_cast<size_t>(_power);
+  const engine::Material* look = slot < _powers.size() ? _powers[slot].Get() : nullptr;
+  // A missing look is reported with the map; the door keeps what it shows.
+  if (!look) return;
+  if (engine::MeshRenderer* stone = _stone.Get()) stone->SetMaterial(*look);
+  if (engine::WorldText* label = _tPower.Get()) {
+    label->SetColor(look->Color());
+    label->SetText(std::string(PowerName(_power)));
+  }
+}
 
 }  // namespace Orvane

@@ -34,10 +34,15 @@ class Door : public OVBehaviour {
   // The label text of a power: its name as Power_e spells it.
   static std::string_view PowerName(Power_e power);
 
+  // The powers whose look this door lacks (no material in its slot), in Power_e order; a map
+  // with such a door cannot be played.
+  std::vector<Power_e> MissingLooks() const;
+
   template <class Fields>
   void Describe(Fields& fields);
 
  protected:
+  void Awake() override;
   void OnTriggerEnter(engine::Collider& other) override;
 
  private:
@@ -50,6 +55,9 @@ class Door : public OVBehaviour {
   // Indexed by the Power_e value.
   std::vector<engine::Asset<engine::Material>> _powers;
   bool _used = false;
+
+  // Stone and label follow _power.
+  void ShowPower();
 };
 
 }  // namespace Orvane

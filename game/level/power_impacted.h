@@ -8,6 +8,7 @@
 #include "platform/data/asset.h"
 #include "platform/data/template.h"
 #include "platform/motion/animator.h"
+#include "platform/scene/event.h"
 #include "platform/scene/ref.h"
 #include "platform/scene/scene_object.h"
 
@@ -19,8 +20,17 @@ class Material;
 
 namespace Orvane {
 
+class Character;
+
 class PowerImpacted : public OVBehaviour {
  public:
+  static constexpr float FADE_ALPHA = 0.25f;
+  static constexpr float FADE_SECONDS = 0.5f;
+  static constexpr float CLACK_SECONDS = 0.5f;
+  static constexpr float CLACK_SCALE = 0.1f;
+  // Units from the character within which a slamming trapdoor is heard.
+  static constexpr float TRAPDOOR_HEARING = 60.0f;
+
   bool isGround = false;
   bool canBeDestroyed = true;
   bool isSawEndMap = false;
@@ -49,12 +59,18 @@ class PowerImpacted : public OVBehaviour {
  private:
   void OnPowerActivated(Power_e power);
   void DestroyObstacle();
+  void StopListening();
+  // Where effects and broken pieces go: the current map, or the scene's top level without one.
+  engine::SceneObject* LevelRoot() const;
 
   engine::Asset<engine::Template> _fxDirt;
   engine::Ref<engine::SceneObject> _fxPos;
   engine::Ref<engine::SceneObject> _fracturedObj;
   engine::Asset<engine::Template> _impactDeadFx;
   engine::Ref<engine::Animator> _animator;
+  // The character listened to, so that teardown unsubscribes from that one.
+  engine::Ref<Character> _listenedTo;
+  engine::ListenerId _listener;
 };
 
 }  // namespace Orvane

@@ -6,6 +6,7 @@
 #include "game/menus/menu_lose.h"
 #include "game/menus/menu_upgrade.h"
 #include "game/menus/menu_win.h"
+#include "game/menus/power_overlay.h"
 #include "platform/data/component_types.h"
 
 namespace Orvane {
@@ -18,6 +19,7 @@ void RegisterGameMenusComponents() {
   engine::ComponentTypes::Register<MenuWin>("MenuWin");
   engine::ComponentTypes::Register<MenuUpgrade>("MenuUpgrade");
   engine::ComponentTypes::Register<Coins>("Coins");
+  engine::ComponentTypes::Register<PowerOverlay>("PowerOverlay");
 }
 
 }  // namespace Orvane

@@ -20,6 +20,8 @@ class MenuAds {
   virtual ~MenuAds() = default;
   virtual void ShowInterstitial(std::function<void()> action) = 0;
   virtual void ShowRewarded(std::function<void(bool earned)> action) = 0;
+  // A full-screen ad it showed is still covering the game; the player's steering holds.
+  virtual bool IsFullScreenVisible() const { return false; }
 };
 
 void OfferInterstitial(const engine::Component& from, std::function<void()> action);

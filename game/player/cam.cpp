@@ -2,6 +2,8 @@
 
 #include "platform/data/component_types.h"
 #include "platform/motion/constraints.h"
+#include "platform/motion/tween_system.h"
+#include "platform/scene/scene_object.h"
 
 namespace Orvane {
 
@@ -30,8 +32,32 @@ void Cam::Follow(engine::SceneObject& target) {
   }
 }
 
-void Cam::CamShake() {}
-void Cam::CamBoost() {}
-void Cam::CamBoostEnd() {}
+void Cam::CamShake() {
+  engine::Camera* camera = ovCamera.Get();
+  if (!camera) return;
+  engine::ShakeSettings shake;
+  shake.duration = 0.2f;
+  shake.strength = glm::vec3(0.25f);
+  // Ten changes of direction within the shake; the engine counts them per second.
+  shake.vibrato = 10.0f / shake.duration;
+  shake.randomness = 3.0f;
+  shake.fadeOut = true;
+  shake.snapping = false;
+  engine::TweensOf(GetScene()).ShakePosition(camera->Transform(), shake);
+}
+
+void Cam::CamBoost() {
+  if (engine::Camera* camera = ovCamera.Get()) {
+    engine::Node& node = camera->Transform();
+    // From wherever the camera is: a boost during a boost pulls it further back.
+    engine::TweensOf(GetScene()).MoveLocal(node, node.LocalPosition() + glm::vec3(0.0f, 0.0f, -2.0f), 0.25f);
+  }
+  if (engine::SceneObject* lines = fxSpeed.Get()) lines->SetActive(true);
+}
+
+void Cam::CamBoostEnd() {
+  if (engine::Camera* camera = ovCamera.Get()) engine::TweensOf(GetScene()).MoveLocal(camera->Transform(), _camPosBase, 0.75f);
+  if (engine::SceneObject* lines = fxSpeed.Get()) lines->SetActive(false);
+}
 
 }  // namespace Orvane

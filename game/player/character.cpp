@@ -1,16 +1,36 @@
 #include "game/player/character.h"
 
+#include <optional>
+#include <string>
 #include <string_view>
 
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec4.hpp>
+
 #include "game/core/game.h"
+#include "game/core/map.h"
+#include "game/level/door.h"
+#include "game/level/end_manager.h"
+#include "game/level/energy_wave.h"
+#include "game/level/power_impacted.h"
+#include "game/level/wall_end_manager.h"
+#include "game/menus/menu_game.h"
 #include "game/menus/menu_win.h"
+#include "game/player/cam.h"
 #include "game/player/player.h"
 #include "game/player/stone.h"
+#include "game/player/stone_power.h"
 #include "platform/data/component_types.h"
+#include "platform/data/instantiate.h"
+#include "platform/motion/constraints.h"
+#include "platform/motion/tween_system.h"
 #include "platform/physics/collider.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/sprite_renderer.h"
 #include "platform/scene/log.h"
 #include "services/core/ov_manager.h"
 #include "services/feedback/sound_manager.h"
+#include "services/feedback/vibration_manager.h"
 
 namespace Orvane {
 
@@ -18,12 +38,45 @@ namespace {
 
 constexpr std::string_view kFinishTag = "Finish";
 constexpr std::string_view kObstacleTag = "Obstacle";
+constexpr float kFlashFade = 1.0f;  // seconds for a flash to fade out
+
+struct CapsuleShape {
+  glm::vec3 center;
+  float radius;
+  float height;
+};
+constexpr CapsuleShape kWalkingShape{{0.42f, -2.0f, 0.0f}, 1.3f, 5.0f};
+constexpr CapsuleShape kFlyingShape{{0.9f, -3.8f, 0.0f}, 1.3f, 2.6f};
 
 void PlaySound(Velmora::OVManager* root, std::string_view name) {
   if (!root) return;
   if (Velmora::SoundManager* sound = root->soundManager().Get()) {
     sound->PlayEffect(name, 1, 1, "", Velmora::SoundManager::DEFAULT_DELTA);
   }
+}
+
+void LightImpact(Velmora::OVManager* root) {
+  if (!root) return;
+  if (Velmora::VibrationManager* vibration = root->vibrationManager().Get()) {
+    vibration->LightImpact(Velmora::VibrationManager::DEFAULT_DELTA, "");
+  }
+}
+
+// Fades a flash's sprite from `color` to the same colour, transparent.
+void FadeSprite(engine::SpriteRenderer& sprite, const glm::vec4& color) {
+  sprite.SetColor(color);
+  engine::Ref<engine::SpriteRenderer> target = sprite;
+  engine::TweensOf(sprite.GetScene())
+      .To<glm::vec4>(
+          &sprite,
+          [target] {
+            const engine::SpriteRenderer* live = target.Get();
+            return live ? live->Color() : glm::vec4(0.0f);
+          },
+          [target](const glm::vec4& value) {
+            if (engine::SpriteRenderer* live = target.Get()) live->SetColor(value);
+          },
+          glm::vec4(color.r, color.g, color.b, 0.0f), kFlashFade);
 }
 
 }  // namespace
@@ -46,35 +99,197 @@ template void Character::Describe(engine::FieldReader&);
 template void Character::Describe(engine::FieldWriter&);
 template void Character::Describe(engine::OperationCaller&);
 
+// The base's creation step is left out on purpose: a character is made by the player inside a
+// running scene, where the services root is already known.
 void Character::Awake() {
   _animator = Object().GetComponentInChildren<engine::Animator>();
   _collider = Object().GetComponentInChildren<engine::Collider>();
   _capsuleCollider = Object().GetComponentInChildren<engine::CapsuleCollider>();
 }
 
-void Character::Start() {}
+void Character::Start() {
+  if (engine::Collider* collider = _collider.Get()) _baseCollPos = collider->Transform().LocalPosition();
+  SetCollider(false);
+}
 
-void Character::TakePower(Power_e) {}
-void Character::SetSoulDoor() {}
-void Character::ActivatePower(Power_e) {}
-bool Character::IsStoneActive(Power_e) const { return false; }
-engine::SceneObject* Character::GetStoneActive(Power_e) const { return nullptr; }
-void Character::SetMove(bool) {}
-void Character::PowerFx(Power_e) {}
-void Character::ActivateSpacePower() {}
-void Character::ActivateTimePower() {}
-void Character::ActivateRealityPower() {}
-void Character::ActivateMindPower() {}
-void Character::ActivateSoulPower() {}
-void Character::ActivatePowerPower() {}
-void Character::SetCollider(bool) {}
+void Character::TakePower(Power_e power) {
+  LightImpact(ovManager().Get());
+  if (!IsStoneActive(power)) {
+    if (Player* p = player().Get()) p->speed = 0;
+    if (engine::Animator* a = animator()) a->SetTrigger("takePower");
+    InvokeCallback(NORMAL_DELAY, [this] { SetNormal(); });
+    InvokeCallback(POWER_DELAY, [this, power] { ActivatePower(power); });
+  }
+  PlaySound(ovManager().Get(), "Stone");
+}
+
+void Character::ActivatePower(Power_e power) {
+  PowerFx(power);
+  switch (power) {
+    case Power_e::Soul: ActivateSoulPower(); break;
+    case Power_e::Time: ActivateTimePower(); break;
+    case Power_e::Reality: ActivateRealityPower(); break;
+    case Power_e::Space: ActivateSpacePower(); break;
+    case Power_e::Mind: ActivateMindPower(); break;
+    case Power_e::Power: ActivatePowerPower(); break;
+  }
+  onActivatePower.Invoke(power);
+  SetSoulDoor();
+}
+
+bool Character::IsStoneActive(Power_e power) const {
+  for (const engine::Ref<Stone>& entry : _stones) {
+    const Stone* stone = entry.Get();
+    if (stone && stone->StonePower == power && stone->Object().ActiveInHierarchy()) return true;
+  }
+  return false;
+}
+
+engine::SceneObject* Character::GetStoneActive(Power_e power) const {
+  for (const engine::Ref<Stone>& entry : _stones) {
+    Stone* stone = entry.Get();
+    if (stone && stone->StonePower == power) return &stone->Object();
+  }
+  return nullptr;
+}
+
+void Character::SetMove(bool move) {
+  if (engine::Animator* a = animator()) a->SetBool("Walk", move);
+}
+
+void Character::PowerFx(Power_e power) {
+  if (Cam* c = cam().Get()) c->CamShake();
+  engine::SceneObject* stone = GetStoneActive(power);
+  if (!stone) return;
+  stone->SetActive(true);
+  engine::SceneObject* flash = SpawnFlash(*stone, stonePos.Get());
+  if (!flash) return;
+  if (auto* lookAt = flash->GetComponentInChildren<engine::LookAtConstraint>()) {
+    Cam* c = cam().Get();
+    engine::Camera* camera = c ? c->ovCamera.Get() : nullptr;
+    if (camera) lookAt->SetSource(0, engine::ConstraintSource{engine::Ref<engine::SceneObject>(camera->Object()), 1.0f});
+  }
+  glm::vec4 color(1.0f);
+  if (const auto* mesh = stone->GetComponentInChildren<engine::MeshRenderer>()) {
+    if (const engine::Material* material = mesh->SharedMaterial()) color = material->Color();
+  }
+  if (auto* sprite = flash->GetComponentInChildren<engine::SpriteRenderer>()) FadeSprite(*sprite, color);
+}
+
+engine::SceneObject* Character::SpawnFlash(engine::SceneObject& at, engine::SceneObject* parent) {
+  const engine::Template* source = stoneEffect.Get();
+  if (!source) return nullptr;
+  const engine::Placement placement{at.Transform().Position(), at.Transform().Rotation()};
+  return &engine::Instantiate(GetScene(), *source, parent, placement);
+}
+
+void Character::ShowOverlay(engine::Ref<engine::SceneObject> MenuGame::*overlay) {
+  Game* g = game().Get();
+  MenuGame* menu = g ? g->menuGame.Get() : nullptr;
+  engine::SceneObject* object = menu ? (menu->*overlay).Get() : nullptr;
+  if (!object) return;
+  object->SetActive(true);
+  // From its first frame again, even when an earlier power left it playing.
+  if (auto* overlayAnimator = object->GetComponent<engine::Animator>()) overlayAnimator->Rebind();
+}
+
+void Character::ActivateSpacePower() {
+  ShowOverlay(&MenuGame::space);
+  PlaySound(ovManager().Get(), "SpaceEnvironment");
+}
+
+void Character::ActivateTimePower() {
+  ShowOverlay(&MenuGame::time);
+  PlaySound(ovManager().Get(), "Timer");
+}
+
+void Character::ActivateRealityPower() {
+  ShowOverlay(&MenuGame::reality);
+  PlaySound(ovManager().Get(), "Disappear");
+}
+
+void Character::ActivateMindPower() {
+  PlaySound(ovManager().Get(), "Mind");
+  if (engine::Animator* a = animator()) a->SetBool("Fly", true);
+  if (Player* p = player().Get()) {
+    const Game* g = game().Get();
+    const int level = g ? g->GetPowerLevel(Power_e::Mind) : 0;
+    // Only the base speed: the running speed takes it over at the next SetNormal.
+    p->SetBaseSpeed(p->baseSpeed() + 5.0f + 3.0f * static_cast<float>(level));
+  }
+  if (engine::Collider* collider = _collider.Get()) {
+    engine::Node& node = collider->Transform();
+    node.SetLocalPosition(node.LocalPosition() + glm::vec3(0.0f, FLY_COLLIDER_LIFT, 0.0f));
+  }
+  SetCollider(true);
+  ShowOverlay(&MenuGame::spirit);
+}
+
+void Character::ActivateSoulPower() {
+  if (engine::Animator* a = animator()) a->SetTrigger("clack");
+}
+
+void Character::ActivatePowerPower() {
+  PlaySound(ovManager().Get(), "Power");
+  if (engine::SceneObject* ring = _power.Get()) {
+    if (auto* stonePower = ring->GetComponent<StonePower>()) {
+      const Game* g = game().Get();
+      stonePower->EnablePower(g ? g->GetPowerLevel(Power_e::Power) : 0);
+    }
+    // A quarter turn every 0.25 s, each added to the last: a steady turn for the rest of the level.
+    engine::TweensOf(GetScene())
+        .RotateLocal(ring->Transform(), {0.0f, 90.0f, 0.0f}, 0.25f)
+        .SetEase(engine::Ease::Linear)
+        .SetLoops(engine::kEndlessLoops, engine::LoopType::Incremental);
+  }
+  ShowOverlay(&MenuGame::power);
+}
+
+void Character::SetSoulDoor() {
+  for (size_t i = 1; i < _stones.size(); ++i) {
+    const Stone* stone = _stones[i].Get();
+    if (!stone || !stone->Object().ActiveInHierarchy()) return;
+  }
+  Game* g = game().Get();
+  Map* map = g ? g->map.Get() : nullptr;
+  if (!map) return;
+  // A copy: a door may take itself off the level's list while it changes.
+  const std::vector<engine::Ref<Door>> doors = map->doors;
+  for (const engine::Ref<Door>& entry : doors) {
+    if (Door* door = entry.Get()) door->SetPowerAtRuntime(Power_e::Soul);
+  }
+}
+
+void Character::SetCollider(bool flying) {
+  engine::CapsuleCollider* capsule = _capsuleCollider.Get();
+  if (!capsule) return;
+  const CapsuleShape& shape = flying ? kFlyingShape : kWalkingShape;
+  capsule->SetCenter(shape.center);
+  capsule->SetRadius(shape.radius);
+  capsule->SetHeight(shape.height);
+}
 
 void Character::Reset() {
+  if (engine::SceneObject* ring = _power.Get()) {
+    engine::TweensOf(GetScene()).KillTweensOf(*ring, engine::KillMode::Stop);
+    ring->Transform().SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+  }
+  if (engine::Animator* a = animator()) a->Rebind();
+  if (engine::Collider* collider = _collider.Get()) collider->Transform().SetLocalPosition(_baseCollPos);
   Object().Transform().SetLocalPosition(_initPos);
   Object().Transform().SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
   _isAlive = true;
   SetNormal();
   if (Player* p = player().Get()) p->ResetSpeed();
+  if (engine::SceneObject* ring = _power.Get()) {
+    ring->SetActive(true);
+    if (auto* stonePower = ring->GetComponent<StonePower>()) stonePower->DisablePower();
+  }
+  additionalPowerWave = 0;
+  for (const engine::Ref<Stone>& entry : _stones) {
+    if (Stone* stone = entry.Get()) stone->Object().SetActive(false);
+  }
+  SetCollider(false);
 }
 
 void Character::SetNormal() {
@@ -85,11 +300,48 @@ void Character::Stop() {
   if (Player* p = player().Get()) p->Stop();
 }
 
+engine::SceneObject* Character::MapObject() const {
+  const Game* g = game().Get();
+  Map* map = g ? g->map.Get() : nullptr;
+  return map ? &map->Object() : nullptr;
+}
+
+void Character::Clack() {
+  if (Cam* c = cam().Get()) c->CamShake();
+  PlaySound(ovManager().Get(), "Snap");
+  if (engine::SceneObject* at = clackPos.Get()) {
+    if (engine::SceneObject* flash = SpawnFlash(*at, MapObject())) {
+      if (auto* sprite = flash->GetComponentInChildren<engine::SpriteRenderer>()) FadeSprite(*sprite, sprite->Color());
+    }
+  }
+  if (_isAlive) {
+    const Game* g = game().Get();
+    if (const Map* map = g ? g->map.Get() : nullptr) {
+      // A copy: shrinking obstacles leave the level while the list is walked.
+      const std::vector<engine::Ref<PowerImpacted>> impacted = map->impacted;
+      for (const engine::Ref<PowerImpacted>& entry : impacted) {
+        PowerImpacted* obstacle = entry.Get();
+        if (obstacle && !obstacle->isGround && !obstacle->isSawEndMap) obstacle->ActivateClack();
+      }
+    }
+    PlaySound(ovManager().Get(), "Disintegrate");
+  } else {
+    End();
+  }
+  LightImpact(ovManager().Get());
+}
+
 void Character::Lose() {
   if (!_isAlive) return;
   PlaySound(ovManager().Get(), "Death");
   _isAlive = false;
   Stop();
+  if (engine::Animator* a = animator()) a->SetTrigger("Dead");
+  if (Cam* c = cam().Get()) c->CamShake();
+  if (const engine::Template* fx = _impactDeadFx.Get()) {
+    const engine::Placement placement{Object().Transform().Position(), Object().Transform().Rotation()};
+    engine::Instantiate(GetScene(), *fx, MapObject(), placement);
+  }
   InvokeCallback(LOSE_DELAY, [this] {
     if (Game* g = game().Get()) g->SetState(Game::States::Lose);
   });
@@ -100,30 +352,60 @@ void Character::Win() {
   _isAlive = false;
   Stop();
   engine::log::Info("Win Clack");
-  // No character has a snap animation yet to call Clack at the moment of the snap: it snaps now.
-  Clack();
-}
-
-void Character::Clack() {
-  PlaySound(ovManager().Get(), "Snap");
-  if (!_isAlive) End();
+  // The snap animation's event calls Clack, which ends the level now that the character is not alive.
+  if (engine::Animator* a = animator()) {
+    a->SetTrigger("clack");
+    a->SetBool("Fly", false);
+  }
+  SetMove(false);
 }
 
 void Character::End() {
   Game* g = game().Get();
   if (!g) return;
+  bool anyStone = false;
+  for (const engine::Ref<Stone>& entry : _stones) {
+    const Stone* stone = entry.Get();
+    if (stone && stone->Object().ActiveInHierarchy()) anyStone = true;
+  }
+  if (anyStone || additionalPowerWave > 0) {
+    if (LaunchEnergyWave(*g)) return;
+  }
   if (MenuWin* win = g->menuWin.Get()) win->mult = 0;
   g->SetState(Game::States::Win);
 }
 
-void Character::OnTriggerEnter(engine::Collider& other) {
-  if (other.Tag() == kFinishTag) {
-    Win();
-  } else if (other.Tag() == kObstacleTag) {
-    Lose();
+bool Character::LaunchEnergyWave(Game& g) {
+  const EndManager* endManager = g.endManager.Get();
+  const engine::Template* source = endManager ? endManager->EnergyWave() : nullptr;
+  engine::SceneObject* mapObject = MapObject();
+  if (!source) {
+    const std::string mapName = mapObject ? mapObject->Name() : std::string("no map");
+    engine::log::Error(std::string(endManager ? "End manager without an energy wave" : "No end manager") +
+                           " in " + mapName + ": the level is won without walls",
+                       Object().Name());
+    return false;
   }
+  const engine::Placement placement{Object().Transform().Position(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f)};
+  engine::SceneObject& copy = engine::Instantiate(GetScene(), *source, mapObject, placement);
+  EnergyWave* wave = copy.GetComponent<EnergyWave>();
+  if (!wave) {
+    engine::log::Error("The energy wave of " + std::string(mapObject ? mapObject->Name() : "no map") +
+                           " has no EnergyWave: the level is won without walls",
+                       Object().Name());
+    return false;
+  }
+  wave->SetWave(_stones, additionalPowerWave);
+  return true;
 }
 
+void Character::OnTriggerEnter(engine::Collider& other) {
+  if (other.Tag() == kFinishTag) Win();
+}
+
+// Obstacles that do not yet carry their own contact handling still kill on a solid hit. Trigger
+// contacts never do: the ring's destroyers report theirs here too, and a faded obstacle is a
+// trigger the character must pass through.
 void Character::OnCollisionEnter(engine::Collision& collision) {
   if (collision.collider.Tag() == kObstacleTag) Lose();
 }

@@ -20,6 +20,8 @@
 
 namespace Orvane {
 
+class Game;
+class MenuGame;
 class Stone;
 
 using PowerEvent = engine::Event<Power_e>;
@@ -91,6 +93,15 @@ class Character : public OVBehaviour {
   engine::Animator* animator() const { return _animator.Get(); }
 
  private:
+  // A copy of the flash at `at`'s world placement, under `parent` (a root when null).
+  engine::SceneObject* SpawnFlash(engine::SceneObject& at, engine::SceneObject* parent);
+  // Switches an overlay of the in-game menu on and plays it from its start.
+  void ShowOverlay(engine::Ref<engine::SceneObject> MenuGame::*overlay);
+  // The current level's map object; null between levels.
+  engine::SceneObject* MapObject() const;
+  // False, with an error line, when the level has nothing to launch.
+  bool LaunchEnergyWave(Game& g);
+
   std::vector<engine::Ref<Stone>> _stones;  // one per power, Soul first
   engine::Ref<engine::SceneObject> stonePos;
   engine::Asset<engine::Template> stoneEffect;

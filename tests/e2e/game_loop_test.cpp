@@ -86,8 +86,9 @@ class GameLoopTest : public ::testing::Test {
     world.RunFrames(1);
   }
 
-  // Steering is not there yet, so the body is walked along the waypoints at running pace; the
-  // walk stops at the frame the character's level ends. Returns the game time of that frame.
+  // The body is walked along the waypoints at running pace, put at each point by its node (the
+  // player's own move of every physics step would win over a move request); the walk stops at
+  // the frame the character's level ends. Returns the game time of that frame.
   double WalkThrough(const std::vector<glm::vec3>& waypoints) {
     constexpr float kStep = 0.4f;  // metres a frame: well under any obstacle's depth
     engine::RigidBody& body = Live(Live(OVBehaviour::PLAYER.Get()).rbCharacter.Get());
@@ -96,7 +97,7 @@ class GameLoopTest : public ::testing::Test {
       while (glm::distance(at, target) > 1e-3f) {
         const glm::vec3 way = target - at;
         at = glm::length(way) <= kStep ? target : at + glm::normalize(way) * kStep;
-        body.MovePosition(at);
+        body.Object().Transform().SetPosition(at);
         world.RunFrames(1);
         if (!character().isAlive()) return world.GetClock().Time();
       }
@@ -185,7 +186,9 @@ TEST_F(GameLoopTest, AWinGoesThroughTheUpgradeScreenAndSavesTheNextLevel) {
   const glm::vec3 start = character().Object().Transform().Position();
   const glm::vec3 finish = MapObject("Finish").Transform().Position();
   // Over the obstacles (2 m high) and down into the finish.
-  WalkThrough({start + glm::vec3(0, 3, 0), glm::vec3(finish.x, start.y + 3, finish.z - 2), finish});
+  const double reached = WalkThrough({start + glm::vec3(0, 3, 0), glm::vec3(finish.x, start.y + 3, finish.z - 2), finish});
+  // The level ends at the snap of the finish animation, not at the finish line itself.
+  while (game().state() == States::Playing && world.GetClock().Time() - reached < 2.0) world.RunFrames(1);
 
   ASSERT_EQ(game().state(), States::Win);
   EXPECT_EQ(Shown(), std::vector<std::string>{"MenuWin"});

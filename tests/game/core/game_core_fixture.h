@@ -10,6 +10,7 @@
 
 #include "game/core/game_core_components.h"
 #include "game/core/ov_behaviour.h"
+#include "game/level/game_level_components.h"
 #include "game/player/cam.h"
 #include "game/player/game_player_components.h"
 #include "game/player/player.h"
@@ -50,6 +51,7 @@ class GameCoreWorld : public engine::testing::TestWorld {
   explicit GameCoreWorld(std::filesystem::path contentRoot = {}) : TestWorld(std::move(contentRoot)) {
     RegisterGameCoreComponents();
     RegisterGamePlayerComponents();
+    RegisterGameLevelComponents();
     ADataManager::UseStore(GetEngine().Prefs());
   }
   ~GameCoreWorld() { ADataManager::UseStore(nullptr); }

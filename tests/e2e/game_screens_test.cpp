@@ -1,0 +1,353 @@
+// The shipped game in a real window under a virtual X server with the software GL driver, played
+// as a finger plays it: the play button pressed, a run lost on an obstacle, a retry, a run won at
+// the finish. Each screen is shot once it has settled and kept in the build folder for people to
+// look at; each shot must be a picture of the screen the game says it is on.
+//
+// The window needs a display, so the test runs itself a second time inside `xvfb-run`, in a
+// process of its own; the outer run only reports what the inner one found.
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <glm/geometric.hpp>
+#include <glm/vec3.hpp>
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include "game/core/game.h"
+#include "game/core/map.h"
+#include "game/game_startup.h"
+#include "game/menus/menu_game.h"
+#include "game/menus/menu_home.h"
+#include "game/menus/menu_lose.h"
+#include "game/menus/menu_win.h"
+#include "game/player/character.h"
+#include "game/player/player.h"
+#include "platform/app/engine.h"
+#include "platform/audio/audio_device.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/ui/button.h"
+#include "platform/ui/graphic.h"
+#include "platform/window/letterbox.h"
+#include "platform/window/screenshot.h"
+#include "platform/window/ui_drawer.h"
+#include "platform/window/window_host.h"
+#include "services/services_startup.h"
+#include "tests/support/test_world.h"
+
+namespace Orvane {
+namespace {
+
+namespace fs = std::filesystem;
+using States = Game::States;
+
+// Set for the inner run, the one that has a display.
+constexpr const char* kInsideDisplay = "ORVANE_GAME_SCREENS_DISPLAY";
+
+template <class T>
+T& Live(T* target) {
+  if (!target) throw std::runtime_error("a scene object the screens need is gone");
+  return *target;
+}
+
+bool InsideVirtualDisplay() { return std::getenv(kInsideDisplay) != nullptr; }
+
+bool CanStartVirtualDisplay() {
+  return std::system("command -v xvfb-run >/dev/null 2>&1 && command -v Xvfb >/dev/null 2>&1") == 0;
+}
+
+// Runs the current test again inside a virtual display and fails with its output unless it
+// passed there.
+void RunAgainInsideVirtualDisplay() {
+  const ::testing::TestInfo& test = *::testing::UnitTest::GetInstance()->current_test_info();
+  const std::string command = std::string(kInsideDisplay) + "=1 LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s '-screen 0 1280x1024x24' '" +
+                              fs::read_symlink("/proc/self/exe").string() + "' --gtest_filter='" +
+                              test.test_suite_name() + "." + test.name() + "' 2>&1";
+  std::string output;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) {
+    ADD_FAILURE() << "could not start " << command;
+    return;
+  }
+  char buffer[4096];
+  while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+  const int status = pclose(pipe);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    ADD_FAILURE() << "inside the virtual display:\n" << output;
+  } else if (output.find("[  PASSED  ] 1 test.") == std::string::npos) {
+    // A run that skipped or matched nothing exits 0 too.
+    ADD_FAILURE() << "inside the virtual display the test did not pass:\n" << output;
+  }
+}
+
+struct Shot {
+  int width = 0;
+  int height = 0;
+  std::vector<unsigned char> rgba;
+
+  glm::vec3 At(glm::vec2 p) const {
+    const int x = std::clamp(static_cast<int>(p.x), 0, width - 1);
+    const int y = std::clamp(static_cast<int>(p.y), 0, height - 1);
+    const unsigned char* px = &rgba[static_cast<size_t>((y * width + x) * 4)];
+    return glm::vec3(px[0], px[1], px[2]) / 255.0f;
+  }
+  // A UI reference pixel (bottom-left origin, y up) in the picture (rows from the top).
+  glm::vec2 FromReference(glm::vec2 reference) const {
+    const engine::Viewport viewport = engine::Letterbox(width, height);
+    return {viewport.x + reference.x * viewport.width / engine::kReferenceWidth,
+            height - (viewport.y + reference.y * viewport.height / engine::kReferenceHeight)};
+  }
+  // The share of pixels that differ from the first one.
+  double Varied() const {
+    int differing = 0;
+    for (int i = 1; i < width * height; ++i) {
+      for (int c = 0; c < 3; ++c) {
+        if (rgba[static_cast<size_t>(i * 4 + c)] != rgba[static_cast<size_t>(c)]) {
+          ++differing;
+          break;
+        }
+      }
+    }
+    return width * height > 0 ? static_cast<double>(differing) / (width * height) : 0.0;
+  }
+};
+
+// The executable's start-up in a window of its default size, every frame drawn and shown. Frames
+// are 1/60 s of game time each, so a run repeats exactly.
+class WindowedGame {
+ public:
+  WindowedGame() {
+    device_ = std::make_unique<engine::AudioDevice>(engine::AudioDeviceSettings{engine::AudioOutput::Null});
+    world_.GetScene().Services().Provide(*device_);
+    Velmora::StartServices(world_.GetScene());
+    RegisterGame();
+  }
+  // The game scene and the window over it; false (with a failure saying why) when either fails.
+  bool Open() {
+    if (!world_.GetEngine().LoadScene("Scenes/Game")) {
+      ADD_FAILURE() << "the game scene does not load: " << LoggedErrors();
+      return false;
+    }
+    window_ = engine::WindowHost::Open({});
+    if (!window_) {
+      ADD_FAILURE() << "no window: " << LoggedErrors();
+      return false;
+    }
+    drawer_ = std::make_unique<engine::UiDrawer>(world_.GetResources().Files());
+    // The shot is taken where the runner's is: after the UI, before the swap.
+    window_->Hooks().overlay = [this](const engine::Viewport& viewport) {
+      drawer_->Draw(world_.GetEngine().Ui(), viewport, window_->DrawableSize(), world_.GetClock().UnscaledTime());
+      if (pendingShot_.empty()) return;
+      const glm::ivec2 size = window_->DrawableSize();
+      shotWritten_ = engine::SaveBackBuffer(pendingShot_.string(), size.x, size.y);
+      pendingShot_.clear();
+    };
+    return true;
+  }
+  // The drawer's GL objects go before the window's context, the window before the engine.
+  ~WindowedGame() {
+    drawer_.reset();
+    window_.reset();
+    world_.GetScene().Services().Withdraw<engine::AudioDevice>();
+  }
+
+  Game& game() { return Live(OVBehaviour::GAME.Get()); }
+  Character& character() { return Live(Live(OVBehaviour::PLAYER.Get()).character.Get()); }
+  engine::RigidBody& Body() { return Live(Live(OVBehaviour::PLAYER.Get()).rbCharacter.Get()); }
+
+  void RunFrames(int count) {
+    for (int i = 0; i < count; ++i) window_->RunFrame(world_.GetEngine(), engine::testing::TestWorld::kFrameSeconds);
+  }
+  // Frames until `done` or `seconds` of game time; true when it came.
+  template <class Done>
+  bool RunUntil(Done done, double seconds) {
+    for (int frame = 0; frame < static_cast<int>(seconds * 60.0) && !done(); ++frame) RunFrames(1);
+    return done();
+  }
+
+  // As the window's pointer translator reports a finger: reference pixels, fingers from id 1.
+  void Finger(engine::PointerPhase phase, glm::vec2 at) { world_.GetEngine().Input().Push({1, phase, at}); }
+  void Tap(const engine::Ref<engine::Button>& button) {
+    const glm::vec2 centre = world_.GetEngine().Ui().ScreenRect(Live(button.Get()).Object()).Center();
+    Finger(engine::PointerPhase::Down, centre);
+    Finger(engine::PointerPhase::Up, centre);
+    RunFrames(1);
+  }
+
+  // The middle of the map's collider tagged `tag` that lies nearest to the character's body.
+  std::optional<glm::vec3> Nearest(std::string_view tag) {
+    const glm::vec3 from = Body().Position();
+    std::optional<glm::vec3> nearest;
+    for (engine::Collider* collider : Live(game().map.Get()).Object().GetComponentsInChildren<engine::Collider>()) {
+      if (collider->Tag() != tag) continue;
+      const glm::vec3 centre = collider->Object().Transform().TransformPoint(collider->Center());
+      if (!nearest || glm::distance(centre, from) < glm::distance(*nearest, from)) nearest = centre;
+    }
+    return nearest;
+  }
+  // Moves the character's body towards `target`, `metresPerFrame` a frame, and holds it there
+  // until the character's run ends; the contact that ends it is the physics' own. True when it
+  // ended.
+  bool MoveUntilTheRunEnds(glm::vec3 target, float metresPerFrame) {
+    glm::vec3 at = Body().Position();
+    return RunUntil(
+        [&] {
+          if (!character().isAlive()) return true;
+          const glm::vec3 way = target - at;
+          at = glm::length(way) <= metresPerFrame ? target : at + glm::normalize(way) * metresPerFrame;
+          // The player moves the body on every physics step, so the test places its node.
+          Body().Object().Transform().SetPosition(at);
+          return false;
+        },
+        5.0);
+  }
+
+  // The next frame, drawn and shot into the build folder as `name`, for people to look at.
+  Shot Screenshot(const std::string& name) {
+    std::error_code ignored;
+    fs::create_directories(ORVANE_SCREENSHOT_DIR, ignored);
+    pendingShot_ = fs::path(ORVANE_SCREENSHOT_DIR) / name;
+    const fs::path path = pendingShot_;
+    shotWritten_ = false;
+    RunFrames(1);
+    Shot shot;
+    if (!shotWritten_) {
+      ADD_FAILURE() << path << " was not written: " << LoggedErrors();
+      return shot;
+    }
+    int channels = 0;
+    if (unsigned char* pixels = stbi_load(path.string().c_str(), &shot.width, &shot.height, &channels, 4)) {
+      shot.rgba.assign(pixels, pixels + static_cast<size_t>(shot.width) * shot.height * 4);
+      stbi_image_free(pixels);
+    }
+    return shot;
+  }
+
+  // The main menus active now, by object name.
+  std::vector<std::string> Shown() {
+    std::vector<std::string> shown;
+    for (engine::SceneObject* menu : {&Live(game().menuHome.Get()).Object(), &Live(game().menuGame.Get()).Object(),
+                                      &Live(game().menuLose.Get()).Object(), &Live(game().menuWin.Get()).Object()}) {
+      if (menu->ActiveInHierarchy()) shown.push_back(menu->Name());
+    }
+    return shown;
+  }
+
+  // How far the picture is, inside the button near its left edge (clear of its label), from the
+  // colour the button is drawn in over whatever lies behind it.
+  float ButtonMiss(const Shot& shot, const engine::Ref<engine::Button>& button) {
+    const engine::SceneObject& object = Live(button.Get()).Object();
+    const auto& graphic = Live(object.GetComponent<engine::Graphic>());
+    const engine::UiRect rect = world_.GetEngine().Ui().ScreenRect(object);
+    const glm::vec3 seen = shot.At(shot.FromReference({rect.min.x + rect.Size().x * 0.06f, rect.Center().y}));
+    // A see-through button mixes in the background: up to the whole colour cube's diagonal.
+    const float allowed = 0.04f + (1.0f - graphic.color.a) * 1.75f;
+    return glm::distance(seen, glm::vec3(graphic.color)) - allowed;
+  }
+
+  std::string LoggedErrors() {
+    std::string errors;
+    for (const engine::LogLine& line : world_.Logs().Lines()) {
+      if (line.level == engine::LogLevel::Error) errors += line.text + "\n";
+    }
+    return errors;
+  }
+
+ private:
+  engine::testing::TestWorld world_;
+  std::unique_ptr<engine::AudioDevice> device_;
+  std::unique_ptr<engine::WindowHost> window_;
+  std::unique_ptr<engine::UiDrawer> drawer_;
+  fs::path pendingShot_;
+  bool shotWritten_ = false;
+};
+
+// Long enough for a menu's entrance and the camera to come to rest.
+constexpr int kSettleFrames = 30;
+
+void ExpectAPicture(const Shot& shot) {
+  ASSERT_FALSE(shot.rgba.empty());
+  EXPECT_GT(shot.Varied(), 0.01) << "the shot is one flat colour";
+}
+
+TEST(GameScreens, EachScreenOfALevelIsShotAsThePlayerSeesIt) {
+  if (!InsideVirtualDisplay()) {
+    if (!CanStartVirtualDisplay()) GTEST_SKIP() << "no xvfb-run/Xvfb to give the window a display";
+    RunAgainInsideVirtualDisplay();
+    return;
+  }
+  ASSERT_TRUE(engine::DisplayAvailable()) << "the virtual X server gave no display";
+  WindowedGame play;
+  ASSERT_TRUE(play.Open());
+  play.RunFrames(kSettleFrames);
+  ASSERT_EQ(play.game().state(), States::Home);
+
+  // Playing, with a finger held on the track as a player steers.
+  play.Tap(Live(play.game().menuHome.Get()).bPlay);
+  ASSERT_EQ(play.game().state(), States::Playing);
+  const glm::vec2 hold(engine::kReferenceWidth * 0.5f, engine::kReferenceHeight * 0.3f);
+  play.Finger(engine::PointerPhase::Down, hold);
+  for (int step = 1; step <= 10; ++step) {
+    play.Finger(engine::PointerPhase::Move, hold + glm::vec2(0.0f, 18.0f * step));
+    play.RunFrames(1);
+  }
+  play.RunFrames(kSettleFrames - 10);
+  {
+    const Shot shot = play.Screenshot("game_playing.png");
+    ExpectAPicture(shot);
+    EXPECT_EQ(play.game().state(), States::Playing);
+    EXPECT_EQ(play.Shown(), std::vector<std::string>{"MenuGame"});
+    EXPECT_LE(play.ButtonMiss(shot, Live(play.game().menuGame.Get()).bBack), 0.0f) << "no back button in the picture";
+  }
+  play.Finger(engine::PointerPhase::Up, hold + glm::vec2(0.0f, 180.0f));
+  play.RunFrames(1);
+
+  // Lost, running into the nearest obstacle at about the running speed.
+  const auto obstacle = play.Nearest("Obstacle");
+  ASSERT_TRUE(obstacle) << "the map has no obstacle";
+  ASSERT_TRUE(play.MoveUntilTheRunEnds(*obstacle, 0.4f)) << "the obstacle did not end the run";
+  ASSERT_TRUE(play.RunUntil([&] { return play.game().state() == States::Lose; }, 5.0));
+  play.RunFrames(kSettleFrames);
+  {
+    const Shot shot = play.Screenshot("game_lose.png");
+    ExpectAPicture(shot);
+    EXPECT_EQ(play.game().state(), States::Lose);
+    EXPECT_EQ(play.Shown(), std::vector<std::string>{"MenuLose"});
+    EXPECT_LE(play.ButtonMiss(shot, Live(play.game().menuLose.Get()).bRetry), 0.0f) << "no retry button in the picture";
+  }
+
+  // Retried, and won at the finish.
+  play.Tap(Live(play.game().menuLose.Get()).bRetry);
+  ASSERT_TRUE(play.RunUntil([&] { return play.game().state() == States::Home; }, 2.0));
+  play.RunFrames(kSettleFrames);
+  play.Tap(Live(play.game().menuHome.Get()).bPlay);
+  ASSERT_EQ(play.game().state(), States::Playing);
+  play.RunFrames(kSettleFrames);
+  // Put down on the finish at once: a walk there would meet the obstacles.
+  const auto finish = play.Nearest("Finish");
+  ASSERT_TRUE(finish) << "the map has no finish";
+  ASSERT_TRUE(play.MoveUntilTheRunEnds(*finish, std::numeric_limits<float>::infinity()))
+      << "the finish did not end the run";
+  ASSERT_TRUE(play.RunUntil([&] { return play.game().state() == States::Win; }, 10.0));
+  play.RunFrames(kSettleFrames);
+  {
+    const Shot shot = play.Screenshot("game_win.png");
+    ExpectAPicture(shot);
+    EXPECT_EQ(play.game().state(), States::Win);
+    EXPECT_EQ(play.Shown(), std::vector<std::string>{"MenuWin"});
+    EXPECT_LE(play.ButtonMiss(shot, Live(play.game().menuWin.Get()).bNext), 0.0f) << "no next button in the picture";
+  }
+  EXPECT_EQ(play.LoggedErrors(), "");
+}
+
+}  // namespace
+}  // namespace Orvane
