@@ -6,6 +6,9 @@
 #include <cmath>
 #include <limits>
 
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
+
 #include "game/core/data_manager.h"
 #include "game/core/game.h"
 #include "game/core/map.h"

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include <glm/geometric.hpp>
+
 namespace Orvane::autoplay {
 namespace {
 
@@ -15,13 +17,13 @@ struct Candidate {
 
 // Where a character running along `heading` at full deflection is at each step; the track's
 // edge holds it the way the player controller does.
-std::vector<glm::vec3> Run(const SteeringView& view, float heading, const SteeringSettings& settings, int steps) {
+std::vector<glm::vec3> Run(const SteeringView& view, glm::vec3 from, float heading, const SteeringSettings& settings, int steps) {
   const glm::vec2 stick{std::sin(heading), std::cos(heading)};
   const float deflection = std::max(std::abs(stick.x), std::abs(stick.y));
   const float stride = view.speed * deflection * settings.stepSeconds;
   std::vector<glm::vec3> path;
   path.reserve(static_cast<size_t>(steps));
-  glm::vec3 at = view.position;
+  glm::vec3 at = from;
   for (int i = 0; i < steps; ++i) {
     at.x = std::clamp(at.x + stick.x * stride, -view.halfWidth, view.halfWidth);
     at.z += stick.y * stride;
@@ -55,14 +57,28 @@ SteeringChoice ChooseSteering(const SteeringView& view, const SteeringSettings& 
   const float maxHeading = settings.maxHeadingDegrees * std::numbers::pi_v<float> / 180.0f;
   const int count = std::max(1, settings.headings | 1);
 
+  const int followOnSteps = static_cast<int>(std::lround(settings.followOnSeconds / settings.stepSeconds));
+  const float followOn = static_cast<float>(followOnSteps) * settings.stepSeconds;
+  // What stands still, as the follow-on sees it: moving things will have moved on by then.
+  SteeringView still = view;
+  still.obstacles.clear();
+  for (const SeenBox& box : view.obstacles) {
+    if (glm::length(box.velocity) < 0.5f) still.obstacles.push_back(box);
+  }
+
   std::vector<Candidate> candidates;
   candidates.reserve(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i) {
     const float heading = count == 1 ? 0.0f : -maxHeading + 2.0f * maxHeading * static_cast<float>(i) / static_cast<float>(count - 1);
-    const std::vector<glm::vec3> path = Run(view, heading, settings, steps);
+    const std::vector<glm::vec3> path = Run(view, view.position, heading, settings, steps);
     Candidate candidate{heading, FirstContact(view, path, settings.stepSeconds, horizon, settings.margin), 0.0f};
     const glm::vec3& end = path.back();
     float score = end.z - view.position.z;
+    if (followOnSteps > 0) {
+      const std::vector<glm::vec3> onwards = Run(view, end, 0.0f, settings, followOnSteps);
+      const float clear = FirstContact(still, onwards, settings.stepSeconds, followOn, settings.margin);
+      score -= 30.0f * (1.0f - clear / followOn);
+    }
     if (view.door) {
       // Judge the line where it crosses the door's depth; before it gets there, by where it ends.
       const auto crossing = std::find_if(path.begin(), path.end(), [&](const glm::vec3& p) { return p.z >= view.door->y; });
@@ -88,14 +104,14 @@ SteeringChoice ChooseSteering(const SteeringView& view, const SteeringSettings& 
 
   // Nothing is clear: waiting is worth it while the spot stays clear longer than any way on.
   const std::vector<glm::vec3> standing(static_cast<size_t>(steps), view.position);
-  const float still = FirstContact(view, standing, settings.stepSeconds, horizon, settings.margin);
+  const float standingClear = FirstContact(view, standing, settings.stepSeconds, horizon, settings.margin);
   const Candidate* latest = &candidates.front();
   for (const Candidate& candidate : candidates) {
     if (candidate.contact > latest->contact || (candidate.contact == latest->contact && candidate.score > latest->score)) {
       latest = &candidate;
     }
   }
-  if (still >= latest->contact) return SteeringChoice{false, glm::vec2{0.0f}, view.previousHeading};
+  if (standingClear >= latest->contact) return SteeringChoice{false, glm::vec2{0.0f}, view.previousHeading};
   return steer(latest->heading);
 }
 

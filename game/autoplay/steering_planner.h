@@ -43,6 +43,9 @@ struct SteeringChoice {
 
 struct SteeringSettings {
   float horizonSeconds = 0.9f;
+  // After the horizon each way is followed straight on for this long more, against what stands
+  // still: a way that ends facing a wall is a dead end, however clear it was.
+  float followOnSeconds = 0.6f;
   float stepSeconds = 1.0f / 30.0f;
   float margin = 0.35f;  // extra clearance around the character
   float maxHeadingDegrees = 80.0f;
