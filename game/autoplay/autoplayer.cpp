@@ -280,22 +280,22 @@ autoplay::SteeringView Autoplayer::Look() {
   if (!map || !character) return view;
 
   const engine::RigidBody* body = player->rbCharacter.Get();
-  view.position = body ? body->Object().Transform().Position() : character->Object().Transform().Position();
-  Bounds own;
-  for (const engine::Collider* collider : character->Object().GetComponentsInChildren<engine::Collider>()) {
-    if (collider->IsActiveAndEnabled() && collider->Object().CompareTag("Player")) {
-      const Bounds part = WorldBounds(*collider);
-      own.Add(part.min);
-      own.Add(part.max);
-    }
-  }
-  if (!own.Empty()) {
-    view.radius = 0.5f * std::max(own.max.x - own.min.x, own.max.z - own.min.z);
-    view.minY = own.min.y;
-    view.maxY = own.max.y;
-  } else {
-    view.minY = view.position.y - 1.0f;
-    view.maxY = view.position.y + 1.0f;
+  const glm::vec3 bodyAt = body ? body->Object().Transform().Position() : character->Object().Transform().Position();
+  view.position = bodyAt;
+  view.minY = bodyAt.y - 1.0f;
+  view.maxY = bodyAt.y + 1.0f;
+  // The footprint is the upright capsule's circle, wherever the character faces; a box around
+  // the turned shape would be wider than the character ever is.
+  if (const engine::CapsuleCollider* capsule = character->capsuleCollider(); capsule && capsule->IsActiveAndEnabled()) {
+    const engine::Node& node = capsule->Object().Transform();
+    const glm::vec3 scale = node.LossyScale();
+    const glm::vec3 centre = node.TransformPoint(capsule->Center());
+    const float half = 0.5f * std::max(capsule->Height(), 2.0f * capsule->Radius()) * std::abs(scale.y);
+    view.position = glm::vec3(centre.x, bodyAt.y, centre.z);
+    view.footprintOffset = centre.x - bodyAt.x;
+    view.radius = capsule->Radius() * std::max(std::abs(scale.x), std::abs(scale.z));
+    view.minY = centre.y - half;
+    view.maxY = centre.y + half;
   }
   view.speed = player->speed > 0.0f ? player->speed : player->baseSpeed();
   if (const engine::SceneObject* ground = map->ground.Get()) view.halfWidth = 0.5f * ground->Transform().LossyScale().x;

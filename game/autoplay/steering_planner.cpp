@@ -25,7 +25,7 @@ std::vector<glm::vec3> Run(const SteeringView& view, glm::vec3 from, float headi
   path.reserve(static_cast<size_t>(steps));
   glm::vec3 at = from;
   for (int i = 0; i < steps; ++i) {
-    at.x = std::clamp(at.x + stick.x * stride, -view.halfWidth, view.halfWidth);
+    at.x = std::clamp(at.x + stick.x * stride, view.footprintOffset - view.halfWidth, view.footprintOffset + view.halfWidth);
     at.z += stick.y * stride;
     path.push_back(at);
   }

@@ -30,6 +30,8 @@ struct SteeringView {
   float maxY = 2.0f;
   float speed = 0.0f;      // running speed at full deflection
   float halfWidth = 4.0f;  // the body's x stays within ±halfWidth
+  // How far the character's footprint, which `position` gives, sits to the side of its body.
+  float footprintOffset = 0.0f;
   std::optional<glm::vec2> door;  // (x, z) of the door to pass through next
   std::vector<SeenBox> obstacles;
   float previousHeading = 0.0f;  // radians, 0 straight ahead, positive towards +x
