@@ -248,6 +248,7 @@ void Autoplayer::StartAttempt() {
   _playingSince = _engine.GetClock().Time();
   _seen.clear();
   _door = nullptr;
+  _claimed.clear();
   _heading = 0.0f;
 }
 
@@ -329,6 +330,8 @@ Door* Autoplayer::ChooseDoor(const glm::vec3& position) {
   const Game* game = OVBehaviour::GAME.Get();
   const Map* map = game ? game->map.Get() : nullptr;
   if (!map) return nullptr;
+  // The stone of a door just passed shows only after a pause; the power is ours already.
+  if (const Door* passed = _door.Get(); passed && passed->used()) _claimed.push_back(passed->Power());
   std::vector<Door*> ahead;
   for (const engine::Ref<Door>& ref : map->doors) {
     Door* door = ref.Get();
@@ -352,7 +355,7 @@ Door* Autoplayer::ChooseDoor(const glm::vec3& position) {
     if (at.z > nearest + kPairDepth) continue;
     // A door already held adds only a wave; the nearer door of equals is the easier one.
     const Player* player = OVBehaviour::PLAYER.Get();
-    bool held = false;
+    bool held = std::find(_claimed.begin(), _claimed.end(), door->Power()) != _claimed.end();
     if (const Character* character = player ? player->character.Get() : nullptr) {
       for (const engine::Ref<Stone>& ref : character->stones()) {
         const Stone* stone = ref.Get();

@@ -106,6 +106,7 @@ class Autoplayer {
   float _heading = 0.0f;
 
   engine::Ref<Door> _door;
+  std::vector<Power_e> _claimed;  // powers of the doors passed in this attempt
   struct Seen {
     glm::vec3 centre{0.0f};
     double time = 0.0;
