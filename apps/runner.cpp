@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
+#include <random>
 #include <string>
 
 #include "platform/app/engine.h"
@@ -14,6 +16,7 @@
 #include "platform/window/preference_folder.h"
 #include "platform/window/ui_drawer.h"
 #include "platform/window/window_host.h"
+#include "game/autoplay/autoplayer.h"
 #include "game/game_startup.h"
 #include "services/services_startup.h"
 
@@ -89,6 +92,30 @@ int DumpPrefs(const fs::path& dataDir) {
   return 0;
 }
 
+// Frames of the autoplayer: always the same step, so that one seed plays one game.
+constexpr double kAutoplayFrameSeconds = 1.0 / 60.0;
+
+std::unique_ptr<Orvane::Autoplayer> StartAutoplay(engine::Engine& engine, const RunnerOptions& options, uint64_t seed) {
+  auto bot = std::make_unique<Orvane::Autoplayer>(
+      engine, Orvane::AutoplayOptions{.levels = options.levels, .seed = seed, .attemptSeconds = 120.0});
+  bot->onAttempt = [](const Orvane::AutoplayAttempt& attempt) {
+    std::printf("%s\n", Orvane::Autoplayer::Line(attempt).c_str());
+    std::fflush(stdout);
+  };
+  std::printf("autoplay seed %llu levels %d\n", static_cast<unsigned long long>(seed), options.levels);
+  std::fflush(stdout);
+  return bot;
+}
+
+bool KeepPlaying(const engine::Engine& engine, const Orvane::Autoplayer& bot, uint64_t frame, const RunnerOptions& options) {
+  return !bot.Done() && !engine.QuitRequested() && !engine::QuitSignalled() && (!options.frames || frame < *options.frames);
+}
+
+void EndAutoplay(const Orvane::Autoplayer& bot) {
+  std::printf("%s\n", bot.Summary().c_str());
+  std::fflush(stdout);
+}
+
 }  // namespace
 
 int RunGame(const RunnerOptions& options) {
@@ -97,7 +124,10 @@ int RunGame(const RunnerOptions& options) {
 
   const auto content = FindContent(options);
   if (!content) return 1;
-  if (options.seed) engine::random::Seed(*options.seed);
+  // An autoplay run without a seed still gets one, printed, so that it can be played again.
+  std::optional<uint64_t> seed = options.seed;
+  if (options.autoplay && !seed) seed = std::random_device{}();
+  if (seed) engine::random::Seed(*seed);
   engine::InstallQuitSignalHandlers();
 
   engine::EngineSettings settings;
@@ -109,6 +139,8 @@ int RunGame(const RunnerOptions& options) {
   Orvane::Velmora::StartServices(engine.GetScene());
   Orvane::RegisterGame();
   if (!engine.LoadScene(options.scene)) return 1;
+  std::unique_ptr<Orvane::Autoplayer> bot;
+  if (options.autoplay) bot = StartAutoplay(engine, options, *seed);
   if (!options.headless) {
     if (!engine::DisplayAvailable()) {
       engine::log::Info("no display to open a window on; running headless");
@@ -122,10 +154,26 @@ int RunGame(const RunnerOptions& options) {
       window->Hooks().overlay = [&](const engine::Viewport& viewport) {
         ui.Draw(engine.Ui(), viewport, window->DrawableSize(), engine.GetClock().UnscaledTime());
       };
-      return window->Run(engine);
+      if (!bot) return window->Run(engine);
+      for (uint64_t frame = 0; KeepPlaying(engine, *bot, frame, options); ++frame) {
+        bot->BeforeFrame();
+        window->RunFrame(engine, kAutoplayFrameSeconds);
+      }
+      EndAutoplay(*bot);
+      engine.Quit();
+      return 0;
     } else {
       engine::log::Info("the window could not be opened; running headless");
     }
+  }
+  if (bot) {
+    for (uint64_t frame = 0; KeepPlaying(engine, *bot, frame, options); ++frame) {
+      bot->BeforeFrame();
+      engine.RunFrame(kAutoplayFrameSeconds);
+    }
+    EndAutoplay(*bot);
+    engine.Quit();
+    return 0;
   }
   // A headless run draws nothing, so a screenshot asked for cannot be had: a script waiting
   // for the file must hear it from the exit code.

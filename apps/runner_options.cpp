@@ -35,6 +35,10 @@ ParsedOptions ParseRunnerOptions(const std::vector<std::string>& arguments, cons
       });
   auto* screenshot = app.add_option("--screenshot", options.screenshot,
                                     "Write the window's last frame as a PNG at this path, then quit (needs --frames)");
+  app.add_flag("--autoplay", options.autoplay,
+               "Let the game play itself: one line per level attempt, then a summary; exits 0");
+  auto* levels = app.add_option("--levels", options.levels, "Level attempts the autoplayer makes (default 10); a loss counts")
+                     ->check(CLI::Range(1, std::numeric_limits<int>::max(), "POSITIVE"));
   app.add_flag("--dump-prefs", options.dumpPrefs, "Print every saved entry as key<TAB>kind<TAB>value and exit");
 
   // CLI11 wants the arguments as C strings in reverse order when given a vector.
@@ -57,6 +61,11 @@ ParsedOptions ParseRunnerOptions(const std::vector<std::string>& arguments, cons
   if (*screenshot && !options.frames) {
     parsed.exitCode = 2;
     parsed.output = "--screenshot needs --frames: it says which frame to keep.\nRun with --help for the options.\n";
+    return parsed;
+  }
+  if (*levels && !options.autoplay) {
+    parsed.exitCode = 2;
+    parsed.output = "--levels needs --autoplay: it counts the autoplayer's attempts.\nRun with --help for the options.\n";
     return parsed;
   }
   parsed.options = options;

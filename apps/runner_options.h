@@ -21,6 +21,9 @@ struct RunnerOptions {
   int windowWidth = 416;
   int windowHeight = 896;
   std::string screenshot;  // PNG written after the last of --frames
+  // The game plays itself through the touch input, level after level.
+  bool autoplay = false;
+  int levels = 10;  // attempts the autoplayer makes
 };
 
 struct ParsedOptions {

@@ -163,6 +163,8 @@ TEST(RunnerTest, BadCommandLinesAreRefusedWithAReason) {
       {{"--headless", "--frames", "-3"}, "--frames"},
       {{"--seed", "x", "--frames", "1"}, "--seed"},
       {{"stray", "--frames", "1"}, "stray"},
+      {{"--headless", "--levels", "3"}, "--autoplay"},
+      {{"--headless", "--autoplay", "--levels", "0"}, "--levels"},
   };
   const TempDir data;
   for (const Case& c : cases) {
@@ -175,6 +177,67 @@ TEST(RunnerTest, BadCommandLinesAreRefusedWithAReason) {
     EXPECT_THAT(run.out, IsEmpty());
   }
   EXPECT_FALSE(fs::exists(data / "prefs.sqlite")) << "a refused command line must not start the game";
+}
+
+// The autoplayer's own output: one line per attempt, the summary last.
+struct AutoplayRun {
+  std::vector<std::string> attempts;
+  std::string summary;
+};
+
+AutoplayRun ReadAutoplay(const std::string& out) {
+  AutoplayRun run;
+  for (const std::string& line : Lines(out)) {
+    if (line.rfind("level ", 0) == 0) run.attempts.push_back(line);
+    if (line.rfind("summary ", 0) == 0) run.summary = line;
+  }
+  return run;
+}
+
+int Field(const std::string& line, const std::string& name) {
+  const size_t at = line.find(" " + name + " ");
+  if (at == std::string::npos) {
+    ADD_FAILURE() << name << " missing in: " << line;
+    return -1;
+  }
+  return std::stoi(line.substr(at + name.size() + 2));
+}
+
+std::string PrefValue(const std::string& dump, const std::string& key) {
+  for (const std::string& line : Lines(dump)) {
+    if (line.rfind(key + "\t", 0) == 0) return line.substr(line.rfind('\t') + 1);
+  }
+  return "";
+}
+
+TEST(RunnerTest, AutoplayPlaysRepeatablyAndSavesWhatItReports) {
+  const TempDir first;
+  const TempDir second;
+  const auto play = [](const TempDir& data) {
+    return Launch({"--headless", "--autoplay", "--levels", "3", "--seed", "1", "--data-dir", data.Path().string()},
+                  std::chrono::seconds(120));
+  };
+  const Outcome run = play(first);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_THAT(ErrorLines(run), IsEmpty());
+  const AutoplayRun report = ReadAutoplay(run.out);
+  ASSERT_EQ(report.attempts.size(), 3u) << run.out;
+  for (const std::string& line : report.attempts) {
+    EXPECT_THAT(line, ::testing::MatchesRegex("level [0-9]+ map [A-Za-z0-9]+ (won|lost|skipped|stuck) powers "
+                                              "[A-Za-z,]+ walls [0-9]+ coins [0-9]+"));
+  }
+  ASSERT_THAT(report.summary, ::testing::MatchesRegex("summary attempts 3 won [0-9]+ lost [0-9]+ skipped [0-9]+ stuck "
+                                                      "[0-9]+ coins [0-9]+ earned [0-9]+ spent [0-9]+"));
+
+  const Outcome again = play(second);
+  EXPECT_EQ(again.out, run.out) << "one seed, one game";
+
+  const Outcome dump = Launch({"--dump-prefs", "--data-dir", first.Path().string()});
+  const int advanced = Field(report.summary, "won") + Field(report.summary, "skipped");
+  EXPECT_EQ(PrefValue(dump.out, "LEVEL1"), std::to_string(1 + advanced)) << dump.out;
+  const int coins = Field(report.summary, "coins");
+  EXPECT_EQ(coins, Field(report.summary, "earned") - Field(report.summary, "spent"));
+  EXPECT_EQ(PrefValue(dump.out, "COINS1"), std::to_string(coins)) << dump.out;
 }
 
 TEST(RunnerTest, SceneThatCannotBeLoadedStopsTheGameWithALineNamingIt) {

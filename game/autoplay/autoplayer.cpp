@@ -1,0 +1,453 @@
+#include "game/autoplay/autoplayer.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
+
+#include "game/core/data_manager.h"
+#include "game/core/game.h"
+#include "game/core/map.h"
+#include "game/level/door.h"
+#include "game/level/power_impacted.h"
+#include "game/menus/menu_game.h"
+#include "game/menus/menu_home.h"
+#include "game/menus/menu_lose.h"
+#include "game/menus/menu_upgrade.h"
+#include "game/menus/menu_win.h"
+#include "game/player/character.h"
+#include "game/player/player.h"
+#include "game/player/stone.h"
+#include "platform/app/engine.h"
+#include "platform/physics/collider.h"
+#include "platform/ui/button.h"
+#include "platform/ui/text.h"
+
+namespace Orvane {
+namespace {
+
+using States = Game::States;
+
+// The joystick's reach at the reference height; the finger stays just inside it so that the
+// base never has to follow.
+constexpr float kReachPixels = 200.0f;
+constexpr float kReferenceHeight = 2688.0f;
+constexpr float kFingerReach = 0.98f;
+// Doors closer than this in depth stand side by side as one choice.
+constexpr float kPairDepth = 2.0f;
+
+struct Bounds {
+  glm::vec3 min{std::numeric_limits<float>::max()};
+  glm::vec3 max{std::numeric_limits<float>::lowest()};
+
+  void Add(const glm::vec3& point) {
+    min = glm::min(min, point);
+    max = glm::max(max, point);
+  }
+  bool Empty() const { return min.x > max.x; }
+};
+
+Bounds WorldBounds(const engine::Collider& collider) {
+  const engine::ColliderShape shape = collider.Shape();
+  glm::vec3 half{0.5f};
+  switch (shape.kind) {
+    case engine::ShapeKind::Box: half = shape.size * 0.5f; break;
+    case engine::ShapeKind::Capsule: half = {shape.radius, std::max(shape.height * 0.5f, shape.radius), shape.radius}; break;
+    case engine::ShapeKind::Sphere: half = glm::vec3(shape.radius); break;
+  }
+  const engine::Node& node = collider.Object().Transform();
+  Bounds bounds;
+  for (int corner = 0; corner < 8; ++corner) {
+    const glm::vec3 sign{(corner & 1) ? 1.0f : -1.0f, (corner & 2) ? 1.0f : -1.0f, (corner & 4) ? 1.0f : -1.0f};
+    bounds.Add(node.TransformPoint(collider.Center() + sign * half));
+  }
+  return bounds;
+}
+
+// A collider kills when its object, or the obstacle it is part of, is tagged "Obstacle"; the
+// ground's own traps never do.
+bool Deadly(const engine::Collider& collider, const engine::SceneObject& mapRoot) {
+  if (!collider.IsActiveAndEnabled()) return false;
+  if (const PowerImpacted* impacted = collider.Object().GetComponentInParent<PowerImpacted>(); impacted && impacted->isGround) {
+    return false;
+  }
+  for (const engine::SceneObject* object = &collider.Object(); object; object = object->Parent()) {
+    if (object->CompareTag("Obstacle")) return true;
+    if (object == &mapRoot) break;
+  }
+  return false;
+}
+
+// How much a power helps a careful runner: the snap clears everything, slowed obstacles are
+// easy to read, ghosts and destroyers open the way; every power adds an end wave.
+int Helpfulness(Power_e power) {
+  switch (power) {
+    case Power_e::Soul: return 6;
+    case Power_e::Time: return 5;
+    case Power_e::Reality: return 4;
+    case Power_e::Power: return 4;
+    case Power_e::Mind: return 3;
+    case Power_e::Space: return 2;
+  }
+  return 0;
+}
+
+const char* OutcomeName(AutoplayAttempt::Outcome outcome) {
+  switch (outcome) {
+    case AutoplayAttempt::Outcome::Won: return "won";
+    case AutoplayAttempt::Outcome::Lost: return "lost";
+    case AutoplayAttempt::Outcome::Skipped: return "skipped";
+    case AutoplayAttempt::Outcome::Stuck: return "stuck";
+  }
+  return "?";
+}
+
+std::optional<int> ReadNumber(const std::string& text) {
+  int value = 0;
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (result.ec != std::errc{}) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+Autoplayer::Autoplayer(engine::Engine& engine, AutoplayOptions options)
+    : _engine(engine), _options(options), _random(options.seed) {}
+
+bool Autoplayer::Done() const { return _finished; }
+
+std::string Autoplayer::Line(const AutoplayAttempt& attempt) {
+  std::string powers;
+  for (const Power_e power : attempt.powers) {
+    if (!powers.empty()) powers += ',';
+    powers += Door::PowerName(power);
+  }
+  if (powers.empty()) powers = "none";
+  return "level " + std::to_string(attempt.level) + " map " + attempt.map + " " + OutcomeName(attempt.outcome) +
+         " powers " + powers + " walls " + std::to_string(attempt.walls) + " coins " + std::to_string(attempt.coins);
+}
+
+std::string Autoplayer::Summary() const {
+  std::array<int, 4> counts{};
+  for (const AutoplayAttempt& attempt : _attempts) ++counts[static_cast<size_t>(attempt.outcome)];
+  const DataManager* data = OVBehaviour::DATAMANAGER.Get();
+  const int balance = data ? data->GetCoins() : 0;
+  return "summary attempts " + std::to_string(_attempts.size()) + " won " + std::to_string(counts[0]) + " lost " +
+         std::to_string(counts[1]) + " skipped " + std::to_string(counts[2]) + " stuck " + std::to_string(counts[3]) +
+         " coins " + std::to_string(balance) + " earned " + std::to_string(_earned) + " spent " + std::to_string(_spent);
+}
+
+void Autoplayer::BeforeFrame() {
+  if (_finished) {
+    Lift();
+    return;
+  }
+  Game* game = OVBehaviour::GAME.Get();
+  if (!game) return;
+
+  // An ad screen covers everything and takes the time away; it is closed like a finger would.
+  if (_engine.AdScreens().IsShowing()) {
+    Lift();
+    if (!Ready()) return;
+    if (engine::Button* close = _engine.AdScreens().CloseButton(); Pressable(close)) {
+      Press(close);
+    } else if (engine::Button* accept = _engine.AdScreens().AcceptButton(); Pressable(accept)) {
+      Press(accept);
+    }
+    return;
+  }
+
+  const States state = game->state();
+  if (static_cast<int>(state) != _lastState) {
+    const States previous = static_cast<States>(_lastState);
+    _lastState = static_cast<int>(state);
+    _wait = std::uniform_int_distribution<int>(8, 20)(_random);  // a human glance at the new screen
+    if (state == States::Playing) StartAttempt();
+    if (previous == States::Playing && state == States::Win && _current) {
+      const MenuWin* win = game->menuWin.Get();
+      _current->walls = win ? win->mult : 0;
+      _current->coins = _current->walls * MenuWin::kCoinsPerWall;
+      _earned += _current->coins;
+      FinishAttempt(AutoplayAttempt::Outcome::Won);
+    }
+  }
+
+  switch (state) {
+    case States::Home: {
+      Lift();
+      if (_current) FinishAttempt(AutoplayAttempt::Outcome::Stuck);  // left by the back button
+      if (static_cast<int>(_attempts.size()) >= _options.levels) {
+        _finished = true;
+        return;
+      }
+      const MenuHome* home = game->menuHome.Get();
+      if (home && Ready()) Press(home->bPlay.Get());
+      return;
+    }
+    case States::Playing: {
+      WatchPowers();
+      const Player* player = OVBehaviour::PLAYER.Get();
+      const Character* character = player ? player->character.Get() : nullptr;
+      if (_engine.GetClock().Time() - _playingSince > _options.attemptSeconds) {
+        Lift();
+        const MenuGame* menu = game->menuGame.Get();
+        if (menu && Ready()) Press(menu->bBack.Get());
+        return;
+      }
+      if (character && character->isAlive()) {
+        Steer();
+      } else {
+        Lift();
+      }
+      return;
+    }
+    case States::Lose: {
+      Lift();
+      const MenuLose* lose = game->menuLose.Get();
+      if (!lose || !Ready()) return;
+      if (Pressable(lose->bNext.Get())) {
+        if (_current) FinishAttempt(AutoplayAttempt::Outcome::Skipped);
+        Press(lose->bNext.Get());
+      } else {
+        if (_current) FinishAttempt(AutoplayAttempt::Outcome::Lost);
+        Press(lose->bRetry.Get());
+      }
+      return;
+    }
+    case States::Win: {
+      Lift();
+      const MenuWin* win = game->menuWin.Get();
+      if (!win || !Ready()) return;
+      const MenuUpgrade* upgrade = win->MenuUpgrade.Get();
+      if (upgrade && upgrade->Object().ActiveInHierarchy()) {
+        if (!ShopForUpgrades()) Press(upgrade->bNext.Get());
+        return;
+      }
+      // The plain reward: a player in a hurry does not watch the ad for the double.
+      if (const engine::SceneObject* panel = win->coins.Get(); panel && panel->ActiveInHierarchy() && Pressable(win->bCoins.Get())) {
+        Press(win->bCoins.Get());
+      } else {
+        Press(win->bNext.Get());
+      }
+      return;
+    }
+    case States::None: return;
+  }
+}
+
+void Autoplayer::StartAttempt() {
+  AutoplayAttempt attempt;
+  if (const DataManager* data = OVBehaviour::DATAMANAGER.Get()) attempt.level = data->GetLevel();
+  const Game* game = OVBehaviour::GAME.Get();
+  if (const Map* map = game ? game->map.Get() : nullptr) attempt.map = map->Object().Name();
+  _current = attempt;
+  _playingSince = _engine.GetClock().Time();
+  _seen.clear();
+  _door = nullptr;
+  _claimed.clear();
+  _heading = 0.0f;
+}
+
+void Autoplayer::FinishAttempt(AutoplayAttempt::Outcome outcome) {
+  if (!_current) return;
+  _current->outcome = outcome;
+  _attempts.push_back(*_current);
+  _current.reset();
+  if (onAttempt) onAttempt(_attempts.back());
+}
+
+void Autoplayer::WatchPowers() {
+  const Player* player = OVBehaviour::PLAYER.Get();
+  const Character* character = player ? player->character.Get() : nullptr;
+  if (!character || !_current) return;
+  for (const engine::Ref<Stone>& ref : character->stones()) {
+    const Stone* stone = ref.Get();
+    if (!stone || !stone->Object().ActiveInHierarchy()) continue;
+    std::vector<Power_e>& taken = _current->powers;
+    if (std::find(taken.begin(), taken.end(), stone->StonePower) == taken.end()) taken.push_back(stone->StonePower);
+  }
+}
+
+autoplay::SteeringView Autoplayer::Look() {
+  autoplay::SteeringView view;
+  const Game* game = OVBehaviour::GAME.Get();
+  const Player* player = OVBehaviour::PLAYER.Get();
+  const Map* map = game ? game->map.Get() : nullptr;
+  const Character* character = player ? player->character.Get() : nullptr;
+  if (!map || !character) return view;
+
+  const engine::RigidBody* body = player->rbCharacter.Get();
+  const glm::vec3 bodyAt = body ? body->Object().Transform().Position() : character->Object().Transform().Position();
+  view.position = bodyAt;
+  view.minY = bodyAt.y - 1.0f;
+  view.maxY = bodyAt.y + 1.0f;
+  // The footprint is the upright capsule's circle, wherever the character faces; a box around
+  // the turned shape would be wider than the character ever is.
+  if (const engine::CapsuleCollider* capsule = character->capsuleCollider(); capsule && capsule->IsActiveAndEnabled()) {
+    const engine::Node& node = capsule->Object().Transform();
+    const glm::vec3 scale = node.LossyScale();
+    const glm::vec3 centre = node.TransformPoint(capsule->Center());
+    const float half = 0.5f * std::max(capsule->Height(), 2.0f * capsule->Radius()) * std::abs(scale.y);
+    view.position = glm::vec3(centre.x, bodyAt.y, centre.z);
+    view.footprintOffset = centre.x - bodyAt.x;
+    view.radius = capsule->Radius() * std::max(std::abs(scale.x), std::abs(scale.z));
+    view.minY = centre.y - half;
+    view.maxY = centre.y + half;
+  }
+  view.speed = player->speed > 0.0f ? player->speed : player->baseSpeed();
+  if (const engine::SceneObject* ground = map->ground.Get()) view.halfWidth = 0.5f * ground->Transform().LossyScale().x;
+  view.previousHeading = _heading;
+
+  // Obstacles seen now, with the velocity between the last two looks.
+  const double now = _engine.GetClock().Time();
+  std::map<const engine::Collider*, Seen> seen;
+  for (const engine::Collider* collider : map->Object().GetComponentsInChildren<engine::Collider>()) {
+    if (!Deadly(*collider, map->Object())) continue;
+    const Bounds bounds = WorldBounds(*collider);
+    Seen look{(bounds.min + bounds.max) * 0.5f, now, glm::vec3(0.0f)};
+    if (const auto before = _seen.find(collider); before != _seen.end() && now > before->second.time) {
+      look.velocity = (look.centre - before->second.centre) / static_cast<float>(now - before->second.time);
+    } else if (before != _seen.end()) {
+      look = before->second;
+    }
+    seen[collider] = look;
+    view.obstacles.push_back({bounds.min, bounds.max, look.velocity});
+  }
+  _seen = std::move(seen);
+
+  if (const Door* door = ChooseDoor(view.position)) {
+    const glm::vec3 at = door->Object().Transform().Position();
+    view.door = glm::vec2(at.x, at.z);
+  }
+  return view;
+}
+
+Door* Autoplayer::ChooseDoor(const glm::vec3& position) {
+  const Game* game = OVBehaviour::GAME.Get();
+  const Map* map = game ? game->map.Get() : nullptr;
+  if (!map) return nullptr;
+  // The stone of a door just passed shows only after a pause; the power is ours already.
+  if (const Door* passed = _door.Get(); passed && passed->used()) _claimed.push_back(passed->Power());
+  std::vector<Door*> ahead;
+  for (const engine::Ref<Door>& ref : map->doors) {
+    Door* door = ref.Get();
+    if (door && !door->used() && door->Object().ActiveInHierarchy() && door->Object().Transform().Position().z > position.z) {
+      ahead.push_back(door);
+    }
+  }
+  if (Door* kept = _door.Get(); kept && std::find(ahead.begin(), ahead.end(), kept) != ahead.end()) return kept;
+  if (ahead.empty()) {
+    _door = nullptr;
+    return nullptr;
+  }
+  const float nearest = (*std::min_element(ahead.begin(), ahead.end(), [](const Door* a, const Door* b) {
+                          return a->Object().Transform().Position().z < b->Object().Transform().Position().z;
+                        }))->Object().Transform().Position().z;
+  Door* best = nullptr;
+  float bestScore = 0.0f;
+  std::uniform_real_distribution<float> whim(0.0f, 1.0f);
+  for (Door* door : ahead) {
+    const glm::vec3 at = door->Object().Transform().Position();
+    if (at.z > nearest + kPairDepth) continue;
+    // A door already held adds only a wave; the nearer door of equals is the easier one.
+    const Player* player = OVBehaviour::PLAYER.Get();
+    bool held = std::find(_claimed.begin(), _claimed.end(), door->Power()) != _claimed.end();
+    if (const Character* character = player ? player->character.Get() : nullptr) {
+      for (const engine::Ref<Stone>& ref : character->stones()) {
+        const Stone* stone = ref.Get();
+        if (stone && stone->StonePower == door->Power() && stone->Object().ActiveInHierarchy()) held = true;
+      }
+    }
+    const float score = static_cast<float>(Helpfulness(door->Power())) - (held ? 5.0f : 0.0f) -
+                        0.15f * std::abs(at.x - position.x) + whim(_random);
+    if (!best || score > bestScore) {
+      best = door;
+      bestScore = score;
+    }
+  }
+  _door = best;
+  return best;
+}
+
+void Autoplayer::Steer() {
+  const autoplay::SteeringChoice choice = autoplay::ChooseSteering(Look());
+  if (!choice.hold) {
+    Lift();
+    return;
+  }
+  _heading = choice.heading;
+  Hold(choice.stick);
+}
+
+bool Autoplayer::ShopForUpgrades() {
+  const Game* game = OVBehaviour::GAME.Get();
+  const MenuWin* win = game ? game->menuWin.Get() : nullptr;
+  const MenuUpgrade* upgrade = win ? win->MenuUpgrade.Get() : nullptr;
+  const DataManager* data = OVBehaviour::DATAMANAGER.Get();
+  if (!upgrade || !data) return false;
+  // The cheapest upgrade on screen that the balance covers, read off its price label.
+  const engine::Button* choice = nullptr;
+  int cheapest = std::numeric_limits<int>::max();
+  for (const MenuUpgrade::UpgradeUi& row : upgrade->_AllUpgradeUi) {
+    const engine::Button* button = row.BbuttonCoin.Get();
+    if (!Pressable(button)) continue;
+    const engine::Text* label = button->Object().GetComponentInChildren<engine::Text>();
+    const std::optional<int> price = label ? ReadNumber(label->text) : std::nullopt;
+    if (!price || *price > data->GetCoins() || *price >= cheapest) continue;
+    cheapest = *price;
+    choice = button;
+  }
+  if (!choice) return false;
+  _spent += cheapest;
+  Press(choice);
+  return true;
+}
+
+bool Autoplayer::Pressable(const engine::Button* button) const {
+  return button && button->Object().ActiveInHierarchy() && button->IsActiveAndEnabled() && button->IsInteractable();
+}
+
+bool Autoplayer::Ready() {
+  if (_wait > 0) {
+    --_wait;
+    return false;
+  }
+  return true;
+}
+
+void Autoplayer::Press(const engine::Button* button) {
+  if (!Pressable(button)) return;
+  Lift();
+  const glm::vec2 centre = _engine.Ui().ScreenRect(button->Object()).Center();
+  _engine.Input().Push({0, engine::PointerPhase::Down, centre});
+  _engine.Input().Push({0, engine::PointerPhase::Up, centre});
+  _wait = std::uniform_int_distribution<int>(6, 14)(_random);
+}
+
+void Autoplayer::Hold(glm::vec2 stick) {
+  const glm::vec2 screen = _engine.Ui().ScreenSize();
+  const float reach = kReachPixels * screen.y / kReferenceHeight * kFingerReach;
+  if (!_down) {
+    // Low on the screen and in the middle, clear of the back button, as a thumb holds it.
+    _fingerStart = glm::vec2(screen.x * 0.5f, screen.y * 0.3f);
+    _fingerAt = _fingerStart;
+    _engine.Input().Push({0, engine::PointerPhase::Down, _fingerStart});
+    _down = true;
+  }
+  const glm::vec2 target = _fingerStart + stick * reach;
+  if (glm::length(target - _fingerAt) < 0.5f) return;
+  _fingerAt = target;
+  _engine.Input().Push({0, engine::PointerPhase::Move, _fingerAt});
+}
+
+void Autoplayer::Lift() {
+  if (!_down) return;
+  _engine.Input().Push({0, engine::PointerPhase::Up, _fingerAt});
+  _down = false;
+}
+
+}  // namespace Orvane

@@ -1,0 +1,118 @@
+#pragma once
+// A player made of code: it plays level after level through the same pointer path a finger
+// takes. Each frame it looks at the scene (the game's state, the menus' buttons, the map's
+// doors and deadly colliders, the character's place) and pushes this frame's pointer events
+// into the engine's input: a held, dragged finger that the joystick turns into steering, and
+// presses on the menus' buttons and on the ad screens' close buttons. It never calls a game
+// operation nor moves a body itself.
+//
+// The host calls BeforeFrame before each engine frame, at a fixed step for repeatable runs.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "game/autoplay/steering_planner.h"
+#include "game/core/power.h"
+#include "platform/scene/ref.h"
+
+namespace engine {
+class Button;
+class Collider;
+class Engine;
+class SceneObject;
+}  // namespace engine
+
+namespace Orvane {
+
+class Door;
+
+struct AutoplayOptions {
+  int levels = 10;  // attempts to play; a loss counts as one
+  uint64_t seed = 1;
+  // Game seconds of one attempt before the player gives up and leaves by the back button.
+  double attemptSeconds = 120.0;
+};
+
+struct AutoplayAttempt {
+  enum class Outcome { Won, Lost, Skipped, Stuck };
+
+  int level = 0;
+  std::string map;
+  Outcome outcome = Outcome::Lost;
+  std::vector<Power_e> powers;  // in the order taken
+  int walls = 0;
+  int coins = 0;  // the win's plain reward
+};
+
+class Autoplayer {
+ public:
+  Autoplayer(engine::Engine& engine, AutoplayOptions options);
+
+  void BeforeFrame();
+  // Every attempt played and the game back home with its rewards collected.
+  bool Done() const;
+
+  const std::vector<AutoplayAttempt>& Attempts() const { return _attempts; }
+  // Raised when an attempt's outcome is known.
+  std::function<void(const AutoplayAttempt&)> onAttempt;
+
+  // "level 3 map Map2 won powers Time,Space walls 4 coins 400"
+  static std::string Line(const AutoplayAttempt& attempt);
+  // "summary attempts 5 won 4 lost 1 skipped 0 stuck 0 coins 1600 earned 2000 spent 400"; coins
+  // is the balance at the end.
+  std::string Summary() const;
+
+ private:
+  void Steer();
+  void StartAttempt();
+  void FinishAttempt(AutoplayAttempt::Outcome outcome);
+  void WatchPowers();
+  autoplay::SteeringView Look();
+  Door* ChooseDoor(const glm::vec3& position);
+  bool ShopForUpgrades();
+
+  // Pointer output. Buttons are pressed only with the finger up.
+  void Press(const engine::Button* button);
+  void Hold(glm::vec2 stick);
+  void Lift();
+  bool Pressable(const engine::Button* button) const;
+  // Menus are read before they are pressed: a short pause after each press or screen change.
+  bool Ready();
+
+  engine::Engine& _engine;
+  AutoplayOptions _options;
+  std::mt19937_64 _random;
+
+  std::vector<AutoplayAttempt> _attempts;
+  std::optional<AutoplayAttempt> _current;
+  int _lastState = 0;
+  double _playingSince = 0.0;
+  int _wait = 0;
+  int _earned = 0;
+  int _spent = 0;
+  bool _finished = false;
+
+  bool _down = false;
+  glm::vec2 _fingerStart{0.0f};
+  glm::vec2 _fingerAt{0.0f};
+  float _heading = 0.0f;
+
+  engine::Ref<Door> _door;
+  std::vector<Power_e> _claimed;  // powers of the doors passed in this attempt
+  struct Seen {
+    glm::vec3 centre{0.0f};
+    double time = 0.0;
+    glm::vec3 velocity{0.0f};
+  };
+  std::map<const engine::Collider*, Seen> _seen;
+};
+
+}  // namespace Orvane

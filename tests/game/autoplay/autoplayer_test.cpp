@@ -1,0 +1,91 @@
+#include "game/autoplay/autoplayer.h"
+
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "game/menus/menu_lose.h"
+#include "tests/game/core/game_scene_fixture.h"
+
+namespace Orvane::testing {
+namespace {
+
+using States = Game::States;
+using Outcome = AutoplayAttempt::Outcome;
+
+class AutoplayerTest : public GameSceneTest {
+ protected:
+  // Frames with the autoplayer looking before each, until it is done; `eachFrame` runs between.
+  void PlayUntilDone(Autoplayer& bot, const std::function<void()>& eachFrame = {}, int maxFrames = 60 * 600) {
+    for (int frame = 0; frame < maxFrames && !bot.Done(); ++frame) {
+      bot.BeforeFrame();
+      world.RunFrames(1);
+      if (eachFrame) eachFrame();
+    }
+    ASSERT_TRUE(bot.Done()) << "the autoplayer did not finish its attempts";
+  }
+};
+
+TEST_F(AutoplayerTest, WinsTheTestMapsAndReportsWhatTheSaveShows) {
+  StartGame();
+  Autoplayer bot(world.GetEngine(), {.levels = 3, .seed = 5});
+  std::vector<std::string> lines;
+  bot.onAttempt = [&](const AutoplayAttempt& attempt) { lines.push_back(Autoplayer::Line(attempt)); };
+
+  PlayUntilDone(bot);
+
+  ASSERT_EQ(bot.Attempts().size(), 3u);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(bot.Attempts()[static_cast<size_t>(i)].outcome, Outcome::Won) << lines[static_cast<size_t>(i)];
+    EXPECT_EQ(bot.Attempts()[static_cast<size_t>(i)].level, i + 1);
+  }
+  EXPECT_THAT(lines[0], ::testing::MatchesRegex("level 1 map Map[0-9] won powers none walls 0 coins 0"));
+  EXPECT_EQ(game().state(), States::Home) << "done means back home with the rewards collected";
+  EXPECT_EQ(data().GetLevel(), 4);
+  EXPECT_THAT(bot.Summary(), ::testing::StartsWith("summary attempts 3 won 3 lost 0 skipped 0 stuck 0 coins " +
+                                                   std::to_string(data().GetCoins())));
+}
+
+// A wall as wide as the track rams the character in its first two attempts: the first loss is
+// retried, the second skipped, and the next level is played normally.
+TEST_F(AutoplayerTest, RetriesALossAndSkipsTheSecondInARow) {
+  StartGame();
+  Autoplayer bot(world.GetEngine(), {.levels = 3, .seed = 2});
+  int rams = 0;
+  engine::Ref<engine::SceneObject> wall;
+  const auto ram = [&] {
+    if (game().state() != States::Playing || rams >= 2) return;
+    Map& map = Live(game().map.Get());
+    if (!wall.Get() || wall.Get()->Parent() != &map.Object()) {
+      engine::SceneObject& spawned =
+          world.Spawn(R"({"name": "Ram", "tag": "Obstacle", "scale": [12, 4, 1], "components": [{"type": "BoxCollider"}]})");
+      spawned.SetParent(&map.Object());
+      const glm::vec3 at = Live(player().rbCharacter.Get()).Position();
+      spawned.Transform().SetPosition({0.0f, at.y, at.z + 6.0f});
+      wall = &spawned;
+      ++rams;
+    }
+  };
+  const auto step = [&] {
+    ram();
+    if (engine::SceneObject* moving = wall.Get(); moving && game().state() == States::Playing) {
+      moving->Transform().SetPosition(moving->Transform().Position() + glm::vec3(0.0f, 0.0f, -1.0f));
+    }
+  };
+
+  PlayUntilDone(bot, step);
+
+  ASSERT_EQ(bot.Attempts().size(), 3u);
+  EXPECT_EQ(bot.Attempts()[0].outcome, Outcome::Lost);
+  EXPECT_EQ(bot.Attempts()[1].outcome, Outcome::Skipped);
+  EXPECT_EQ(bot.Attempts()[2].outcome, Outcome::Won);
+  EXPECT_EQ(bot.Attempts()[1].level, 1) << "a retry plays the same level";
+  EXPECT_EQ(bot.Attempts()[2].level, 2) << "the skip advanced it";
+  EXPECT_EQ(data().GetLevel(), 3);
+  EXPECT_EQ(game().multiLose, 0);
+}
+
+}  // namespace
+}  // namespace Orvane::testing
