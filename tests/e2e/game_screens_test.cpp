@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include "game/core/data_manager.h"
+#include "game/core/resources_manager.h"
 #include "tests/e2e/windowed_game.h"
 
 namespace Orvane {
@@ -86,6 +88,40 @@ TEST(GameScreens, EachScreenOfALevelIsShotAsThePlayerSeesIt) {
     EXPECT_EQ(play.game().state(), States::Win);
     EXPECT_EQ(play.Shown(), std::vector<std::string>{"MenuWin"});
     EXPECT_LE(play.ButtonMiss(shot, Live(play.game().menuWin.Get()).bNext), 0.0f) << "no next button in the picture";
+  }
+  EXPECT_EQ(play.LoggedErrors(), "");
+}
+
+}  // namespace
+}  // namespace Orvane
+
+namespace Orvane {
+namespace {
+
+// Three shipped maps of rising difficulty as the player sees them at the start of a run, shot for
+// people to judge: the first blocks and doors must read clearly from the camera.
+TEST(GameScreens, MapsOfRisingDifficultyAreShotFromTheRunnersView) {
+  if (!InsideVirtualDisplay()) {
+    if (!CanStartVirtualDisplay()) GTEST_SKIP() << "no xvfb-run/Xvfb to give the window a display";
+    RunAgainInsideVirtualDisplay();
+    return;
+  }
+  ASSERT_TRUE(engine::DisplayAvailable()) << "the virtual X server gave no display";
+  WindowedGame play;
+  ASSERT_TRUE(play.Open());
+  play.RunFrames(kSettleFrames);
+  DataManager& data = Live(OVBehaviour::DATAMANAGER.Get());
+  for (const int map : {1, 15, 35}) {
+    SCOPED_TRACE(map);
+    while (data.GetLevel() < map + 1) data.NextLevel();
+    Live(OVBehaviour::RESOURCESMANAGER.Get()).SetMapLast(nullptr);
+    play.game().Reset();
+    play.RunFrames(kSettleFrames);
+    play.Tap(Live(play.game().menuHome.Get()).bPlay);
+    ASSERT_EQ(play.game().state(), States::Playing);
+    ASSERT_EQ(Live(play.game().map.Get()).Object().Name(), "Map" + std::to_string(map));
+    play.RunFrames(kSettleFrames);
+    ExpectAPicture(play.Screenshot("map_" + std::to_string(map) + ".png"));
   }
   EXPECT_EQ(play.LoggedErrors(), "");
 }

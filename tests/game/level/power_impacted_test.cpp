@@ -283,6 +283,7 @@ TEST_F(ObstacleTest, AHammerSwingsAndATrapdoorOpensIntoTheCharacter) {
 
 TEST_F(ObstacleTest, AnObstacleStopsListeningWhenItGoes) {
   UseMap(std::string(kGround) + "," + std::string(kEnd) + "," + Obstacle("Solid", ""));
+  world.RunFrames(1);  // the replaced shipped map, obstacles and all, is gone after this frame
   const size_t before = character().onActivatePower.ListenerCount();
   game().SetMap();
   ASSERT_EQ(character().onActivatePower.ListenerCount(), before + 1);

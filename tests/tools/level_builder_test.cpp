@@ -1,0 +1,155 @@
+// The level builder against the committed maps: they are its output, and they keep the promises
+// the blocks' authoring data asks for.
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "tests/support/temp_dir.h"
+#include "tools/level-builder/level_builder.h"
+
+namespace Orvane::LevelBuilder {
+namespace {
+
+const std::filesystem::path kContent = ORVANE_SOURCE_CONTENT;
+constexpr int kMaps = 40;
+
+std::string Read(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// A string member, or "" (json::value trips a false null warning in GCC 12).
+std::string Str(const nlohmann::json& object, const char* key) {
+  const auto found = object.find(key);
+  return found != object.end() && found->is_string() ? found->get<std::string>() : std::string();
+}
+
+nlohmann::json Map(int number) { return nlohmann::json::parse(Read(kContent / "Maps" / ("Map" + std::to_string(number) + ".json"))); }
+
+std::vector<BlockInfo> Blocks() {
+  std::vector<std::string> errors;
+  std::vector<BlockInfo> blocks = ReadBlocks(kContent, errors);
+  EXPECT_TRUE(errors.empty()) << errors.front();
+  return blocks;
+}
+
+const BlockInfo* BlockOf(const std::vector<BlockInfo>& blocks, const nlohmann::json& entry) {
+  const std::string path = Str(entry, "template");
+  for (const BlockInfo& block : blocks) {
+    if (path == "Templates/Blocks/" + block.name) return &block;
+  }
+  return nullptr;
+}
+
+int DoorFlag(const std::string& templatePath) {
+  static const std::pair<const char*, FlagPowerStone> kFlags[] = {
+      {"Time", FlagPowerStone::Time}, {"Reality", FlagPowerStone::Reality}, {"Space", FlagPowerStone::Space},
+      {"Mind", FlagPowerStone::Mind}, {"Power", FlagPowerStone::Power},     {"Soul", FlagPowerStone::Soul}};
+  for (const auto& [name, flag] : kFlags) {
+    if (templatePath == std::string("Templates/Level/Doors/Door") + name) return static_cast<int>(flag);
+  }
+  return 0;
+}
+
+TEST(LevelBuilder, RegeneratesTheCommittedMapsExactly) {
+  engine::testing::TempDir temp;
+  std::vector<std::string> errors;
+  ASSERT_TRUE(BuildAll({kContent, temp.Path(), BuildSettings{}.seed, kMaps}, errors)) << errors.front();
+  for (int number = 0; number < kMaps; ++number) {
+    const std::string name = "Map" + std::to_string(number) + ".json";
+    EXPECT_EQ(Read(temp / name), Read(kContent / "Maps" / name)) << name << " differs: run orvane-level-builder";
+  }
+  EXPECT_FALSE(std::filesystem::exists(kContent / "Maps" / ("Map" + std::to_string(kMaps) + ".json")));
+}
+
+TEST(LevelBuilder, TheSeedDecidesTheLayout) {
+  const std::vector<BlockInfo> blocks = Blocks();
+  EXPECT_EQ(BuildMap(blocks, 7, 12), BuildMap(blocks, 7, 12));
+  EXPECT_NE(BuildMap(blocks, 7, 12), BuildMap(blocks, 8, 12));
+}
+
+// A block that needs a power comes after a single door that gives it; a block that forbids one
+// never comes after a door that offers it, nor forbids a power a variant starts with.
+TEST(LevelBuilder, BlocksMeetTheirNecessaryAndForbiddenStones) {
+  const std::vector<BlockInfo> blocks = Blocks();
+  const int starting = static_cast<int>(FlagPowerStone::Mind) | static_cast<int>(FlagPowerStone::Space);
+  int needing = 0;
+  int forbidding = 0;
+  for (int number = 0; number < kMaps; ++number) {
+    SCOPED_TRACE("Map" + std::to_string(number));
+    int guaranteed = 0;
+    int offered = 0;
+    const nlohmann::json map = Map(number);
+    for (const nlohmann::json& entry : map["children"]) {
+      const int door = DoorFlag(Str(entry, "template"));
+      if (door) {
+        offered |= door;
+        if (!entry.contains("components")) guaranteed |= door;  // a pair's doors carry their _other
+      }
+      const BlockInfo* block = BlockOf(blocks, entry);
+      if (!block) continue;
+      const int necessary = static_cast<int>(block->necessary);
+      const int forbidden = static_cast<int>(block->forbidden);
+      needing += necessary != 0;
+      forbidding += forbidden != 0;
+      EXPECT_EQ(necessary & guaranteed, necessary) << block->name;
+      EXPECT_EQ(forbidden & (offered | starting), 0) << block->name;
+    }
+  }
+  EXPECT_GT(needing, 0) << "no map uses a block that needs a power";
+  EXPECT_GT(forbidding, 0) << "no map uses a block that forbids a power";
+}
+
+struct Measure {
+  int blocks = 0;
+  int tiers = 0;
+  int doors = 0;
+  int pairedDoors = 0;
+  double length = 0;
+};
+
+Measure MeasureMap(const std::vector<BlockInfo>& blocks, int number) {
+  Measure measure;
+  const nlohmann::json map = Map(number);
+  for (const nlohmann::json& entry : map["children"]) {
+    if (const BlockInfo* block = BlockOf(blocks, entry)) {
+      measure.blocks += 1;
+      measure.tiers += std::max(block->tier, 0);
+    }
+    if (DoorFlag(Str(entry, "template"))) {
+      measure.doors += 1;
+      measure.pairedDoors += entry.contains("components");
+    }
+    if (Str(entry, "name") == "Ground") measure.length = entry["scale"][2].get<double>();
+  }
+  return measure;
+}
+
+TEST(LevelBuilder, MapsGrowHarderWithTheirNumber) {
+  const std::vector<BlockInfo> blocks = Blocks();
+  const Measure tutorial = MeasureMap(blocks, 0);
+  EXPECT_EQ(tutorial.doors, 1);
+  EXPECT_LE(tutorial.blocks, 3);
+  EXPECT_EQ(tutorial.tiers, 0);
+  Measure early, late;
+  for (int number = 1; number <= 10; ++number) {
+    const Measure a = MeasureMap(blocks, number);
+    const Measure b = MeasureMap(blocks, number + 29);
+    early = {early.blocks + a.blocks, early.tiers + a.tiers, early.doors + a.doors, early.pairedDoors + a.pairedDoors, 0};
+    late = {late.blocks + b.blocks, late.tiers + b.tiers, late.doors + b.doors, late.pairedDoors + b.pairedDoors, 0};
+    EXPECT_GE(a.length, 300) << "Map" << number;
+    EXPECT_LE(b.length, 700) << "Map" << number + 29;
+  }
+  EXPECT_GT(late.blocks, early.blocks);
+  EXPECT_GT(late.tiers, 2 * early.tiers);
+  EXPECT_GT(late.pairedDoors, 2 * early.pairedDoors) << "door pairs force more choices later";
+}
+
+}  // namespace
+}  // namespace Orvane::LevelBuilder
