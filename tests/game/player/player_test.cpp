@@ -124,7 +124,7 @@ TEST_F(GameSceneTest, LosingWaitsForTheGameClock) {
   EXPECT_EQ(game().state(), States::Lose);
 }
 
-// A level in play on Map0 with its ground as the track (8 units wide), steered by calling the
+// A level in play on Map0 with its ground narrowed to an 8-unit track, steered by calling the
 // player as the joystick would. Frames of exactly one physics step each, so a run of frames
 // is a known number of moves.
 class SteeringTest : public GameSceneTest {
@@ -136,8 +136,9 @@ class SteeringTest : public GameSceneTest {
     StartGame();
     Play();
     Map& map = Live(game().map.Get());
-    map.ground = map.Object().FindChild("Ground");
     ASSERT_TRUE(map.ground);
+    engine::Node& ground = Live(map.ground.Get()).Transform();
+    ground.SetLocalScale({2 * kHalfTrack, ground.LocalScale().y, ground.LocalScale().z});
   }
 
   engine::RigidBody& body() { return Live(player().rbCharacter.Get()); }
