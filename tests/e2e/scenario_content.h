@@ -19,6 +19,7 @@ enum class ScenarioMap : int {
   TimeAndSpace = 4,  // a Time door, a Space door, the end row
   Bare = 5,          // nothing between the start and the end row
   Showcase = 6,      // every power on one track, with obstacles each one overcomes
+  FlyingDoors = 7,   // a Mind door first, then one door of every other power's own template
 };
 
 inline int LevelOf(ScenarioMap map) { return static_cast<int>(map) + 1; }

@@ -243,6 +243,18 @@ TEST_F(ScenarioTest, FivePowersTurnTheDoorsLeftIntoSoulDoorsWhoseSnapClearsTheTr
   EXPECT_EQ(win().colorMult, Wall(6).wallColor);
 }
 
+// The flight lifts the character well above the ground, so a door whose trigger ends near the
+// top of its arch is flown over. Every power's own door template is met in flight here.
+TEST_F(ScenarioTest, AFlyingCharacterStillTakesTheDoorOfEveryPower) {
+  Play(ScenarioMap::FlyingDoors);
+  Hold(kAhead);
+  ASSERT_TRUE(RunUntil([&] { return map().doors.empty(); }, 30.0)) << map().doors.size() << " doors are flown past";
+  world.RunSeconds(Character::POWER_DELAY + 0.1);
+  for (Power_e power : {Power_e::Mind, Power_e::Time, Power_e::Reality, Power_e::Space, Power_e::Power, Power_e::Soul}) {
+    EXPECT_TRUE(character().IsStoneActive(power)) << static_cast<int>(power);
+  }
+}
+
 // Straight up the middle of the showcase track the window shots use: the ring sweeps the crates
 // at the sides, the flight clears the saws and sliding walls, the snap clears the rest.
 TEST_F(ScenarioTest, EveryPowerOvercomesItsObstaclesOnTheWayToASixWallWin) {
