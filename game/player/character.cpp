@@ -37,7 +37,6 @@ namespace Orvane {
 namespace {
 
 constexpr std::string_view kFinishTag = "Finish";
-constexpr std::string_view kObstacleTag = "Obstacle";
 constexpr float kFlashFade = 1.0f;  // seconds for a flash to fade out
 
 struct CapsuleShape {
@@ -401,13 +400,6 @@ bool Character::LaunchEnergyWave(Game& g) {
 
 void Character::OnTriggerEnter(engine::Collider& other) {
   if (other.Tag() == kFinishTag) Win();
-}
-
-// Obstacles that do not yet carry their own contact handling still kill on a solid hit. Trigger
-// contacts never do: the ring's destroyers report theirs here too, and a faded obstacle is a
-// trigger the character must pass through.
-void Character::OnCollisionEnter(engine::Collision& collision) {
-  if (collision.collider.Tag() == kObstacleTag) Lose();
 }
 
 }  // namespace Orvane

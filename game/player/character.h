@@ -85,7 +85,6 @@ class Character : public OVBehaviour {
   void Awake() override;
   void Start() override;
   void OnTriggerEnter(engine::Collider& other) override;
-  void OnCollisionEnter(engine::Collision& collision) override;
 
   // The walking or the flying shape of the capsule.
   void SetCollider(bool flying);

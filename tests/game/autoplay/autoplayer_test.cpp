@@ -60,7 +60,7 @@ TEST_F(AutoplayerTest, RetriesALossAndSkipsTheSecondInARow) {
     Map& map = Live(game().map.Get());
     if (!wall.Get() || wall.Get()->Parent() != &map.Object()) {
       engine::SceneObject& spawned =
-          world.Spawn(R"({"name": "Ram", "tag": "Obstacle", "scale": [12, 4, 1], "components": [{"type": "BoxCollider"}]})");
+          world.Spawn(R"({"name": "Ram", "tag": "Obstacle", "scale": [12, 4, 1], "components": [{"type": "BoxCollider"}, {"type": "ObstacleSimple"}]})");
       spawned.SetParent(&map.Object());
       const glm::vec3 at = Live(player().rbCharacter.Get()).Position();
       spawned.Transform().SetPosition({0.0f, at.y, at.z + 6.0f});
