@@ -192,11 +192,14 @@ class WindowedGame {
     }
     return nearest;
   }
-  // Moves the character's body towards `target`, `metresPerFrame` a frame, and holds it there
-  // until the character's run ends; the contact that ends it is the physics' own. True when it
-  // ended.
+  // Moves the character's body towards `target` over the track, at the height it runs at,
+  // `metresPerFrame` a frame, and holds it there until the character's run ends; the contact that
+  // ends it is the physics' own. True when it ended.
   bool MoveUntilTheRunEnds(glm::vec3 target, float metresPerFrame) {
     glm::vec3 at = Body().Position();
+    // A target's middle lies lower than the body's: heading for it would sink the character
+    // into the ground.
+    target.y = at.y;
     return RunUntil(
         [&] {
           if (!character().isAlive()) return true;
