@@ -13,7 +13,6 @@
 #include "game/core/game.h"
 #include "game/core/map.h"
 #include "game/level/door.h"
-#include "game/level/power_impacted.h"
 #include "game/menus/menu_game.h"
 #include "game/menus/menu_home.h"
 #include "game/menus/menu_lose.h"
@@ -39,42 +38,15 @@ constexpr float kReferenceHeight = 2688.0f;
 constexpr float kFingerReach = 0.98f;
 // Doors closer than this in depth stand side by side as one choice.
 constexpr float kPairDepth = 2.0f;
+// How far a moving part reaches from where it is seen now, in scene units: a bar's sweep.
+constexpr float kSwing = 8.0f;
+constexpr double kWatchRefreshSeconds = 0.25;
 
-struct Bounds {
-  glm::vec3 min{std::numeric_limits<float>::max()};
-  glm::vec3 max{std::numeric_limits<float>::lowest()};
-
-  void Add(const glm::vec3& point) {
-    min = glm::min(min, point);
-    max = glm::max(max, point);
-  }
-  bool Empty() const { return min.x > max.x; }
-};
-
-Bounds WorldBounds(const engine::Collider& collider) {
-  const engine::ColliderShape shape = collider.Shape();
-  glm::vec3 half{0.5f};
-  switch (shape.kind) {
-    case engine::ShapeKind::Box: half = shape.size * 0.5f; break;
-    case engine::ShapeKind::Capsule: half = {shape.radius, std::max(shape.height * 0.5f, shape.radius), shape.radius}; break;
-    case engine::ShapeKind::Sphere: half = glm::vec3(shape.radius); break;
-  }
-  const engine::Node& node = collider.Object().Transform();
-  Bounds bounds;
-  for (int corner = 0; corner < 8; ++corner) {
-    const glm::vec3 sign{(corner & 1) ? 1.0f : -1.0f, (corner & 2) ? 1.0f : -1.0f, (corner & 4) ? 1.0f : -1.0f};
-    bounds.Add(node.TransformPoint(collider.Center() + sign * half));
-  }
-  return bounds;
-}
-
-// A collider kills when its object, or the obstacle it is part of, is tagged "Obstacle"; the
-// ground's own traps never do.
+// A collider kills when its object, or the obstacle it is part of, is tagged "Obstacle". A trap in
+// the ground is one too: its hazard rises into the open hole, and the heights sort out when it
+// is out of reach below.
 bool Deadly(const engine::Collider& collider, const engine::SceneObject& mapRoot) {
   if (!collider.IsActiveAndEnabled()) return false;
-  if (const PowerImpacted* impacted = collider.Object().GetComponentInParent<PowerImpacted>(); impacted && impacted->isGround) {
-    return false;
-  }
   for (const engine::SceneObject* object = &collider.Object(); object; object = object->Parent()) {
     if (object->CompareTag("Obstacle")) return true;
     if (object == &mapRoot) break;
@@ -246,7 +218,8 @@ void Autoplayer::StartAttempt() {
   if (const Map* map = game ? game->map.Get() : nullptr) attempt.map = map->Object().Name();
   _current = attempt;
   _playingSince = _engine.GetClock().Time();
-  _seen.clear();
+  _watched.clear();
+  _watchedAt = -1.0;
   _door = nullptr;
   _claimed.clear();
   _heading = 0.0f;
@@ -302,22 +275,45 @@ autoplay::SteeringView Autoplayer::Look() {
   if (const engine::SceneObject* ground = map->ground.Get()) view.halfWidth = 0.5f * ground->Transform().LossyScale().x;
   view.previousHeading = _heading;
 
-  // Obstacles seen now, with the velocity between the last two looks.
+  // The deadly colliders are looked up afresh every so often rather than on every look: the
+  // map's tree is large, and what kills changes only when a power or a destroyer acts.
   const double now = _engine.GetClock().Time();
-  std::map<const engine::Collider*, Seen> seen;
-  for (const engine::Collider* collider : map->Object().GetComponentsInChildren<engine::Collider>()) {
-    if (!Deadly(*collider, map->Object())) continue;
-    const Bounds bounds = WorldBounds(*collider);
-    Seen look{(bounds.min + bounds.max) * 0.5f, now, glm::vec3(0.0f)};
-    if (const auto before = _seen.find(collider); before != _seen.end() && now > before->second.time) {
-      look.velocity = (look.centre - before->second.centre) / static_cast<float>(now - before->second.time);
-    } else if (before != _seen.end()) {
-      look = before->second;
+  if (_watchedAt < 0.0 || now - _watchedAt >= kWatchRefreshSeconds) {
+    _watchedAt = now;
+    std::vector<Watched> watched;
+    for (engine::Collider* collider : map->Object().GetComponentsInChildren<engine::Collider>()) {
+      if (!Deadly(*collider, map->Object())) continue;
+      const auto known = std::find_if(_watched.begin(), _watched.end(), [&](const Watched& w) { return w.collider == collider; });
+      if (known != _watched.end()) {
+        watched.push_back(std::move(*known));
+      } else {
+        watched.push_back({collider, std::make_unique<autoplay::ObstacleForecast>(*collider), glm::vec3(0.0f), -1.0, glm::vec3(0.0f)});
+      }
     }
-    seen[collider] = look;
-    view.obstacles.push_back({bounds.min, bounds.max, look.velocity});
+    _watched = std::move(watched);
   }
-  _seen = std::move(seen);
+
+  // Obstacles seen now, with the velocity between the last two looks; only what the look-ahead
+  // can reach is forecast: the fastest run over the whole forecast, and as far again as a part
+  // swings about its block.
+  const float step = autoplay::SteeringSettings{}.stepSeconds;
+  const int forecastSteps = autoplay::ForecastSteps();
+  const float reach = view.speed * static_cast<float>(forecastSteps) * step + kSwing;
+  for (Watched& watched : _watched) {
+    const engine::Collider* collider = watched.collider.Get();
+    if (!collider || !collider->IsActiveAndEnabled()) continue;
+    const autoplay::WorldBox bounds = autoplay::BoxNow(*collider);
+    if (bounds.max.z < view.position.z - kSwing || bounds.min.z > view.position.z + reach) continue;
+    const glm::vec3 centre = (bounds.min + bounds.max) * 0.5f;
+    if (watched.seenAt >= 0.0 && now > watched.seenAt) {
+      watched.velocity = (centre - watched.centre) / static_cast<float>(now - watched.seenAt);
+    }
+    if (now > watched.seenAt) {
+      watched.centre = centre;
+      watched.seenAt = now;
+    }
+    view.obstacles.push_back({bounds.min, bounds.max, watched.velocity, watched.forecast->Boxes(step, forecastSteps)});
+  }
 
   if (const Door* door = ChooseDoor(view.position)) {
     const glm::vec3 at = door->Object().Transform().Position();

@@ -10,7 +10,7 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string>
@@ -19,6 +19,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "game/autoplay/obstacle_forecast.h"
 #include "game/autoplay/steering_planner.h"
 #include "game/core/power.h"
 #include "platform/scene/ref.h"
@@ -107,12 +108,16 @@ class Autoplayer {
 
   engine::Ref<Door> _door;
   std::vector<Power_e> _claimed;  // powers of the doors passed in this attempt
-  struct Seen {
+  // A deadly collider of the level: its forecast, and where it was last seen for its velocity.
+  struct Watched {
+    engine::Ref<engine::Collider> collider;
+    std::unique_ptr<autoplay::ObstacleForecast> forecast;
     glm::vec3 centre{0.0f};
-    double time = 0.0;
+    double seenAt = -1.0;
     glm::vec3 velocity{0.0f};
   };
-  std::map<const engine::Collider*, Seen> _seen;
+  std::vector<Watched> _watched;
+  double _watchedAt = -1.0;
 };
 
 }  // namespace Orvane

@@ -11,100 +11,176 @@ namespace {
 
 struct Candidate {
   float heading = 0.0f;
+  float pace = 1.0f;
   float contact = 0.0f;
   float score = 0.0f;
 };
 
-// Where a character running along `heading` at full deflection is at each step; the track's
-// edge holds it the way the player controller does.
-std::vector<glm::vec3> Run(const SteeringView& view, glm::vec3 from, float heading, const SteeringSettings& settings, int steps) {
-  const glm::vec2 stick{std::sin(heading), std::cos(heading)};
-  const float deflection = std::max(std::abs(stick.x), std::abs(stick.y));
-  const float stride = view.speed * deflection * settings.stepSeconds;
-  std::vector<glm::vec3> path;
-  path.reserve(static_cast<size_t>(steps));
-  glm::vec3 at = from;
-  for (int i = 0; i < steps; ++i) {
-    at.x = std::clamp(at.x + stick.x * stride, view.footprintOffset - view.halfWidth, view.footprintOffset + view.halfWidth);
-    at.z += stick.y * stride;
-    path.push_back(at);
+int Steps(float seconds, float stepSeconds) { return static_cast<int>(std::lround(seconds / stepSeconds)); }
+
+// A footprint on the ground that the character's centre must stay out of.
+struct Rect {
+  float minX, maxX, minZ, maxZ;
+  bool Holds(const glm::vec3& at) const { return at.x > minX && at.x < maxX && at.z > minZ && at.z < maxZ; }
+};
+
+// The obstacles at each step from now that reach into the character's heights, grown by its
+// reach: worked out once per choice, since every heading and pace meets the same ones.
+class Hazards {
+ public:
+  Hazards(const SteeringView& view, float stepSeconds, int steps, float margin) : steps_(static_cast<size_t>(steps)) {
+    const float reach = view.radius + margin;
+    for (size_t step = 0; step < steps_.size(); ++step) {
+      steps_[step].reserve(view.obstacles.size());
+      const float t = static_cast<float>(step + 1) * stepSeconds;
+      for (const SeenBox& box : view.obstacles) {
+        glm::vec3 low = box.min + box.velocity * t;
+        glm::vec3 high = box.max + box.velocity * t;
+        if (!box.future.empty()) {
+          const WorldBox& then = box.future[std::min(step, box.future.size() - 1)];
+          low = then.min;
+          high = then.max;
+        }
+        if (high.y <= view.minY || low.y >= view.maxY) continue;
+        steps_[step].push_back({low.x - reach, high.x + reach, low.z - reach, high.z + reach});
+      }
+    }
   }
-  return path;
+
+  bool Hit(size_t step, const glm::vec3& at) const {
+    if (step >= steps_.size()) return false;
+    return std::any_of(steps_[step].begin(), steps_[step].end(), [&](const Rect& rect) { return rect.Holds(at); });
+  }
+
+ private:
+  std::vector<std::vector<Rect>> steps_;
+};
+
+// A run along `heading` at `pace` of full deflection, step by step; the track's edge holds it the
+// way the player controller does.
+struct Runner {
+  Runner(const SteeringView& view, glm::vec3 from, float heading, float pace, float stepSeconds)
+      : at(from), minX(view.footprintOffset - view.halfWidth), maxX(view.footprintOffset + view.halfWidth) {
+    const glm::vec2 stick{std::sin(heading), std::cos(heading)};
+    const float stride = view.speed * pace * std::max(std::abs(stick.x), std::abs(stick.y)) * stepSeconds;
+    dx = stick.x * stride;
+    dz = stick.y * stride;
+  }
+  const glm::vec3& Next() {
+    at.x = std::clamp(at.x + dx, minX, maxX);
+    at.z += dz;
+    return at;
+  }
+
+  glm::vec3 at;
+  float minX, maxX, dx = 0.0f, dz = 0.0f;
+};
+
+// Seconds until the run first meets a hazard, `steps` steps long from `firstStep` steps from now;
+// the run's full length when it never does.
+float Contact(const Hazards& hazards, Runner& run, int firstStep, int steps, float stepSeconds) {
+  for (int i = 0; i < steps; ++i) {
+    if (hazards.Hit(static_cast<size_t>(firstStep + i), run.Next())) return static_cast<float>(i + 1) * stepSeconds;
+  }
+  return static_cast<float>(steps) * stepSeconds;
 }
 
 }  // namespace
 
+int ForecastSteps(const SteeringSettings& settings) {
+  return std::max(1, Steps(settings.horizonSeconds, settings.stepSeconds)) + Steps(settings.followOnSeconds, settings.stepSeconds);
+}
+
 float FirstContact(const SteeringView& view, const std::vector<glm::vec3>& path, float stepSeconds, float horizon,
-                   float margin) {
-  const float reach = view.radius + margin;
+                   float margin, int firstStep) {
+  const Hazards hazards(view, stepSeconds, firstStep + static_cast<int>(path.size()), margin);
   for (size_t i = 0; i < path.size(); ++i) {
-    const float t = static_cast<float>(i + 1) * stepSeconds;
-    const glm::vec3& at = path[i];
-    for (const SeenBox& box : view.obstacles) {
-      const glm::vec3 shift = box.velocity * t;
-      const glm::vec3 low = box.min + shift;
-      const glm::vec3 high = box.max + shift;
-      if (high.y <= view.minY || low.y >= view.maxY) continue;
-      if (at.x + reach > low.x && at.x - reach < high.x && at.z + reach > low.z && at.z - reach < high.z) return t;
-    }
+    if (hazards.Hit(static_cast<size_t>(firstStep) + i, path[i])) return static_cast<float>(i + 1) * stepSeconds;
   }
   return horizon;
 }
 
 SteeringChoice ChooseSteering(const SteeringView& view, const SteeringSettings& settings) {
-  const int steps = std::max(1, static_cast<int>(std::lround(settings.horizonSeconds / settings.stepSeconds)));
-  const float horizon = static_cast<float>(steps) * settings.stepSeconds;
+  const float dt = settings.stepSeconds;
+  const int steps = std::max(1, Steps(settings.horizonSeconds, dt));
+  const float horizon = static_cast<float>(steps) * dt;
   const float maxHeading = settings.maxHeadingDegrees * std::numbers::pi_v<float> / 180.0f;
   const int count = std::max(1, settings.headings | 1);
 
-  const int followOnSteps = static_cast<int>(std::lround(settings.followOnSeconds / settings.stepSeconds));
-  const float followOn = static_cast<float>(followOnSteps) * settings.stepSeconds;
-  // What stands still, as the follow-on sees it: moving things will have moved on by then.
-  SteeringView still = view;
-  still.obstacles.clear();
+  const int followOnSteps = Steps(settings.followOnSeconds, dt);
+  const float followOn = static_cast<float>(followOnSteps) * dt;
+  const Hazards now(view, dt, steps, settings.margin);
+  // What the follow-on can judge: what stands still, and what moves as forecast. Things seen only
+  // as a velocity will have gone anywhere by then.
+  SteeringView later = view;
+  later.obstacles.clear();
   for (const SeenBox& box : view.obstacles) {
-    if (glm::length(box.velocity) < 0.5f) still.obstacles.push_back(box);
+    if (!box.future.empty() || glm::length(box.velocity) < 0.5f) later.obstacles.push_back(box);
   }
+  for (SeenBox& box : later.obstacles) box.velocity = glm::vec3(0.0f);
+  const Hazards after(later, dt, steps + followOnSteps, settings.margin);
 
   std::vector<Candidate> candidates;
-  candidates.reserve(static_cast<size_t>(count));
-  for (int i = 0; i < count; ++i) {
-    const float heading = count == 1 ? 0.0f : -maxHeading + 2.0f * maxHeading * static_cast<float>(i) / static_cast<float>(count - 1);
-    const std::vector<glm::vec3> path = Run(view, view.position, heading, settings, steps);
-    Candidate candidate{heading, FirstContact(view, path, settings.stepSeconds, horizon, settings.margin), 0.0f};
-    const glm::vec3& end = path.back();
-    float score = end.z - view.position.z;
-    if (followOnSteps > 0) {
-      const std::vector<glm::vec3> onwards = Run(view, end, 0.0f, settings, followOnSteps);
-      const float clear = FirstContact(still, onwards, settings.stepSeconds, followOn, settings.margin);
-      score -= 30.0f * (1.0f - clear / followOn);
+  candidates.reserve(static_cast<size_t>(count) * settings.paces.size());
+  const Candidate* best = nullptr;
+  for (const float pace : settings.paces) {
+    for (int i = 0; i < count; ++i) {
+      const float heading = count == 1 ? 0.0f : -maxHeading + 2.0f * maxHeading * static_cast<float>(i) / static_cast<float>(count - 1);
+      Runner run(view, view.position, heading, pace, dt);
+      Candidate candidate{heading, pace, 0.0f, 0.0f};
+      // Walked step by step for the contact and for where it crosses the door's depth.
+      std::optional<float> crossing;
+      candidate.contact = horizon;
+      for (int step = 0; step < steps; ++step) {
+        const glm::vec3& at = run.Next();
+        if (view.door && !crossing && at.z >= view.door->y) crossing = std::abs(at.x - view.door->x);
+        if (now.Hit(static_cast<size_t>(step), at)) {
+          candidate.contact = static_cast<float>(step + 1) * dt;
+          break;
+        }
+      }
+      const glm::vec3 end = run.at;
+      float score = end.z - view.position.z;
+      float clear = followOn;
+      if (followOnSteps > 0 && candidate.contact >= horizon) {
+        // Straight on at full speed: a way that ends facing a wall is a dead end, however clear.
+        Runner onwards(view, end, 0.0f, 1.0f, dt);
+        clear = Contact(after, onwards, steps, followOnSteps, dt);
+        score -= 30.0f * (1.0f - clear / followOn);
+      }
+      if (view.door) {
+        // Judge the line where it crosses the door's depth; before it gets there, by where it ends.
+        score -= crossing ? 4.0f * *crossing : 1.5f * std::abs(end.x - view.door->x);
+      } else {
+        score -= 0.3f * std::abs(end.x);  // the middle leaves the most room either way
+      }
+      score -= 0.5f * std::abs(heading) + 0.8f * std::abs(heading - view.previousHeading);
+      candidate.score = score;
+      candidates.push_back(candidate);
     }
-    if (view.door) {
-      // Judge the line where it crosses the door's depth; before it gets there, by where it ends.
-      const auto crossing = std::find_if(path.begin(), path.end(), [&](const glm::vec3& p) { return p.z >= view.door->y; });
-      const float offset = crossing != path.end() ? std::abs(crossing->x - view.door->x) : std::abs(end.x - view.door->x);
-      score -= (crossing != path.end() ? 4.0f : 1.5f) * offset;
-    } else {
-      score -= 0.3f * std::abs(end.x);  // the middle leaves the most room either way
+    for (const Candidate& candidate : candidates) {
+      if (candidate.contact < horizon) continue;
+      if (!best || candidate.score > best->score) best = &candidate;
     }
-    score -= 0.5f * std::abs(heading) + 0.8f * std::abs(heading - view.previousHeading);
-    candidate.score = score;
-    candidates.push_back(candidate);
+    // A clear way at this pace that leads on is as good as slower ones get: they only trade
+    // progress for time.
+    if (best && best->pace == pace && best->score > -15.0f) break;
   }
 
-  const Candidate* best = nullptr;
-  for (const Candidate& candidate : candidates) {
-    if (candidate.contact < horizon) continue;
-    if (!best || candidate.score > best->score) best = &candidate;
-  }
-  const auto steer = [](float heading) {
-    return SteeringChoice{true, glm::vec2{std::sin(heading), std::cos(heading)}, heading};
+  const auto steer = [](const Candidate& candidate) {
+    return SteeringChoice{true, candidate.pace * glm::vec2{std::sin(candidate.heading), std::cos(candidate.heading)},
+                          candidate.heading};
   };
-  if (best) return steer(best->heading);
+  if (best) return steer(*best);
 
   // Nothing is clear: waiting is worth it while the spot stays clear longer than any way on.
-  const std::vector<glm::vec3> standing(static_cast<size_t>(steps), view.position);
-  const float standingClear = FirstContact(view, standing, settings.stepSeconds, horizon, settings.margin);
+  float standingClear = horizon;
+  for (int step = 0; step < steps; ++step) {
+    if (now.Hit(static_cast<size_t>(step), view.position)) {
+      standingClear = static_cast<float>(step + 1) * dt;
+      break;
+    }
+  }
   const Candidate* latest = &candidates.front();
   for (const Candidate& candidate : candidates) {
     if (candidate.contact > latest->contact || (candidate.contact == latest->contact && candidate.score > latest->score)) {
@@ -112,7 +188,7 @@ SteeringChoice ChooseSteering(const SteeringView& view, const SteeringSettings& 
     }
   }
   if (standingClear >= latest->contact) return SteeringChoice{false, glm::vec2{0.0f}, view.previousHeading};
-  return steer(latest->heading);
+  return steer(*latest);
 }
 
 }  // namespace Orvane::autoplay

@@ -3,10 +3,10 @@
 // boxes of the deadly colliders with the velocity they were last seen moving at, the
 // character's place and speed, the track's width and the door it wants to pass through.
 //
-// Each candidate heading is played forward over a short horizon; obstacles move on along their
-// velocity meanwhile. A heading that stays clear for the whole horizon wins on progress and on
-// how close it passes the door; when none is clear and standing still is, the finger lifts and
-// the character waits for the obstacle to pass.
+// Each candidate heading and pace is played forward over a short horizon; obstacles move as
+// forecast meanwhile, or along their velocity when there is no forecast. A way that stays clear
+// for the whole horizon wins on progress and on how close it passes the door; when none is clear
+// and standing still is, the finger lifts and the character waits for the obstacle to pass.
 
 #include <optional>
 #include <vector>
@@ -16,10 +16,18 @@
 
 namespace Orvane::autoplay {
 
+struct WorldBox {
+  glm::vec3 min{0.0f};
+  glm::vec3 max{0.0f};
+};
+
 struct SeenBox {
   glm::vec3 min{0.0f};
   glm::vec3 max{0.0f};
   glm::vec3 velocity{0.0f};  // units per second of game time
+  // Where it will be one step from now, two steps, …; the last box holds beyond the list. When
+  // empty, the box moves on along `velocity`.
+  std::vector<WorldBox> future;
 };
 
 struct SteeringView {
@@ -39,7 +47,7 @@ struct SteeringView {
 
 struct SteeringChoice {
   bool hold = false;          // false: lift the finger and wait
-  glm::vec2 stick{0.0f};      // joystick vector, length 1, x sideways, y forward
+  glm::vec2 stick{0.0f};      // joystick vector, length up to 1 (the pace), x sideways, y forward
   float heading = 0.0f;       // radians, as previousHeading
 };
 
@@ -52,12 +60,20 @@ struct SteeringSettings {
   float margin = 0.35f;  // extra clearance around the character
   float maxHeadingDegrees = 80.0f;
   int headings = 33;  // odd, so that straight ahead is one of them
+  // Fractions of the full speed tried on each heading, fastest first. A slow pace lets moving
+  // parts pass ahead, and lets a ring of destroyers reach what stands in the way.
+  std::vector<float> paces{1.0f, 0.55f, 0.25f, 0.1f};
 };
+
+// The number of steps of the horizon and the follow-on together: how far ahead `SeenBox::future`
+// is worth forecasting.
+int ForecastSteps(const SteeringSettings& settings = {});
 
 // The first moment (seconds from now) at which a character following `path` of positions, one
 // every `stepSeconds`, overlaps an obstacle; `horizon` when it never does.
+// `firstStep` is how many steps from now the path's first position lies.
 float FirstContact(const SteeringView& view, const std::vector<glm::vec3>& path, float stepSeconds, float horizon,
-                   float margin);
+                   float margin, int firstStep = 0);
 
 SteeringChoice ChooseSteering(const SteeringView& view, const SteeringSettings& settings = {});
 

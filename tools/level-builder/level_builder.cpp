@@ -326,7 +326,12 @@ class MapPlan {
                        {"tag", "Finish"},
                        {"position", Vec(0, 1.5, finishZ)},
                        {"scale", Vec(TRACK_WIDTH, 3, 1)},
-                       {"components", Json::array({Json{{"type", "BoxCollider"}, {"isTrigger", true}}})},
+                       // Tall enough for the flying character's raised collider too: a line only as
+                       // high as a runner would let a flyer pass over the finish and never win.
+                       {"components", Json::array({Json{{"type", "BoxCollider"},
+                                                        {"isTrigger", true},
+                                                        {"center", Vec(0, 1.2, 0)},
+                                                        {"size", Vec(1, 3.4, 1)}}})},
                        {"children", Json::array({Json{{"name", "Finish Line"},
                                                       {"position", Vec(0, -0.49, 0)},
                                                       {"scale", Vec(1, 0.02, 1)},

@@ -28,7 +28,8 @@ class AutoplayerTest : public GameSceneTest {
   }
 };
 
-TEST_F(AutoplayerTest, WinsTheTestMapsAndReportsWhatTheSaveShows) {
+// The first shipped maps: the tutorial with its Time door, then two levels of moving obstacles.
+TEST_F(AutoplayerTest, WinsTheFirstMapsAndReportsWhatTheSaveShows) {
   StartGame();
   Autoplayer bot(world.GetEngine(), {.levels = 3, .seed = 5});
   std::vector<std::string> lines;
@@ -41,7 +42,8 @@ TEST_F(AutoplayerTest, WinsTheTestMapsAndReportsWhatTheSaveShows) {
     EXPECT_EQ(bot.Attempts()[static_cast<size_t>(i)].outcome, Outcome::Won) << lines[static_cast<size_t>(i)];
     EXPECT_EQ(bot.Attempts()[static_cast<size_t>(i)].level, i + 1);
   }
-  EXPECT_THAT(lines[0], ::testing::MatchesRegex("level 1 map Map[0-9] won powers none walls 0 coins 0"));
+  EXPECT_THAT(lines[0], ::testing::MatchesRegex("level 1 map Map0 won powers Time walls [1-9][0-9]* coins [1-9][0-9]*00"));
+  EXPECT_THAT(lines[1], ::testing::StartsWith("level 2 map Map1 won"));
   EXPECT_EQ(game().state(), States::Home) << "done means back home with the rewards collected";
   EXPECT_EQ(data().GetLevel(), 4);
   EXPECT_THAT(bot.Summary(), ::testing::StartsWith("summary attempts 3 won 3 lost 0 skipped 0 stuck 0 coins " +

@@ -1,5 +1,7 @@
 #include "game/autoplay/steering_planner.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include <glm/geometric.hpp>
@@ -22,7 +24,7 @@ SteeringView Track() {
 }
 
 SeenBox Block(float minX, float maxX, float minZ, float maxZ, glm::vec3 velocity = glm::vec3(0.0f)) {
-  return SeenBox{{minX, 0.0f, minZ}, {maxX, 3.0f, maxZ}, velocity};
+  return SeenBox{{minX, 0.0f, minZ}, {maxX, 3.0f, maxZ}, velocity, {}};
 }
 
 enum class Expect { Straight, Left, Right, Wait };
@@ -62,11 +64,12 @@ TEST_P(ChooseSteeringCase, PicksAClearWay) {
       EXPECT_GT(choice.stick.x, 0.2f);
       break;
     case Expect::Wait:
-      EXPECT_FALSE(choice.hold);
+      // Lifting the finger or a creep that stays clear: either way it holds back.
+      EXPECT_TRUE(!choice.hold || glm::length(choice.stick) <= 0.25f) << choice.stick.x << ", " << choice.stick.y;
       break;
   }
-  if (choice.hold) {
-    EXPECT_NEAR(glm::length(choice.stick), 1.0f, 1e-4f);
+  if (choice.hold && c.expect != Expect::Wait) {
+    EXPECT_NEAR(glm::length(choice.stick), 1.0f, 1e-4f) << "a clear way is taken at full speed";
   }
 }
 
@@ -97,6 +100,36 @@ TEST(ChooseSteering, FleesWhenStandingStillIsHitFirst) {
   view.obstacles = {Block(-6.0f, -2.0f, -1.0f, 1.0f, {12.0f, 0.0f, 0.0f})};
   const SteeringChoice choice = ChooseSteering(view);
   EXPECT_TRUE(choice.hold);
+}
+
+// A forecast box that will swing into the straight line just as the character gets there: seen
+// as it stands now, with no velocity, it is off to the side and harmless.
+TEST(ChooseSteering, TrustsTheForecastOverWhereABoxStandsNow) {
+  SteeringView view = Track();
+  SeenBox swinging = Block(6.0f, 8.0f, 9.0f, 11.0f);
+  view.obstacles = {swinging};
+  EXPECT_GT(ChooseSteering(view).stick.y, 0.9f) << "as it stands now";
+
+  const SteeringSettings settings;
+  for (int step = 0; step < ForecastSteps(settings); ++step) {
+    const float x = step < 9 ? 6.0f : std::max(-1.0f, 6.0f - 1.5f * static_cast<float>(step - 8));
+    swinging.future.push_back({{x, 0.0f, 9.0f}, {x + 2.0f, 3.0f, 11.0f}});
+  }
+  view.obstacles = {swinging};
+  const SteeringChoice choice = ChooseSteering(view, settings);
+  EXPECT_FALSE(choice.hold && std::abs(choice.stick.x) < 0.1f && choice.stick.y > 0.9f)
+      << "straight on at full speed meets the swing";
+}
+
+// A barrier across the whole track that only something ahead of the character can clear: the way
+// on is a creep up to it, not a stop far short of it nor a run into it.
+TEST(ChooseSteering, CreepsUpToABarrierWhenNoWayIsClearAtSpeed) {
+  SteeringView view = Track();
+  view.obstacles = {Block(-4.5f, 4.5f, 6.0f, 7.0f)};
+  const SteeringChoice choice = ChooseSteering(view);
+  ASSERT_TRUE(choice.hold);
+  EXPECT_LT(glm::length(choice.stick), 0.6f);
+  EXPECT_GT(choice.stick.y, 0.0f);
 }
 
 TEST(FirstContact, IsTheFirstStepThatOverlaps) {

@@ -1,0 +1,144 @@
+#include "game/autoplay/obstacle_forecast.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include <glm/common.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/mat4x4.hpp>
+
+#include "platform/motion/animation_clip.h"
+#include "platform/motion/animator.h"
+#include "platform/motion/animator_controller.h"
+#include "platform/physics/collider.h"
+#include "platform/scene/node.h"
+#include "platform/scene/scene_object.h"
+
+namespace Orvane::autoplay {
+namespace {
+
+glm::vec3 HalfExtent(const engine::Collider& collider) {
+  const engine::ColliderShape shape = collider.Shape();
+  switch (shape.kind) {
+    case engine::ShapeKind::Box: return shape.size * 0.5f;
+    case engine::ShapeKind::Capsule: return {shape.radius, std::max(shape.height * 0.5f, shape.radius), shape.radius};
+    case engine::ShapeKind::Sphere: return glm::vec3(shape.radius);
+  }
+  return glm::vec3(0.5f);
+}
+
+// The world box around the collider's shape placed by `toWorld`: the centre carried over, and
+// the half extent spread by the absolute rotation-scale part, as tight as the eight corners give.
+WorldBox Box(const engine::Collider& collider, const glm::mat4& toWorld) {
+  const glm::vec3 half = HalfExtent(collider);
+  const glm::vec3 centre = glm::vec3(toWorld * glm::vec4(collider.Center(), 1.0f));
+  glm::vec3 extent{0.0f};
+  for (int axis = 0; axis < 3; ++axis) extent += glm::abs(glm::vec3(toWorld[axis])) * half[axis];
+  return {centre - extent, centre + extent};
+}
+
+void Sample(const engine::AnimationCurve& curve, float time, glm::vec3& position, glm::quat& rotation, glm::vec3& scale) {
+  const auto& keys = curve.keys;
+  size_t next = 0;
+  while (next < keys.size() && keys[next].time < time) ++next;
+  const engine::AnimationKey& after = keys[std::min(next, keys.size() - 1)];
+  const engine::AnimationKey& before = keys[next == 0 ? 0 : next - 1];
+  const float span = after.time - before.time;
+  const float t = span > 0.0f ? std::clamp((time - before.time) / span, 0.0f, 1.0f) : 1.0f;
+  switch (curve.property) {
+    case engine::AnimatedProperty::Position: position = glm::mix(before.value, after.value, t); break;
+    case engine::AnimatedProperty::Scale: scale = glm::mix(before.value, after.value, t); break;
+    case engine::AnimatedProperty::Rotation: rotation = glm::slerp(before.rotation, after.rotation, t); break;
+  }
+}
+
+glm::mat4 Local(const glm::vec3& position, const glm::quat& rotation, const glm::vec3& scale) {
+  return glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(rotation) * glm::scale(glm::mat4(1.0f), scale);
+}
+
+}  // namespace
+
+WorldBox BoxNow(const engine::Collider& collider) { return Box(collider, collider.Object().Transform().LocalToWorld()); }
+
+ObstacleForecast::ObstacleForecast(const engine::Collider& collider)
+    : collider_(collider), animator_(collider.Object().GetComponentInParent<engine::Animator>()) {}
+
+void ObstacleForecast::Bind(const engine::Animator& animator, const engine::AnimationClip& clip, int state) {
+  state_ = state;
+  chain_.clear();
+  moved_ = false;
+  std::vector<std::string> names;  // of the nodes below the animator, the collider's first
+  for (const engine::SceneObject* object = &collider_.Object(); object; object = object->Parent()) {
+    chain_.push_back({&object->Transform(), {}});
+    if (object == &animator.Object()) break;
+    names.push_back(object->Name());
+  }
+  for (size_t i = 0; i < chain_.size(); ++i) {
+    // A curve's path runs down from the animator: the names above this node, then its own.
+    std::string path;
+    for (size_t k = names.size(); k-- > i;) path += (path.empty() ? "" : "/") + names[k];
+    for (const engine::AnimationCurve& curve : clip.Curves()) {
+      if (curve.path != path) continue;
+      chain_[i].curves.push_back(&curve);
+      moved_ = true;
+    }
+  }
+}
+
+std::vector<WorldBox> ObstacleForecast::Boxes(float step, int count) {
+  std::vector<WorldBox> boxes;
+  engine::Animator* animator = animator_.Get();
+  if (!animator || !animator->Enabled() || count <= 0) return boxes;
+  const engine::AnimatorController* controller = animator->Controller();
+  const int state = controller ? controller->FindState(animator->CurrentStateName()) : -1;
+  if (state < 0) return boxes;
+  const engine::AnimatorState& playing = controller->States()[static_cast<size_t>(state)];
+  const engine::AnimationClip* clip = playing.clip.get();
+  if (!clip) return boxes;
+  if (state != state_) Bind(*animator, *clip, state);
+  if (!moved_) return boxes;
+  // Runs of nodes the clip leaves alone are multiplied once; only the moved ones change per step.
+  const engine::Node* top = chain_.back().node->Parent();
+  glm::mat4 fixedAbove = top ? top->LocalToWorld() : glm::mat4(1.0f);
+  struct Moved {
+    const Link* link;
+    glm::mat4 fixedBelow;  // the nodes under this one down to the next moved node or the collider
+  };
+  std::vector<Moved> moved;
+  bool above = true;
+  for (size_t k = chain_.size(); k-- > 0;) {
+    const engine::Node& node = *chain_[k].node;
+    const glm::mat4 local = Local(node.LocalPosition(), node.LocalRotation(), node.LocalScale());
+    if (!chain_[k].curves.empty()) {
+      moved.push_back({&chain_[k], glm::mat4(1.0f)});
+      above = false;
+    } else if (above) {
+      fixedAbove = fixedAbove * local;
+    } else {
+      moved.back().fixedBelow = moved.back().fixedBelow * local;
+    }
+  }
+  const float rate = animator->Speed() * playing.speed;
+  const float length = clip->Length();
+  boxes.reserve(static_cast<size_t>(count));
+  for (int i = 1; i <= count; ++i) {
+    float time = animator->StateTime() + rate * step * static_cast<float>(i);
+    if (playing.loop && length > 0.0f && time > length) time = std::fmod(time, length);
+    glm::mat4 toWorld = fixedAbove;
+    for (const Moved& part : moved) {
+      const engine::Node& node = *part.link->node;
+      glm::vec3 position = node.LocalPosition();
+      glm::quat rotation = node.LocalRotation();
+      glm::vec3 scale = node.LocalScale();
+      for (const engine::AnimationCurve* curve : part.link->curves) Sample(*curve, time, position, rotation, scale);
+      toWorld = toWorld * Local(position, rotation, scale) * part.fixedBelow;
+    }
+    boxes.push_back(Box(collider_, toWorld));
+  }
+  return boxes;
+}
+
+}  // namespace Orvane::autoplay

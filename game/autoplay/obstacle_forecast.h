@@ -1,0 +1,50 @@
+#pragma once
+// Where a collider will be a moment from now. An obstacle's motion is its animator's looping
+// clip, which is content anyone can read; playing the clip forward from the state's present time
+// gives the collider's future boxes exactly, where a velocity seen over one frame would send a
+// swinging hammer off in a straight line. A collider without an animator above it stays put.
+
+#include <string>
+#include <vector>
+
+#include "game/autoplay/steering_planner.h"
+#include "platform/scene/ref.h"
+
+namespace engine {
+class AnimationClip;
+class Animator;
+class Collider;
+class Node;
+struct AnimationCurve;
+}  // namespace engine
+
+namespace Orvane::autoplay {
+
+// The collider's world box now.
+WorldBox BoxNow(const engine::Collider& collider);
+
+// One collider's forecast. The chain of nodes up to its animator and the curves that move them
+// are worked out once per animator state, not on every look.
+class ObstacleForecast {
+ public:
+  explicit ObstacleForecast(const engine::Collider& collider);
+
+  // The collider's world boxes at `step`, 2 `step`, … `count` `step` seconds from now, assuming
+  // its animator stays in its present state at its present speed. Empty when no animator moves it.
+  std::vector<WorldBox> Boxes(float step, int count);
+
+ private:
+  struct Link {
+    const engine::Node* node = nullptr;
+    std::vector<const engine::AnimationCurve*> curves;
+  };
+  void Bind(const engine::Animator& animator, const engine::AnimationClip& clip, int state);
+
+  const engine::Collider& collider_;
+  engine::Ref<engine::Animator> animator_;
+  int state_ = -1;
+  bool moved_ = false;
+  std::vector<Link> chain_;  // the collider's node first, the animator's last
+};
+
+}  // namespace Orvane::autoplay
