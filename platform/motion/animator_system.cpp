@@ -11,8 +11,8 @@ namespace engine {
 void AdvanceAnimators(Scene& scene, float scaledDelta) {
   // Held weakly: an event may deactivate or destroy another animator's object mid-walk.
   std::vector<Ref<Animator>> animators;
-  for (int i = 0; i < scene.RootCount(); ++i) {
-    for (Animator* animator : scene.Root(i).GetComponentsInChildren<Animator>()) animators.emplace_back(animator);
+  for (Animator* animator : scene.AllComponents<Animator>()) {
+    if (animator->Object().ActiveInHierarchy()) animators.emplace_back(animator);
   }
   for (const Ref<Animator>& ref : animators) {
     Animator* animator = ref.Get();

@@ -78,10 +78,8 @@ void LookAtConstraint::Evaluate() {
 
 void EvaluateConstraints(Scene& scene) {
   std::vector<Constraint*> constraints;
-  for (int i = 0; i < scene.RootCount(); ++i) {
-    for (Constraint* constraint : scene.Root(i).GetComponentsInChildren<Constraint>()) {
-      if (constraint->IsActiveAndEnabled() && !constraint->IsBeingDestroyed()) constraints.push_back(constraint);
-    }
+  for (Constraint* constraint : scene.AllComponents<Constraint>()) {
+    if (constraint->IsActiveAndEnabled() && !constraint->IsBeingDestroyed()) constraints.push_back(constraint);
   }
   for (Constraint* constraint : constraints) constraint->Evaluate();
 }

@@ -11,10 +11,8 @@ namespace {
 template <class T>
 std::vector<T*> ActiveComponents(Scene& scene) {
   std::vector<T*> found;
-  for (int i = 0; i < scene.RootCount(); ++i) {
-    for (T* component : scene.Root(i).GetComponentsInChildren<T>()) {
-      if (component->IsActiveAndEnabled() && !component->IsBeingDestroyed()) found.push_back(component);
-    }
+  for (T* component : scene.AllComponents<T>()) {
+    if (component->IsActiveAndEnabled() && !component->IsBeingDestroyed()) found.push_back(component);
   }
   return found;
 }

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -67,6 +69,13 @@ class Scene {
   ServiceRegistry& Services() { return services_; }
   const ServiceRegistry& Services() const { return services_; }
 
+  // Every T in the scene, active or not, in hierarchy order: what the per-frame systems walk.
+  // The list is rebuilt only when objects or components were added, removed or moved, so a
+  // frame pays for the walk only after the scene changed. Callers test IsActiveAndEnabled
+  // themselves, and copy the list before running anything that may change the scene.
+  template <class T>
+  const std::vector<T*>& AllComponents();
+
  private:
   friend class SceneObject;
   friend class Component;
@@ -100,10 +109,27 @@ class Scene {
   std::vector<Ref<Component>> batchComponents_;
   uint64_t structureVersion_ = 1;
   uint64_t batchesVersion_ = 0;
+  struct TypeList {
+    uint64_t version = 0;
+    std::shared_ptr<void> components;  // a std::vector<T*> for the list's type
+  };
+  std::unordered_map<std::type_index, TypeList> typeLists_;
   std::vector<Component*> updates_;
   std::vector<Component*> fixedUpdates_;
   std::vector<Component*> lateUpdates_;
   bool quitting_ = false;
 };
+
+template <class T>
+const std::vector<T*>& Scene::AllComponents() {
+  TypeList& list = typeLists_[std::type_index(typeid(T))];
+  if (!list.components) list.components = std::make_shared<std::vector<T*>>();
+  auto& components = *static_cast<std::vector<T*>*>(list.components.get());
+  if (list.version != structureVersion_) {
+    list.version = structureVersion_;
+    components = root_->GetComponentsInChildren<T>(Search::IncludeInactive);
+  }
+  return components;
+}
 
 }  // namespace engine

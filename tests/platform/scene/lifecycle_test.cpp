@@ -245,3 +245,28 @@ TEST_F(LifecycleTest, ObjectsCreatedDuringUpdateStartNextFrameBeforeTheirUpdate)
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST_F(LifecycleTest, AllComponentsFollowsEveryChangeOfTheTreeInHierarchyOrder) {
+  Recorder& a = Make("A");
+  Recorder& b = Make("B", &a.Object());
+  EXPECT_THAT(scene.AllComponents<Recorder>(), ElementsAre(&a, &b));
+
+  Recorder& c = Make("C");
+  b.Object().SetActive(false);  // inactive ones stay listed: callers test activity themselves
+  EXPECT_THAT(scene.AllComponents<Recorder>(), ElementsAre(&a, &b, &c));
+
+  c.Object().SetParent(&a.Object());
+  c.Object().SetSiblingIndex(0);
+  EXPECT_THAT(scene.AllComponents<Recorder>(), ElementsAre(&a, &c, &b));
+
+  scene.Destroy(b.Object());
+  Frame();
+  EXPECT_THAT(scene.AllComponents<Recorder>(), ElementsAre(&a, &c));
+  EXPECT_THAT(scene.AllComponents<Early>(), IsEmpty());
+}
+
+}  // namespace
+}  // namespace engine
