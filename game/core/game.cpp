@@ -21,7 +21,6 @@
 #include "platform/scene/log.h"
 #include "platform/scene/scene.h"
 #include "services/core/ov_manager.h"
-#include "services/feedback/sound_manager.h"
 
 namespace Orvane {
 
@@ -41,13 +40,6 @@ void Show(AMenu* menu) {
 
 void Hide(AMenu* menu) {
   if (menu) menu->Hide();
-}
-
-void PlaySound(Velmora::OVManager* root, std::string_view name) {
-  if (!root) return;
-  if (Velmora::SoundManager* sound = root->soundManager().Get()) {
-    sound->PlayEffect(name, 1, "", Velmora::SoundManager::DEFAULT_DELTA);
-  }
 }
 
 }  // namespace
@@ -137,7 +129,7 @@ void Game::OnPlaying() {
 
 void Game::OnLose() {
   multiLose += 1;
-  PlaySound(ovManager().Get(), "Lose");
+  PlayEffect("Lose");
   if (Velmora::OVManager* root = ovManager().Get()) root->OnGameFinished(false);
   HideAllMenus();
   Show(menuLose.Get());
@@ -145,7 +137,7 @@ void Game::OnLose() {
 
 void Game::OnWin() {
   multiLose = 0;
-  PlaySound(ovManager().Get(), "Win");
+  PlayEffect("Win");
   if (ResourcesManager* resources = resourcesManager().Get()) resources->SetMapLast(nullptr);
   if (Velmora::OVManager* root = ovManager().Get()) root->OnGameFinished(true);
   if (DataManager* data = dataManager().Get()) data->NextLevel();

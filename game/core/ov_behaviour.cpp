@@ -8,6 +8,8 @@
 #include "platform/scene/scene_object.h"
 #include "platform/time/routine_scheduler.h"
 #include "services/core/ov_manager.h"
+#include "services/feedback/sound_manager.h"
+#include "services/feedback/vibration_manager.h"
 
 namespace Orvane {
 namespace {
@@ -33,6 +35,20 @@ void OVBehaviour::Awake() {
 }
 
 void OVBehaviour::OnApplicationQuit() { isQuitting = true; }
+
+void OVBehaviour::PlayEffect(std::string_view name, float pitch) const {
+  const Velmora::OVManager* root = OVMANAGER.Get();
+  if (Velmora::SoundManager* sound = root ? root->soundManager().Get() : nullptr) {
+    sound->PlayEffect(name, 1.0f, pitch, "", Velmora::SoundManager::DEFAULT_DELTA);
+  }
+}
+
+void OVBehaviour::LightImpact() const {
+  const Velmora::OVManager* root = OVMANAGER.Get();
+  if (Velmora::VibrationManager* vibration = root ? root->vibrationManager().Get() : nullptr) {
+    vibration->LightImpact(Velmora::VibrationManager::DEFAULT_DELTA, "");
+  }
+}
 
 void OVBehaviour::OnDestroy() {
   // The scene's own flag as well: a subclass may override the quit hook without the base.

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/input/text_keyboard.h"
 #include "platform/scene/component.h"
@@ -53,6 +54,12 @@ class OVBehaviour : public engine::Component {
   // is frozen), or of real time with `unscaleTime`. Never called if this component is
   // deactivated or destroyed first.
   void InvokeCallback(float delay, std::function<void()> lambda, bool unscaleTime = false);
+
+  // How the game plays every effect: volume 1, no key, the usual 0.03 s spacing. Nothing happens
+  // in a scene without the services' sound manager.
+  void PlayEffect(std::string_view name, float pitch = 1.0f) const;
+  // The light impact preset with the usual spacing and no key; nothing without the services.
+  void LightImpact() const;
 
   // Screen pixels over the reference layout of 1248 x 2688.
   float ScreenScaleW() const;

@@ -10,18 +10,12 @@
 #include "platform/scene/random.h"
 #include "platform/scene/scene.h"
 #include "services/core/ov_manager.h"
-#include "services/feedback/sound_manager.h"
 
 namespace Orvane {
 
 namespace {
 
 constexpr glm::vec4 kGreen{0.0f, 1.0f, 0.0f, 1.0f};
-
-// Each play draws its own pitch, so the two sounds of a press never sound alike.
-void PlayWithRandomPitch(Velmora::SoundManager& sound, std::string_view name) {
-  sound.PlayEffect(name, 1.0f, engine::random::Range(0.8f, 1.2f), std::string(), Velmora::SoundManager::DEFAULT_DELTA);
-}
 
 }  // namespace
 
@@ -32,12 +26,9 @@ void ActivableButton::Start() {
 void ActivableButton::OnTriggerEnter(engine::Collider& other) {
   if (_activated || !other.Object().CompareTag("Player")) return;
   _activated = true;
-  if (Velmora::OVManager* root = ovManager().Get()) {
-    if (Velmora::SoundManager* sound = root->soundManager().Get()) {
-      PlayWithRandomPitch(*sound, "ButtonPush");
-      PlayWithRandomPitch(*sound, "GatesUnlock");
-    }
-  }
+  // Each play draws its own pitch, so the two sounds of a press never sound alike.
+  PlayEffect("ButtonPush", engine::random::Range(0.8f, 1.2f));
+  PlayEffect("GatesUnlock", engine::random::Range(0.8f, 1.2f));
   engine::SceneObject* pressed = _pressButton.Get();
   if (!pressed) {
     // A switch with no moving part still opens its gate.

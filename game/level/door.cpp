@@ -14,7 +14,6 @@
 #include "platform/physics/collider.h"
 #include "platform/scene/scene.h"
 #include "services/core/ov_manager.h"
-#include "services/feedback/sound_manager.h"
 
 namespace Orvane {
 
@@ -64,9 +63,7 @@ void Door::Awake() {
 
 void Door::OnTriggerEnter(engine::Collider& other) {
   if (!other.Object().CompareTag("Player") || _used) return;
-  if (Velmora::OVManager* root = ovManager().Get()) {
-    if (Velmora::SoundManager* sound = root->soundManager().Get()) sound->PlayEffect("DoorPassed");
-  }
+  PlayEffect("DoorPassed");
   HideDoor();
   if (Door* partner = _other.Get()) partner->HideDoor();
   if (Cam* camera = cam().Get()) camera->CamShake();

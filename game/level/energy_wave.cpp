@@ -25,7 +25,6 @@
 #include "platform/time/clock.h"
 #include "platform/time/routine_scheduler.h"
 #include "services/core/ov_manager.h"
-#include "services/feedback/sound_manager.h"
 
 namespace Orvane {
 
@@ -125,11 +124,7 @@ engine::Routine EnergyWave::SpawnWave(std::vector<StructWave> launched) {
         _listCurrentWave.emplace_back(copy);
       }
       ++slot;
-      if (Velmora::OVManager* root = ovManager().Get()) {
-        if (auto sound = root->soundManager()) {
-          sound->PlayEffect("Wave", 1.0f, engine::random::Range(0.9f, 1.1f), "", Velmora::SoundManager::DEFAULT_DELTA);
-        }
-      }
+      PlayEffect("Wave", engine::random::Range(0.9f, 1.1f));
       co_await engine::WaitForEndOfFrame{};
     }
   }

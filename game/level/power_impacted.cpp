@@ -20,19 +20,12 @@
 #include "platform/scene/random.h"
 #include "platform/scene/scene.h"
 #include "services/core/ov_manager.h"
-#include "services/feedback/sound_manager.h"
-#include "services/feedback/vibration_manager.h"
 
 namespace Orvane {
 
 namespace {
 
 constexpr std::string_view kSpaceBool = "space";
-
-Velmora::SoundManager* Sounds(const engine::Ref<Velmora::OVManager>& root) {
-  Velmora::OVManager* manager = root.Get();
-  return manager ? manager->soundManager().Get() : nullptr;
-}
 
 // The object holding the body a collider belongs to: where a missile keeps its component.
 engine::SceneObject& BodyObject(engine::Collider& collider) {
@@ -141,10 +134,7 @@ void PowerImpacted::ToFadeMode(engine::Material& material) {
 void PowerImpacted::OnTriggerEnter(engine::Collider& other) {
   if (isGround) return;
   if (other.Object().CompareTag("Destroyer") && canBeDestroyed) {
-    if (Velmora::SoundManager* sound = Sounds(ovManager())) {
-      const float pitch = isSaw ? engine::random::Range(1.2f, 1.4f) : engine::random::Range(0.6f, 0.8f);
-      sound->PlayEffect("DestroyObstacle", 1.0f, pitch, std::string(), Velmora::SoundManager::DEFAULT_DELTA);
-    }
+    PlayEffect("DestroyObstacle", isSaw ? engine::random::Range(1.2f, 1.4f) : engine::random::Range(0.6f, 0.8f));
     DestroyObstacle();
   } else if (other.Object().CompareTag("Projectile") && canBeDestroyed) {
     engine::SendMessage(BodyObject(other), "DestroyMissile");
@@ -175,9 +165,7 @@ void PowerImpacted::DestroyObstacle() {
     pieces->SetActive(true);
   }
   if (Cam* camera = cam().Get()) camera->CamShake();
-  if (Velmora::OVManager* manager = ovManager().Get()) {
-    if (Velmora::VibrationManager* vibration = manager->vibrationManager().Get()) vibration->LightImpact();
-  }
+  LightImpact();
   if (const engine::Template* fx = _impactDeadFx.Get()) {
     const engine::SceneObject* at = _fxPos.Get();
     const glm::vec3 position = (at ? *at : Object()).Transform().Position();
@@ -192,7 +180,7 @@ void PowerImpacted::TrapdoorImpact() {
   if (!character) return;
   const float distance = glm::distance(Transform().Position(), character->Transform().Position());
   if (distance >= TRAPDOOR_HEARING) return;
-  if (Velmora::SoundManager* sound = Sounds(ovManager())) sound->PlayEffect("ImpactTrapdoor");
+  PlayEffect("ImpactTrapdoor");
 }
 
 void PowerImpacted::ActivateClack() {

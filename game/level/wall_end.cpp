@@ -14,8 +14,6 @@
 #include "platform/physics/rigid_body.h"
 #include "platform/scene/random.h"
 #include "services/core/ov_manager.h"
-#include "services/feedback/sound_manager.h"
-#include "services/feedback/vibration_manager.h"
 
 namespace Orvane {
 
@@ -59,12 +57,7 @@ void Wall_End::SetWall(const glm::vec4& c) {
 }
 
 void Wall_End::DestroyWall() {
-  Velmora::OVManager* root = ovManager().Get();
-  if (root) {
-    if (auto sound = root->soundManager()) {
-      sound->PlayEffect("WallBreak", 1.0f, engine::random::Range(0.8f, 1.2f), "", Velmora::SoundManager::DEFAULT_DELTA);
-    }
-  }
+  PlayEffect("WallBreak", engine::random::Range(0.8f, 1.2f));
 
   if (const engine::Template* fracture = _fracture.Get()) {
     const engine::Node& from = _render ? _render->Transform() : Transform();
@@ -91,9 +84,7 @@ void Wall_End::DestroyWall() {
   if (engine::WorldText* text = _text.Get()) text->Object().SetActive(false);
 
   if (Cam* rig = cam().Get()) rig->CamShake();
-  if (root) {
-    if (auto vibration = root->vibrationManager()) vibration->LightImpact(Velmora::VibrationManager::DEFAULT_DELTA, "");
-  }
+  LightImpact();
 }
 
 }  // namespace Orvane

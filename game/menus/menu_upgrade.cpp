@@ -10,8 +10,6 @@
 #include "platform/scene/log.h"
 #include "platform/time/routine_scheduler.h"
 #include "services/core/ov_manager.h"
-#include "services/feedback/sound_manager.h"
-#include "services/feedback/vibration_manager.h"
 #include "services/ui/i18n_manager.h"
 
 namespace Orvane {
@@ -163,9 +161,7 @@ void MenuUpgrade::AddLevel(Power_e power, size_t row) {
 }
 
 engine::Routine MenuUpgrade::UpgradeAmoutFilled(engine::Ref<engine::Image> gauge, int lvl) {
-  if (Velmora::SoundManager* sound = Root() ? Root()->soundManager().Get() : nullptr) {
-    sound->PlayEffect("Button", 1, "", 0.03f);
-  }
+  PlayEffect("Button");
   const engine::Image* start = gauge.Get();
   if (!start) co_return;
   const float step = (static_cast<float>(lvl) * kFillPerLevel - start->FillAmount()) / kFillSteps;
@@ -173,9 +169,7 @@ engine::Routine MenuUpgrade::UpgradeAmoutFilled(engine::Ref<engine::Image> gauge
     engine::Image* image = gauge.Get();
     if (!image) co_return;
     image->SetFillAmount(image->FillAmount() + step);
-    if (Velmora::VibrationManager* vibration = Root() ? Root()->vibrationManager().Get() : nullptr) {
-      vibration->LightImpact(0.03f, "");
-    }
+    LightImpact();
     co_await engine::WaitForSeconds{kFillStepSeconds};
   }
 }

@@ -29,8 +29,6 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/scene/log.h"
 #include "services/core/ov_manager.h"
-#include "services/feedback/sound_manager.h"
-#include "services/feedback/vibration_manager.h"
 
 namespace Orvane {
 
@@ -47,19 +45,6 @@ struct CapsuleShape {
 constexpr CapsuleShape kWalkingShape{{0.42f, -2.0f, 0.0f}, 1.3f, 5.0f};
 constexpr CapsuleShape kFlyingShape{{0.9f, -3.8f, 0.0f}, 1.3f, 2.6f};
 
-void PlaySound(Velmora::OVManager* root, std::string_view name) {
-  if (!root) return;
-  if (Velmora::SoundManager* sound = root->soundManager().Get()) {
-    sound->PlayEffect(name, 1, 1, "", Velmora::SoundManager::DEFAULT_DELTA);
-  }
-}
-
-void LightImpact(Velmora::OVManager* root) {
-  if (!root) return;
-  if (Velmora::VibrationManager* vibration = root->vibrationManager().Get()) {
-    vibration->LightImpact(Velmora::VibrationManager::DEFAULT_DELTA, "");
-  }
-}
 
 // Fades a flash's sprite from `color` to the same colour, transparent.
 void FadeSprite(engine::SpriteRenderer& sprite, const glm::vec4& color) {
@@ -112,14 +97,14 @@ void Character::Start() {
 }
 
 void Character::TakePower(Power_e power) {
-  LightImpact(ovManager().Get());
+  LightImpact();
   if (!IsStoneActive(power)) {
     if (Player* p = player().Get()) p->speed = 0;
     if (engine::Animator* a = animator()) a->SetTrigger("takePower");
     InvokeCallback(NORMAL_DELAY, [this] { SetNormal(); });
     InvokeCallback(POWER_DELAY, [this, power] { ActivatePower(power); });
   }
-  PlaySound(ovManager().Get(), "Stone");
+  PlayEffect("Stone");
 }
 
 void Character::ActivatePower(Power_e power) {
@@ -194,21 +179,21 @@ void Character::ShowOverlay(engine::Ref<engine::SceneObject> MenuGame::*overlay)
 
 void Character::ActivateSpacePower() {
   ShowOverlay(&MenuGame::space);
-  PlaySound(ovManager().Get(), "SpaceEnvironment");
+  PlayEffect("SpaceEnvironment");
 }
 
 void Character::ActivateTimePower() {
   ShowOverlay(&MenuGame::time);
-  PlaySound(ovManager().Get(), "Timer");
+  PlayEffect("Timer");
 }
 
 void Character::ActivateRealityPower() {
   ShowOverlay(&MenuGame::reality);
-  PlaySound(ovManager().Get(), "Disappear");
+  PlayEffect("Disappear");
 }
 
 void Character::ActivateMindPower() {
-  PlaySound(ovManager().Get(), "Mind");
+  PlayEffect("Mind");
   if (engine::Animator* a = animator()) a->SetBool("Fly", true);
   if (Player* p = player().Get()) {
     const Game* g = game().Get();
@@ -229,7 +214,7 @@ void Character::ActivateSoulPower() {
 }
 
 void Character::ActivatePowerPower() {
-  PlaySound(ovManager().Get(), "Power");
+  PlayEffect("Power");
   if (engine::SceneObject* ring = _power.Get()) {
     if (auto* stonePower = ring->GetComponent<StonePower>()) {
       const Game* g = game().Get();
@@ -307,7 +292,7 @@ engine::SceneObject* Character::MapObject() const {
 
 void Character::Clack() {
   if (Cam* c = cam().Get()) c->CamShake();
-  PlaySound(ovManager().Get(), "Snap");
+  PlayEffect("Snap");
   if (engine::SceneObject* at = clackPos.Get()) {
     if (engine::SceneObject* flash = SpawnFlash(*at, MapObject())) {
       if (auto* sprite = flash->GetComponentInChildren<engine::SpriteRenderer>()) FadeSprite(*sprite, sprite->Color());
@@ -323,16 +308,16 @@ void Character::Clack() {
         if (obstacle && !obstacle->isGround && !obstacle->isSawEndMap) obstacle->ActivateClack();
       }
     }
-    PlaySound(ovManager().Get(), "Disintegrate");
+    PlayEffect("Disintegrate");
   } else {
     End();
   }
-  LightImpact(ovManager().Get());
+  LightImpact();
 }
 
 void Character::Lose() {
   if (!_isAlive) return;
-  PlaySound(ovManager().Get(), "Death");
+  PlayEffect("Death");
   _isAlive = false;
   Stop();
   if (engine::Animator* a = animator()) a->SetTrigger("Dead");
