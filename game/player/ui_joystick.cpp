@@ -22,6 +22,13 @@ void UiJoystick::Awake() {
   }
 }
 
+// A touch cut short by the screen going away ends without a word (nobody steers then), and
+// the screen comes back without a base left standing where that touch was.
+void UiJoystick::OnDisable() {
+  _isPan = false;
+  if (engine::Image* base = iBg.Get()) base->Object().SetActive(false);
+}
+
 void UiJoystick::OnDestroy() {
   if (_registered) {
     if (auto* input = GetScene().Services().Find<engine::InputSystem>()) input->RemoveReceiver(*_pan);

@@ -49,6 +49,7 @@ class UiJoystick : public OVBehaviour {
 
  protected:
   void Awake() override;
+  void OnDisable() override;
   void OnDestroy() override;
 
  private:

@@ -121,8 +121,10 @@ TEST_F(JoystickTest, AHiddenJoystickPublishesNothingAndNoEndForATouchItSawBegin)
   ASSERT_EQ(published.size(), 1u);
   EXPECT_EQ(published[0].action, Action::BEGAN);
 
-  // The next touch starts afresh.
+  // The next touch starts afresh, and until then no base stands where the cut touch was.
   menu.SetActive(true);
+  EXPECT_FALSE(joystick().IsPanning());
+  EXPECT_FALSE(base().ActiveSelf());
   Finger(engine::PointerPhase::Down, {700, 900});
   Finger(engine::PointerPhase::Up, {700, 900});
   ASSERT_EQ(published.size(), 3u);
