@@ -65,13 +65,14 @@ TEST_F(OVBehaviourTest, IsInitNeedsEachOfTheFiveSingletonsButNotTheServicesRoot)
     ASSERT_FALSE(OVBehaviour::OVMANAGER);
     EXPECT_TRUE(probe.IsInit());
 
-    for (engine::SceneObject* object : made) {
-      if (object->Name() == missing) world_.GetScene().Destroy(*object);
+    // Chosen by the table's names, not the objects': the missing one is freed in between.
+    for (size_t i = 0; i < made.size(); ++i) {
+      if (singletons[i].first == missing) world_.GetScene().Destroy(*made[i]);
     }
     world_.RunFrames(1);
     EXPECT_FALSE(probe.IsInit());
-    for (engine::SceneObject* object : made) {
-      if (object->Name() != missing) world_.GetScene().Destroy(*object);
+    for (size_t i = 0; i < made.size(); ++i) {
+      if (singletons[i].first != missing) world_.GetScene().Destroy(*made[i]);
     }
     world_.RunFrames(1);
   }
