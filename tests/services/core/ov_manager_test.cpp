@@ -162,8 +162,9 @@ TEST(OVManagerTest, LevelBracketIgnoresUnbalancedReportsAndSendsTheEndRecordAsJs
 TEST(OVManagerTest, ReleaseBuildClearsTheOptionalLogsOfItsOwnCopy) {
   TestWorld world;
   OVManager& root = testing::BringUpRoot(world);
-  ASSERT_FALSE(OVManager::IsTestBuild(world.GetEngine().Device().Build()))
-      << "this check needs a release build of the tests";
+  if (OVManager::IsTestBuild(world.GetEngine().Device().Build())) {
+    GTEST_SKIP() << "this check needs a release build of the tests (the sanitizer build is a debug one)";
+  }
   const auto asset = OVConfig::Create(world.GetResources());
   ASSERT_TRUE(asset);
   EXPECT_TRUE(asset->ABDebugLog);
