@@ -74,7 +74,7 @@ class Scene {
   // frame pays for the walk only after the scene changed. Callers test IsActiveAndEnabled
   // themselves, and copy the list before running anything that may change the scene.
   template <class T>
-  const std::vector<T*>& AllComponents();
+  const std::vector<T*>& AllComponents() const;
 
  private:
   friend class SceneObject;
@@ -113,7 +113,7 @@ class Scene {
     uint64_t version = 0;
     std::shared_ptr<void> components;  // a std::vector<T*> for the list's type
   };
-  std::unordered_map<std::type_index, TypeList> typeLists_;
+  mutable std::unordered_map<std::type_index, TypeList> typeLists_;  // a cache, so const readers share it
   std::vector<Component*> updates_;
   std::vector<Component*> fixedUpdates_;
   std::vector<Component*> lateUpdates_;
@@ -121,7 +121,7 @@ class Scene {
 };
 
 template <class T>
-const std::vector<T*>& Scene::AllComponents() {
+const std::vector<T*>& Scene::AllComponents() const {
   TypeList& list = typeLists_[std::type_index(typeid(T))];
   if (!list.components) list.components = std::make_shared<std::vector<T*>>();
   auto& components = *static_cast<std::vector<T*>*>(list.components.get());

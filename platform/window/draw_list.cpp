@@ -74,10 +74,8 @@ bool IsTransparent(const Material& material) {
 
 DrawList CollectDrawList(const Scene& scene, const glm::vec3& cameraPosition) {
   DrawList list;
-  for (int i = 0; i < scene.RootCount(); ++i) {
-    for (const Component* component : scene.Root(i).GetComponentsInChildren<Component>()) {
-      if (component->IsActiveAndEnabled() && !component->IsBeingDestroyed()) Collect(*component, cameraPosition, list);
-    }
+  for (const Component* component : scene.AllComponents<Component>()) {
+    if (component->IsActiveAndEnabled() && !component->IsBeingDestroyed()) Collect(*component, cameraPosition, list);
   }
   std::stable_sort(list.opaque.begin(), list.opaque.end(),
                    [](const DrawItem& a, const DrawItem& b) { return a.queue < b.queue; });

@@ -127,11 +127,9 @@ struct SceneLight {
 };
 
 SceneLight FindLight(const Scene& scene) {
-  for (int i = 0; i < scene.RootCount(); ++i) {
-    for (const Light* light : scene.Root(i).GetComponentsInChildren<Light>()) {
-      if (!light->IsActiveAndEnabled()) continue;
-      return {-light->Transform().Forward(), glm::vec3(light->Color()) * light->Intensity()};
-    }
+  for (const Light* light : scene.AllComponents<Light>()) {
+    if (!light->IsActiveAndEnabled()) continue;
+    return {-light->Transform().Forward(), glm::vec3(light->Color()) * light->Intensity()};
   }
   // Late morning sun, from behind the player's shoulder.
   return {glm::normalize(glm::vec3(0.35f, 0.8f, -0.5f)), glm::vec3(1.0f, 0.97f, 0.9f)};

@@ -13,10 +13,8 @@ namespace engine {
 namespace {
 
 const Camera* FirstActiveCamera(const Scene& scene) {
-  for (int i = 0; i < scene.RootCount(); ++i) {
-    for (const Camera* camera : scene.Root(i).GetComponentsInChildren<Camera>()) {
-      if (camera->IsActiveAndEnabled()) return camera;
-    }
+  for (const Camera* camera : scene.AllComponents<Camera>()) {
+    if (camera->IsActiveAndEnabled()) return camera;
   }
   return nullptr;
 }
