@@ -1,27 +1,15 @@
 #include "services/core/a_resources_manager.h"
 
-#include <cxxabi.h>
-
 #include <algorithm>
-#include <cstdlib>
 
 #include "platform/scene/log.h"
 #include "services/core/ov_manager.h"
+#include "services/core/short_type_name.h"
 
 namespace Orvane {
 namespace {
 
 constexpr std::string_view kPrefix = "[Velmora - Ressource Loader] ";
-
-// The class name without its namespaces ("AudioClip"), as the summary line shows it.
-std::string ShortTypeName(const std::type_info& type) {
-  int status = 0;
-  char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
-  std::string name = status == 0 && demangled ? demangled : type.name();
-  std::free(demangled);
-  const size_t colon = name.rfind("::");
-  return colon == std::string::npos ? name : name.substr(colon + 2);
-}
 
 }  // namespace
 

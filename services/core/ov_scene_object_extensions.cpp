@@ -1,8 +1,5 @@
 #include "services/core/ov_scene_object_extensions.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
 
 #include "platform/motion/tween_system.h"
 #include "platform/motion/tween_ui.h"
@@ -35,15 +32,6 @@ void FindAllRec(const engine::SceneObject& parent, std::string_view name, std::v
 
 void OvSceneObjectExtensions::LogNotFound(const engine::SceneObject& that, std::string_view what) {
   engine::log::Error(that.Name() + " do not have object " + std::string(what), that.Name());
-}
-
-std::string OvSceneObjectExtensions::TypeName(const std::type_info& type) {
-  int status = 0;
-  char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
-  std::string name = status == 0 && demangled ? demangled : type.name();
-  std::free(demangled);
-  const size_t colon = name.rfind("::");
-  return colon == std::string::npos ? name : name.substr(colon + 2);
 }
 
 engine::SceneObject* OvSceneObjectExtensions::GetChildObjectByName(const engine::SceneObject& that,

@@ -11,6 +11,7 @@
 #include "platform/render/material.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/scene_object.h"
+#include "services/core/short_type_name.h"
 
 class OvSceneObjectExtensions {
  public:
@@ -63,8 +64,7 @@ class OvSceneObjectExtensions {
   static void LogNotFound(const engine::SceneObject& that, std::string_view what);
   template <class T>
   static T* Asserted(const engine::SceneObject& that, T* found, const std::type_info& type) {
-    if (!found) LogNotFound(that, TypeName(type));
+    if (!found) LogNotFound(that, Orvane::ShortTypeName(type));
     return found;
   }
-  static std::string TypeName(const std::type_info& type);
 };
