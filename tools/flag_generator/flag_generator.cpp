@@ -5,14 +5,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
-#include <filesystem>
 #include <functional>
 #include <numbers>
 #include <string>
 #include <vector>
 
-#include <stb_image_write.h>
+#include "tools/common/png_folder.h"
 
 namespace {
 
@@ -144,24 +142,7 @@ std::vector<unsigned char> Draw(const Design& design) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argv[0]);
-    return 2;
-  }
-  const std::filesystem::path folder = argv[1];
-  std::error_code error;
-  std::filesystem::create_directories(folder, error);
-  if (error) {
-    std::fprintf(stderr, "cannot create %s: %s\n", folder.c_str(), error.message().c_str());
-    return 1;
-  }
-  for (const Flag& flag : Flags()) {
-    const std::filesystem::path file = folder / (std::string(flag.code) + ".png");
-    const std::vector<unsigned char> pixels = Draw(flag.design);
-    if (stbi_write_png(file.c_str(), kWidth, kHeight, 4, pixels.data(), kWidth * 4) == 0) {
-      std::fprintf(stderr, "cannot write %s\n", file.c_str());
-      return 1;
-    }
-  }
-  return 0;
+  std::vector<tools::RgbaImage> images;
+  for (const Flag& flag : Flags()) images.push_back({flag.code, kWidth, kHeight, Draw(flag.design)});
+  return tools::WritePngFolder(argc, argv, images);
 }

@@ -5,13 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include <stb_image_write.h>
+#include "tools/common/png_folder.h"
 
 namespace {
 
@@ -78,28 +76,6 @@ std::vector<unsigned char> Draw(const Design& design) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argv[0]);
-    return 2;
-  }
-  const std::filesystem::path folder = argv[1];
-  std::error_code error;
-  std::filesystem::create_directories(folder, error);
-  if (error) {
-    std::fprintf(stderr, "cannot create %s: %s\n", folder.c_str(), error.message().c_str());
-    return 1;
-  }
-  const struct {
-    const char* name;
-    Design design;
-  } sprites[] = {{"JoystickBase", Base}, {"JoystickKnob", Knob}};
-  for (const auto& sprite : sprites) {
-    const std::filesystem::path file = folder / (std::string(sprite.name) + ".png");
-    const std::vector<unsigned char> pixels = Draw(sprite.design);
-    if (stbi_write_png(file.c_str(), kSize, kSize, 4, pixels.data(), kSize * 4) == 0) {
-      std::fprintf(stderr, "cannot write %s\n", file.c_str());
-      return 1;
-    }
-  }
-  return 0;
+  return tools::WritePngFolder(argc, argv,
+                               {{"JoystickBase", kSize, kSize, Draw(Base)}, {"JoystickKnob", kSize, kSize, Draw(Knob)}});
 }
