@@ -23,12 +23,7 @@ using namespace windowed;
 using States = Game::States;
 
 TEST(GameScreens, EachScreenOfALevelIsShotAsThePlayerSeesIt) {
-  if (!InsideVirtualDisplay()) {
-    if (!CanStartVirtualDisplay()) GTEST_SKIP() << "no xvfb-run/Xvfb to give the window a display";
-    RunAgainInsideVirtualDisplay();
-    return;
-  }
-  ASSERT_TRUE(engine::DisplayAvailable()) << "the virtual X server gave no display";
+  ORVANE_NEEDS_VIRTUAL_DISPLAY();
   WindowedGame play;
   ASSERT_TRUE(play.Open());
   play.RunFrames(kSettleFrames);
@@ -101,12 +96,7 @@ namespace {
 // Three shipped maps of rising difficulty as the player sees them at the start of a run, shot for
 // people to judge: the first blocks and doors must read clearly from the camera.
 TEST(GameScreens, MapsOfRisingDifficultyAreShotFromTheRunnersView) {
-  if (!InsideVirtualDisplay()) {
-    if (!CanStartVirtualDisplay()) GTEST_SKIP() << "no xvfb-run/Xvfb to give the window a display";
-    RunAgainInsideVirtualDisplay();
-    return;
-  }
-  ASSERT_TRUE(engine::DisplayAvailable()) << "the virtual X server gave no display";
+  ORVANE_NEEDS_VIRTUAL_DISPLAY();
   WindowedGame play;
   ASSERT_TRUE(play.Open());
   play.RunFrames(kSettleFrames);

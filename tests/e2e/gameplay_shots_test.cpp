@@ -29,12 +29,7 @@ using testing::ScenarioContent;
 using testing::ScenarioMap;
 
 TEST(GameplayShots, AShowcaseLevelPlayedWithThePointerShowsEachPowerActing) {
-  if (!InsideVirtualDisplay()) {
-    if (!CanStartVirtualDisplay()) GTEST_SKIP() << "no xvfb-run/Xvfb to give the window a display";
-    RunAgainInsideVirtualDisplay();
-    return;
-  }
-  ASSERT_TRUE(engine::DisplayAvailable()) << "the virtual X server gave no display";
+  ORVANE_NEEDS_VIRTUAL_DISPLAY();
   ScenarioContent content;
   WindowedGame play(content.Path());
   ADataManager::SetInt(DataManager::LEVEL, testing::LevelOf(ScenarioMap::Showcase));

@@ -85,6 +85,20 @@ inline void RunAgainInsideVirtualDisplay() {
   }
 }
 
+// Opens a test that needs a window. Outside the virtual display it runs this test again inside
+// one and ends here (skipped without xvfb-run); inside, it goes on once the display answers.
+#define ORVANE_NEEDS_VIRTUAL_DISPLAY()                                                        \
+  do {                                                                                        \
+    if (!::Orvane::windowed::InsideVirtualDisplay()) {                                        \
+      if (!::Orvane::windowed::CanStartVirtualDisplay()) {                                    \
+        GTEST_SKIP() << "no xvfb-run/Xvfb to give the window a display";                      \
+      }                                                                                       \
+      ::Orvane::windowed::RunAgainInsideVirtualDisplay();                                     \
+      return;                                                                                 \
+    }                                                                                         \
+    ASSERT_TRUE(::engine::DisplayAvailable()) << "the virtual X server gave no display";      \
+  } while (false)
+
 struct Shot {
   int width = 0;
   int height = 0;
