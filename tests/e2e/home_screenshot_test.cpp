@@ -1,7 +1,6 @@
 // The executable opens on the home screen of a saved game in a window under a virtual X server;
 // the shot is kept in the build folder for people to look at.
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -11,6 +10,7 @@
 
 #include "platform/app/engine.h"
 #include "platform/prefs/prefs_store.h"
+#include "tests/support/shell.h"
 #include "tests/support/temp_dir.h"
 
 namespace Orvane {
@@ -19,9 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(HomeScreenshot, TheExecutableOpensOnTheSavedLevel) {
-  if (std::system("command -v xvfb-run >/dev/null 2>&1 && command -v Xvfb >/dev/null 2>&1") != 0) {
-    GTEST_SKIP() << "no xvfb-run to give the window a display";
-  }
+  if (!engine::testing::CanStartVirtualDisplay()) GTEST_SKIP() << "no xvfb-run to give the window a display";
   const engine::testing::TempDir dir;
   {
     const auto store = engine::PrefsStore::Open((dir.Path() / engine::Engine::kPrefsFileName).string());
@@ -32,14 +30,10 @@ TEST(HomeScreenshot, TheExecutableOpensOnTheSavedLevel) {
   const std::string command = "LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s '-screen 0 1280x1024x24' '" +
                               std::string(ORVANE_RUNNER_PATH) + "' --frames 40 --screenshot '" + png.string() +
                               "' --data-dir '" + dir.Path().string() + "' 2>&1";
-  std::string output;
-  FILE* pipe = popen(command.c_str(), "r");
-  ASSERT_TRUE(pipe);
-  char buffer[4096];
-  while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
-  const int status = pclose(pipe);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
-  ASSERT_TRUE(fs::exists(png)) << output;
+  const engine::testing::ShellRun run = engine::testing::RunShell(command);
+  ASSERT_TRUE(run.started);
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  ASSERT_TRUE(fs::exists(png)) << run.output;
 
   std::error_code ignored;
   fs::create_directories(ORVANE_SCREENSHOT_DIR, ignored);

@@ -5,7 +5,6 @@
 // reports what the inner one found.
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -40,6 +39,7 @@
 #include "platform/window/ui_drawer.h"
 #include "platform/window/window_host.h"
 #include "services/services_startup.h"
+#include "tests/support/shell.h"
 #include "tests/support/test_world.h"
 
 namespace Orvane::windowed {
@@ -57,9 +57,7 @@ T& Live(T* target) {
 
 inline bool InsideVirtualDisplay() { return std::getenv(kInsideDisplay) != nullptr; }
 
-inline bool CanStartVirtualDisplay() {
-  return std::system("command -v xvfb-run >/dev/null 2>&1 && command -v Xvfb >/dev/null 2>&1") == 0;
-}
+using engine::testing::CanStartVirtualDisplay;
 
 // Runs the current test again inside a virtual display and fails with its output unless it
 // passed there.
@@ -68,20 +66,14 @@ inline void RunAgainInsideVirtualDisplay() {
   const std::string command = std::string(kInsideDisplay) + "=1 LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s '-screen 0 1280x1024x24' '" +
                               fs::read_symlink("/proc/self/exe").string() + "' --gtest_filter='" +
                               test.test_suite_name() + "." + test.name() + "' 2>&1";
-  std::string output;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) {
+  const engine::testing::ShellRun run = engine::testing::RunShell(command);
+  if (!run.started) {
     ADD_FAILURE() << "could not start " << command;
-    return;
-  }
-  char buffer[4096];
-  while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
-  const int status = pclose(pipe);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    ADD_FAILURE() << "inside the virtual display:\n" << output;
-  } else if (output.find("[  PASSED  ] 1 test.") == std::string::npos) {
+  } else if (run.exitCode != 0) {
+    ADD_FAILURE() << "inside the virtual display:\n" << run.output;
+  } else if (run.output.find("[  PASSED  ] 1 test.") == std::string::npos) {
     // A run that skipped or matched nothing exits 0 too.
-    ADD_FAILURE() << "inside the virtual display the test did not pass:\n" << output;
+    ADD_FAILURE() << "inside the virtual display the test did not pass:\n" << run.output;
   }
 }
 

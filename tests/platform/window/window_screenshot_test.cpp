@@ -5,7 +5,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -22,6 +21,7 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/ui_system.h"
 #include "platform/window/view_camera.h"
+#include "tests/support/shell.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_world.h"
 
@@ -48,11 +48,6 @@ struct Rendered {
   Image image;
 };
 
-bool HaveVirtualDisplay() {
-  static const bool have = std::system("command -v xvfb-run >/dev/null 2>&1 && command -v Xvfb >/dev/null 2>&1") == 0;
-  return have;
-}
-
 // The runner in its own X server; `size` is the window's, in logical pixels.
 Rendered Render(const fs::path& content, const std::string& size, int frames = 30) {
   static int serial = 0;
@@ -63,13 +58,10 @@ Rendered Render(const fs::path& content, const std::string& size, int frames = 3
                               " --frames " + std::to_string(frames) + " --screenshot '" + png.string() +
                               "' --content '" + content.string() + "' --data-dir '" + dir.Path().string() +
                               "' 2>&1";
+  const testing::ShellRun shell = testing::RunShell(command);
   Rendered run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return run;
-  char buffer[4096];
-  while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) run.output.append(buffer, n);
-  const int status = pclose(pipe);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.exitCode = shell.exitCode;
+  run.output = shell.output;
   // Shots of the shipped showcase are kept in the build folder, for people to look at.
   if (content == testing::RepositoryContent() && fs::exists(png)) {
     std::error_code ignored;
@@ -192,7 +184,7 @@ int Occurrences(const std::string& text, const std::string& fragment) {
 class WindowScreenshot : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!HaveVirtualDisplay()) GTEST_SKIP() << "no xvfb-run/Xvfb: cannot start an X server";
+    if (!testing::CanStartVirtualDisplay()) GTEST_SKIP() << "no xvfb-run/Xvfb: cannot start an X server";
   }
 };
 
