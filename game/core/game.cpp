@@ -7,6 +7,7 @@
 #include "game/core/map.h"
 #include "game/core/resources_manager.h"
 #include "game/level/door.h"
+#include "game/level/power_impacted.h"
 #include "game/menus/a_menu.h"
 #include "game/menus/coins.h"
 #include "game/menus/menu_game.h"
@@ -25,14 +26,6 @@
 namespace Orvane {
 
 namespace {
-
-// Every active object at or below `object`, in hierarchy order.
-template <class Visit>
-void WalkActive(engine::SceneObject& object, Visit&& visit) {
-  if (!object.ActiveInHierarchy()) return;
-  visit(object);
-  for (int i = 0; i < object.ChildCount(); ++i) WalkActive(object.Child(i), visit);
-}
 
 void Show(AMenu* menu) {
   if (menu) menu->Display();
@@ -169,10 +162,9 @@ void Game::Reset() {
 }
 
 void Game::SetMap() {
-  // Obstacles expose InitObstacle by name, so the state machine needs none of their types. The
-  // map being replaced this frame is still a child and is visited too; its obstacles unsubscribe
-  // themselves when it goes.
-  WalkActive(Object(), [](engine::SceneObject& object) { engine::SendMessage(object, "InitObstacle"); });
+  // The map being replaced this frame is still a child and is visited too; its obstacles
+  // unsubscribe themselves when it goes.
+  for (PowerImpacted* obstacle : Object().GetComponentsInChildren<PowerImpacted>()) obstacle->InitObstacle();
 }
 
 void Game::SetMapPower() {
