@@ -171,11 +171,12 @@ void LocalAdNetwork::Show(AdKind kind, const std::string& adUnitId) {
 }
 
 void LocalAdNetwork::CreateBanner(const std::string& adUnitId, BannerPosition) {
-  if (banners_.contains(adUnitId)) {
+  Banner& banner = banners_[adUnitId];
+  if (banner.created) {
     log::Warning("LocalAdNetwork: banner " + adUnitId + " was already created");
     return;
   }
-  banners_[adUnitId];
+  banner.created = true;
   LoadBanner(adUnitId);
 }
 
@@ -190,7 +191,7 @@ void LocalAdNetwork::SetBannerLocalExtraParameter(const std::string& adUnitId, s
 
 void LocalAdNetwork::ShowBanner(const std::string& adUnitId) {
   const auto found = banners_.find(adUnitId);
-  if (found == banners_.end()) {
+  if (found == banners_.end() || !found->second.created) {
     log::Warning("LocalAdNetwork: ShowBanner of banner " + adUnitId + ", which was never created");
     return;
   }

@@ -109,6 +109,8 @@ class LocalAdNetwork final : public AdMediation, public ConsentService {
     std::map<std::string, std::string> extras;
   };
   struct Banner {
+    // Extras may be set before the banner is made (a header bid is handed over first).
+    bool created = false;
     bool visible = false;
     bool loading = false;
     bool loaded = false;
