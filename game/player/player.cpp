@@ -115,6 +115,12 @@ void Player::Update() {
   node.SetPosition(position);
 }
 
+void Player::LoseOnTouch(const engine::SceneObject& toucher) {
+  Character* current = character.Get();
+  if (!IsPlaying() || !current || toucher.GetComponentInParent<Character>() != current) return;
+  current->Lose();
+}
+
 void Player::Stop() {
   _pan = glm::vec2(0.0f);
   if (engine::RigidBody* body = rbCharacter.Get()) body->SetVelocity(glm::vec3(0.0f));

@@ -30,6 +30,7 @@
 #include "platform/audio/audio_device.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/world_text.h"
+#include "platform/time/clock.h"
 #include "platform/ui/button.h"
 #include "services/core/a_data_manager.h"
 #include "services/services_startup.h"
@@ -284,6 +285,27 @@ TEST_F(ScenarioTest, ADeadlyObstacleLosesOnceAndTheLevelIsLostASecondLater) {
   world.RunSeconds(1.0);
   EXPECT_EQ(Plays("Death"), 1) << "lost once";
   EXPECT_EQ(Body(), where);
+}
+
+// The dead character is removed only at the end of the frame in which Retry places the fresh
+// map, so the physics step of that frame still finds it inside the new copy of the same crate.
+TEST_F(ScenarioTest, RetryAfterALossReturnsHomeWithoutAnotherLoss) {
+  Play(ScenarioMap::Crate);
+  Hold(kAhead);
+  ASSERT_TRUE(RunUntil([&] { return !character().isAlive(); }, 3.0)) << "the crate is met";
+  world.GetEngine().Input().Push({0, engine::PointerPhase::Up, kFinger + kAhead});
+  ASSERT_TRUE(RunUntil([&] { return game().state() == States::Lose; }, 2.0));
+
+  const glm::vec2 retry = world.GetEngine().Ui().ScreenRect(Live(Live(game().menuLose.Get()).bRetry.Get()).Object()).Center();
+  world.GetEngine().Input().Push({0, engine::PointerPhase::Down, retry});
+  world.GetEngine().Input().Push({0, engine::PointerPhase::Up, retry});
+  world.RunFrames(1, 2.5 * engine::Clock::kFixedStep);  // a frame long enough to hold a physics step
+  ASSERT_EQ(game().state(), States::Home);
+  world.RunSeconds(2.0);
+
+  EXPECT_EQ(game().state(), States::Home);
+  EXPECT_TRUE(character().isAlive());
+  EXPECT_EQ(Plays("Death"), 1);
 }
 
 TEST_F(ScenarioTest, TimeAtTwoAndSpaceAtZeroBreakTheFirstFourWallsForAMultiplierOfFour) {
