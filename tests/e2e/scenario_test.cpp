@@ -3,6 +3,8 @@
 // the joystick's pan gesture. Doors, obstacles, the finish and the end walls act through the
 // physics contacts of the running character; the test only watches.
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -306,6 +308,25 @@ TEST_F(ScenarioTest, RetryAfterALossReturnsHomeWithoutAnotherLoss) {
   EXPECT_EQ(game().state(), States::Home);
   EXPECT_TRUE(character().isAlive());
   EXPECT_EQ(Plays("Death"), 1);
+}
+
+TEST_F(ScenarioTest, AMapThatDoesNotLoadKeepsTheGameHome) {
+  const std::filesystem::path broken = content.Path() / "Maps" / "Map5.json";
+  std::filesystem::remove(broken);
+  std::ofstream(broken) << R"({"name": "Map5", "components": [)";
+  ADataManager::SetInt(DataManager::LEVEL, LevelOf(ScenarioMap::Bare));
+  ASSERT_TRUE(world.GetEngine().LoadScene("Scenes/Game"));
+  world.RunFrames(2);
+  bool named = false;
+  for (const engine::LogLine& line : world.Logs().Lines()) {
+    named = named || (line.level == engine::LogLevel::Error && line.text.find("Map5") != std::string::npos);
+  }
+  EXPECT_TRUE(named) << "the map that failed is named";
+
+  world.Click(Live(Live(game().menuHome.Get()).bPlay.Get()).Object());
+  world.RunSeconds(1.0);
+  EXPECT_EQ(game().state(), States::Home);
+  EXPECT_TRUE(Live(game().menuHome.Get()).Object().ActiveSelf());
 }
 
 TEST_F(ScenarioTest, TimeAtTwoAndSpaceAtZeroBreakTheFirstFourWallsForAMultiplierOfFour) {
