@@ -255,6 +255,22 @@ TEST_F(SteeringTest, AReleasedJoystickStopsTheCharacter) {
   EXPECT_EQ(Where(), stopped);
 }
 
+// The in-game screen goes away under the finger, so the joystick never reports the release.
+TEST_F(SteeringTest, LeavingTheLevelMidDragLeavesNoDirectionForTheNext) {
+  engine::InputSystem& input = world.GetEngine().Input();
+  input.Push({0, engine::PointerPhase::Down, {600, 700}});
+  input.Push({0, engine::PointerPhase::Move, {600, 900}});
+  Steps(5);
+  ASSERT_EQ(player().pan(), glm::vec2(0, 1));
+
+  game().SetState(States::Home);
+  EXPECT_EQ(player().pan(), glm::vec2(0.0f));
+  Play();
+  const glm::vec3 start = Where();
+  Steps(10);
+  EXPECT_EQ(Where(), start) << "the next level's character waits for a touch";
+}
+
 TEST_F(GameSceneTest, TheDraggedFingerRunsTheCharacterUpTheTrack) {
   StartGame();
   world.Click(Live(Live(game().menuHome.Get()).Object().FindChild("Play Button")));
