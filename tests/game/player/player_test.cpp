@@ -365,5 +365,20 @@ TEST_F(GameSceneTest, AShakeMovesTheCameraAndPutsItBack) {
   EXPECT_EQ(camera.LocalPosition(), before);
 }
 
+// Each broken wall of a row shakes the camera before the last shake has faded.
+TEST_F(GameSceneTest, OverlappingShakesSettleOnTheCamerasRest) {
+  StartGame();
+  Cam& rig = Live(OVBehaviour::CAM.Get());
+  engine::Node& camera = Live(rig.ovCamera.Get()).Transform();
+  const glm::vec3 rest = camera.LocalPosition();
+
+  for (int wall = 0; wall < 20; ++wall) {
+    rig.CamShake();
+    world.RunFrames(4);  // about 0.06 s apart
+  }
+  world.RunSeconds(0.5);
+  EXPECT_EQ(camera.LocalPosition(), rest);
+}
+
 }  // namespace
 }  // namespace Orvane::testing
