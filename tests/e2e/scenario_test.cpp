@@ -225,7 +225,8 @@ TEST_F(ScenarioTest, FivePowersTurnTheDoorsLeftIntoSoulDoorsWhoseSnapClearsTheTr
     EXPECT_EQ(door.Power(), Power_e::Soul) << door.Object().Name();
     EXPECT_EQ(Label(door), "Soul") << door.Object().Name();
   }
-  EXPECT_EQ(Label(DoorAt("Time Door")), "Time") << "a door passed earlier is left as it was";
+  EXPECT_EQ(DoorAt("Time Door").Power(), Power_e::Time) << "a door passed earlier is left as it was";
+  EXPECT_EQ(DoorAt("Time Door").Object().FindChild("Label"), nullptr) << "its pickup went with it";
   EXPECT_EQ(Plays("Disintegrate"), 0);
 
   ASSERT_TRUE(RunUntil([&] { return map().doors.empty(); }, 5.0)) << "the run reaches the Soul pair";
