@@ -407,7 +407,8 @@ void PhysicsWorld::Impl::Reshape(BodyEntry& body) {
     // As after a rebuild: a body whose shape moved must not sleep on in its old pose.
     rigid.activate(true);
   }
-  world.updateSingleAabb(&rigid);
+  // Its bounds follow in the step: the world refreshes those of every awake body, and kinematic
+  // bodies never sleep.
 }
 
 void PhysicsWorld::Impl::ApplyMotion(BodyEntry& body) {
