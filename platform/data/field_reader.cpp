@@ -40,6 +40,12 @@ void FieldReader::Finish() {
 
 void FieldReader::Fail(std::string_view message) { errors_.Add(file_, path_, message); }
 
+std::string FieldReader::DescribeRefusal(const EnumRange& range, int number) {
+  const std::string got = ", got " + std::to_string(number);
+  if (range.flags) return "expected a combination of the bits of " + std::to_string(range.last) + got;
+  return "expected one of " + std::to_string(range.first) + " to " + std::to_string(range.last) + got;
+}
+
 const RefTarget* FieldReader::FindTarget(const nlohmann::json& json) {
   if (json.is_null()) return nullptr;
   if (!json.is_string() || json.get_ref<const std::string&>().rfind('#', 0) != 0) {

@@ -27,6 +27,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/data/asset.h"
+#include "platform/data/enum_range.h"
 #include "platform/data/resources.h"
 #include "platform/data/template.h"
 #include "platform/scene/ref.h"
@@ -101,8 +102,13 @@ class FieldReader {
   template <class E>
     requires std::is_enum_v<E>
   void Read(const nlohmann::json& json, E& value) {
+    static_assert(RangedEnum<E>, "an enum read from data declares FieldRange beside it (platform/data/enum_range.h)");
     int number = static_cast<int>(value);
+    const size_t errorsBefore = errors_.Lines().size();
     Read(json, number);
+    if (errors_.Lines().size() != errorsBefore) return;
+    const EnumRange range = FieldRange(value);
+    if (!range.Contains(number)) return Fail(DescribeRefusal(range, number));
     value = static_cast<E>(number);
   }
   template <class T>
@@ -167,6 +173,7 @@ class FieldReader {
   // Null for JSON null, and (with an error) for anything that is not a known "#id".
   const RefTarget* FindTarget(const nlohmann::json& json);
   void Fail(std::string_view message);
+  static std::string DescribeRefusal(const EnumRange& range, int number);
 
   const std::vector<TemplateField>& fields_;
   std::vector<bool> taken_;

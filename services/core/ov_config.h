@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/data/asset.h"
+#include "platform/data/enum_range.h"
 #include "platform/data/resources.h"
 #include "platform/data/template.h"
 
@@ -24,6 +25,7 @@ enum class OVLogCategories : int32_t {
   VLRequests = 2,      // "[Velmora - Request]" lines
   MediationSdk = 4,    // verbose ad-mediation SDK
 };
+constexpr engine::EnumRange FieldRange(OVLogCategories) { return engine::EnumRange::Flags(7); }
 
 constexpr OVLogCategories operator|(OVLogCategories a, OVLogCategories b) {
   return static_cast<OVLogCategories>(static_cast<int32_t>(a) | static_cast<int32_t>(b));
