@@ -90,6 +90,16 @@ void FieldReader::Read(const nlohmann::json& json, int& value) {
   value = static_cast<int>(wide);
 }
 
+void FieldReader::Read(const nlohmann::json& json, uint32_t& value) {
+  // Read wide so that a negative or oversized number is refused instead of wrapping.
+  int64_t wide = value;
+  const size_t errorsBefore = errors_.Lines().size();
+  Read(json, wide);
+  if (errors_.Lines().size() != errorsBefore) return;
+  if (wide < 0 || wide > int64_t{UINT32_MAX}) return Fail("integer out of range");
+  value = static_cast<uint32_t>(wide);
+}
+
 void FieldReader::Read(const nlohmann::json& json, double& value) {
   if (!json.is_number()) return Fail("expected a number");
   value = json.get<double>();

@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -91,6 +92,7 @@ class FieldReader {
   void Read(const nlohmann::json& json, bool& value);
   void Read(const nlohmann::json& json, int& value);
   void Read(const nlohmann::json& json, int64_t& value);
+  void Read(const nlohmann::json& json, uint32_t& value);
   void Read(const nlohmann::json& json, float& value);
   void Read(const nlohmann::json& json, double& value);
   void Read(const nlohmann::json& json, std::string& value);
@@ -114,14 +116,16 @@ class FieldReader {
   template <class T>
   void Read(const nlohmann::json& json, std::vector<T>& values) {
     if (!json.is_array()) return Fail("expected an array");
-    values.clear();
-    values.resize(json.size());
+    // Read aside, so that a list with one bad element keeps its previous value whole.
+    std::vector<T> read(json.size());
+    const size_t errorsBefore = errors_.Lines().size();
     const size_t pathLength = path_.size();
     for (size_t i = 0; i < json.size(); ++i) {
       path_ += '/' + std::to_string(i);
-      Read(json[i], values[i]);
+      Read(json[i], read[i]);
       path_.resize(pathLength);
     }
+    if (errors_.Lines().size() == errorsBefore) values = std::move(read);
   }
   template <class T>
   void Read(const nlohmann::json& json, Ref<T>& ref) {
