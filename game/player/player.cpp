@@ -38,6 +38,11 @@ void Player::Start() {
     engine::log::Error("[Player] no joystick on the in-game menu: the character cannot be steered", Object().Name());
     return;
   }
+  // The in-game screen can go away under a held finger, and the joystick then reports no release:
+  // without this the next level's character would set off in the old direction untouched.
+  state->onStateChange.Add(*this, [this](Game::States now) {
+    if (now != Game::States::Playing) _pan = glm::vec2(0.0f);
+  });
   joystick->onMove.Add(*this, [this](glm::vec2 direction, UiJoystick::e_Action action) {
     Character* current = character.Get();
     if (!IsPlaying() || !current || !current->isAlive()) return;
@@ -116,6 +121,12 @@ void Player::Update() {
   if (position.x >= -half && position.x <= half) return;
   position.x = std::clamp(position.x, -half, half);
   node.SetPosition(position);
+}
+
+void Player::LoseOnTouch(const engine::SceneObject& toucher) {
+  Character* current = character.Get();
+  if (!IsPlaying() || !current || toucher.GetComponentInParent<Character>() != current) return;
+  current->Lose();
 }
 
 void Player::Stop() {

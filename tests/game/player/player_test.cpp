@@ -255,6 +255,22 @@ TEST_F(SteeringTest, AReleasedJoystickStopsTheCharacter) {
   EXPECT_EQ(Where(), stopped);
 }
 
+// The in-game screen goes away under the finger, so the joystick never reports the release.
+TEST_F(SteeringTest, LeavingTheLevelMidDragLeavesNoDirectionForTheNext) {
+  engine::InputSystem& input = world.GetEngine().Input();
+  input.Push({0, engine::PointerPhase::Down, {600, 700}});
+  input.Push({0, engine::PointerPhase::Move, {600, 900}});
+  Steps(5);
+  ASSERT_EQ(player().pan(), glm::vec2(0, 1));
+
+  game().SetState(States::Home);
+  EXPECT_EQ(player().pan(), glm::vec2(0.0f));
+  Play();
+  const glm::vec3 start = Where();
+  Steps(10);
+  EXPECT_EQ(Where(), start) << "the next level's character waits for a touch";
+}
+
 TEST_F(GameSceneTest, TheDraggedFingerRunsTheCharacterUpTheTrack) {
   StartGame();
   world.Click(Live(Live(game().menuHome.Get()).Object().FindChild("Play Button")));
@@ -341,6 +357,21 @@ TEST_F(GameSceneTest, AShakeMovesTheCameraAndPutsItBack) {
   EXPECT_GT(furthest, 0.01f);
   EXPECT_LE(furthest, 0.25f * std::sqrt(3.0f) + 1e-4f);
   EXPECT_EQ(camera.LocalPosition(), before);
+}
+
+// Each broken wall of a row shakes the camera before the last shake has faded.
+TEST_F(GameSceneTest, OverlappingShakesSettleOnTheCamerasRest) {
+  StartGame();
+  Cam& rig = Live(OVBehaviour::CAM.Get());
+  engine::Node& camera = Live(rig.ovCamera.Get()).Transform();
+  const glm::vec3 rest = camera.LocalPosition();
+
+  for (int wall = 0; wall < 20; ++wall) {
+    rig.CamShake();
+    world.RunFrames(4);  // about 0.06 s apart
+  }
+  world.RunSeconds(0.5);
+  EXPECT_EQ(camera.LocalPosition(), rest);
 }
 
 }  // namespace
