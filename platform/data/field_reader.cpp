@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/data/json_text.h"
 #include "platform/scene/node.h"
 
 namespace engine {
@@ -64,6 +65,9 @@ void FieldReader::Read(const nlohmann::json& json, bool& value) {
 }
 
 void FieldReader::Read(const nlohmann::json& json, int64_t& value) {
+  if (json.is_number_unsigned() && json.get<uint64_t>() > static_cast<uint64_t>(INT64_MAX)) {
+    return Fail("integer out of range");
+  }
   if (json.is_number_integer()) {
     value = json.get<int64_t>();
     return;
@@ -107,6 +111,7 @@ void FieldReader::Read(const nlohmann::json& json, double& value) {
 
 void FieldReader::Read(const nlohmann::json& json, float& value) {
   if (!json.is_number()) return Fail("expected a number");
+  if (!FitsFloat(json.get<double>())) return Fail("number out of range");
   value = json.get<float>();
 }
 
@@ -121,8 +126,9 @@ template <int N>
 bool ReadNumbers(const nlohmann::json& json, float* out) {
   if (!json.is_array() || json.size() != N) return false;
   for (int i = 0; i < N; ++i) {
-    if (!json[static_cast<size_t>(i)].is_number()) return false;
-    out[i] = json[static_cast<size_t>(i)].get<float>();
+    const nlohmann::json& number = json[static_cast<size_t>(i)];
+    if (!number.is_number() || !FitsFloat(number.get<double>())) return false;
+    out[i] = number.get<float>();
   }
   return true;
 }
