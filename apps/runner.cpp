@@ -134,6 +134,7 @@ int RunGame(const RunnerOptions& options) {
   settings.contentRoot = *content;
   settings.dataDir = dataDir;
   settings.audio = engine::AudioDeviceSettings{};
+  settings.sdks.ads = engine::LocalAdNetworkSettings::Realistic();
   engine::Engine engine(settings);
   // The services root lives across scenes, so it comes before the first one.
   Orvane::Velmora::StartServices(engine.GetScene());
