@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/input/back_button.h"
 #include "platform/scene/component.h"
 #include "platform/scene/ref.h"
 #include "platform/sdk/ad_presenter.h"
@@ -31,6 +32,10 @@ class AdOverlay final : public Component {
 
  protected:
   void Update() override;
+  // The screen answers the back button while it is up, as its close button would: nothing while
+  // that button is not shown.
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
   void CloseScreen();
@@ -44,6 +49,7 @@ class AdOverlay final : public Component {
   Ref<Text> countdown_;
   Ref<Button> close_;
   Ref<Button> accept_;
+  BackButton::Listener back_;
 };
 
 }  // namespace engine

@@ -191,9 +191,18 @@ void WindowHost::PumpEvents(Engine& engine) {
     switch (event.type) {
       case SDL_QUIT: engine.RequestQuit(); break;
       case SDL_KEYDOWN:
-        // Escape leaves the field first and the game only when no field is being edited.
+        // Escape leaves the field first; otherwise it is the phone's back button for the screen on top.
         switch (event.key.keysym.sym) {
-          case SDLK_ESCAPE: keyboard.HasOpenSession() ? keyboard.PressEscape() : engine.RequestQuit(); break;
+          case SDLK_ESCAPE:
+          case SDLK_AC_BACK:
+            if (keyboard.HasOpenSession()) {
+              keyboard.PressEscape();
+            } else if (engine.Input().Back().HasListener()) {
+              engine.Input().Back().Press();
+            } else {
+              engine.RequestQuit();
+            }
+            break;
           case SDLK_RETURN:
           case SDLK_KP_ENTER:
             if (keyboard.HasOpenSession()) keyboard.PressEnter();

@@ -8,7 +8,8 @@
 // While attached the host feeds the engine: the mouse and touch fingers as pointer events in
 // reference pixels (the engine's UI screen size stays at the reference, which the letterbox
 // scales to the window), typed text and Enter, Backspace and Escape to the keyboard port while
-// a session is open (Escape quits otherwise), and a game pad's rumble as the haptics port.
+// a session is open, otherwise Escape as the back button (quitting when no screen answers it),
+// and a game pad's rumble as the haptics port.
 
 #include <cstdint>
 #include <functional>
@@ -70,7 +71,7 @@ class WindowHost {
   // In pixels, what GL draws into (larger than the window on high-DPI screens).
   glm::ivec2 DrawableSize() const;
 
-  // Runs frames until a quit request, the window's close button, Escape, a quit signal or the
+  // Runs frames until a quit request, the window's close button, an unanswered Escape, a quit signal or the
   // frame count; then the quit hooks. Returns the process exit code (1 when a screenshot was
   // asked for and could not be written).
   int Run(Engine& engine);
