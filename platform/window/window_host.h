@@ -20,6 +20,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "platform/window/frame_pacer.h"
 #include "platform/window/letterbox.h"
 #include "platform/window/scene_renderer.h"
 
@@ -36,6 +37,11 @@ struct WindowOptions {
   // Written after the last frame, before its swap; needs `frames`.
   std::string screenshotPath;
   SceneRendererSettings renderer;
+  // Frames per second of Run's loop. None: the display paces the swap (vsync), or, where it
+  // cannot, the loop holds to the display's refresh rate (60 when unknown). A number: the
+  // display's pacing is turned off and the loop holds to it; 0 draws as fast as it can.
+  // Runs with `frames` are never held back: they step a fixed 1/60 s whatever the clock says.
+  std::optional<int> framesPerSecond;
 };
 
 // A pointer as the window saw it (the mouse is 0, fingers from 1), already in reference pixels
@@ -83,7 +89,7 @@ class WindowHost {
 
  private:
   struct Platform;
-  explicit WindowHost(const WindowOptions& options, std::unique_ptr<Platform> platform);
+  WindowHost(const WindowOptions& options, std::unique_ptr<Platform> platform, int pacedFramesPerSecond);
 
   void Attach(Engine& engine);
   void Detach();
@@ -92,6 +98,7 @@ class WindowHost {
 
   WindowOptions options_;
   std::unique_ptr<Platform> platform_;
+  FramePacer pacer_;
   std::unique_ptr<SceneRenderer> renderer_;
   WindowHooks hooks_;
   bool paused_ = false;
