@@ -34,6 +34,7 @@ class MenuHome : public AMenu {
 
  private:
   void Play();
+  void ShowLevel();
   void OpenSettings();
   void OpenShop();
 };
