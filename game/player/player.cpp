@@ -66,13 +66,16 @@ bool Player::IsPlaying() const {
   return state && state->state() == Game::States::Playing;
 }
 
-bool Player::CanSteer() const {
+bool Player::IsFullScreenAdVisible() const {
   // The stand-in a host put in the scene speaks for the ads, as it does for the menus.
-  if (const MenuAds* standIn = GetScene().Services().Find<MenuAds>()) {
-    if (standIn->IsFullScreenVisible()) return false;
-  } else if (const Velmora::OVManager* root = ovManager().Get()) {
-    if (const Velmora::AdsManager* ads = root->adsManager().Get(); ads && ads->IsInterstitialOrRewardedVisible()) return false;
-  }
+  if (const MenuAds* standIn = GetScene().Services().Find<MenuAds>()) return standIn->IsFullScreenVisible();
+  const Velmora::OVManager* root = ovManager().Get();
+  const Velmora::AdsManager* ads = root ? root->adsManager().Get() : nullptr;
+  return ads && ads->IsInterstitialOrRewardedVisible();
+}
+
+bool Player::CanSteer() const {
+  if (IsFullScreenAdVisible()) return false;
   const Character* current = character.Get();
   return IsPlaying() && current && current->isAlive();
 }

@@ -58,6 +58,8 @@ class Player : public OVBehaviour {
   void LoseOnTouch(const engine::SceneObject& toucher);
 
   const glm::vec2& pan() const { return _pan; }
+  // An interstitial or rewarded ad covers the game: whatever moves on its own holds meanwhile.
+  bool IsFullScreenAdVisible() const;
 
   // Operations by name take no argument, so a binding that grants one power names it.
   void Describe(auto& fields) {

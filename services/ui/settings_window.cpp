@@ -12,6 +12,7 @@
 #include "services/core/ov_manager.h"
 #include "services/feedback/sound_manager.h"
 #include "services/feedback/vibration_manager.h"
+#include "services/monetisation/ads_manager.h"
 #include "services/ui/i18n_manager.h"
 #include "services/ui/i18n_resources_manager.h"
 
@@ -215,7 +216,8 @@ void SettingsWindow::ShowMainPage() {
 }
 
 void SettingsWindow::OpenDataPrivacy() {
-  engine::log::Info("[Velmora] SettingsWindow : the data-privacy dialog is not available in this build", Object().Name());
+  OVManager* root = ovManager.Get();
+  if (AdsManager* ads = root ? root->adsManager().Get() : nullptr) ads->DisplayGDPR();
 }
 
 }  // namespace Orvane::Velmora

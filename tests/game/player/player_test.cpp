@@ -50,7 +50,7 @@ TEST_F(GameSceneTest, ATypeWithoutATemplateKeepsTheCurrentCharacter) {
   const engine::Ref<Character> before = player().character;
   world.Logs().Clear();
 
-  player().ChangeCharacter(CharacterType::Panther);
+  player().ChangeCharacter(CharacterType::Count);
   world.RunFrames(1);
 
   EXPECT_TRUE(before);
@@ -297,23 +297,17 @@ TEST_F(GameSceneTest, TheDraggedFingerRunsTheCharacterUpTheTrack) {
 // Each call of the cycle, from the start; only Ririze has a template in the shipped scene.
 TEST_F(GameSceneTest, SwitchCharacterCyclesSixTypesThenRestsOnce) {
   StartGame();
-  struct Call {
-    bool missing;  // the type has no template
-    bool changed;
-  };
-  const Call calls[] = {{true, false},  {true, false}, {false, true}, {true, false},
-                        {true, false},  {true, false}, {false, false}, {true, false}};
+  const bool changes[] = {true, true, true, true, true, true, false, true};
   int index = 0;
-  for (const Call& call : calls) {
+  for (const bool changed : changes) {
     ++index;
     const engine::Ref<Character> before = player().character;
     world.Logs().Clear();
     ASSERT_TRUE(engine::SendMessage(player().Object(), "SwitchCharacter"));
     world.RunFrames(1);
-    EXPECT_EQ(LogLines(world.Logs(), engine::LogLevel::Error, "Character missing Player script list"), call.missing ? 1 : 0)
-        << "call " << index;
-    EXPECT_EQ(player().character != before, call.changed) << "call " << index;
-    EXPECT_EQ(static_cast<bool>(before), !call.changed) << "call " << index << ": a replaced character is gone";
+    EXPECT_EQ(LogLines(world.Logs(), engine::LogLevel::Error, "Character missing Player script list"), 0) << "call " << index;
+    EXPECT_EQ(player().character != before, changed) << "call " << index;
+    EXPECT_EQ(static_cast<bool>(before), !changed) << "call " << index << ": a replaced character is gone";
   }
 }
 
