@@ -15,6 +15,7 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "services/core/ov_manager.h"
+#include "services/monetisation/ads_manager.h"
 #include "services/services_startup.h"
 #include "services/ui/setting_manager.h"
 #include "services/ui/settings_window.h"
@@ -85,6 +86,12 @@ TEST_F(SettingsScenario, ChangesMadeInTheWindowAreSavedAndTheLanguageTakesEffect
   const size_t volume = prefs.find("SOUNDEFFECT_VOLUME1\tfloat\t");
   ASSERT_NE(volume, std::string::npos) << prefs;
   EXPECT_NEAR(std::stof(prefs.substr(volume + 26)), effects.Value() / 10.0f, 1e-4f);
+
+  // Outside the consent region the privacy page opens in the browser.
+  Tap(window.bDataPrivacy);
+  const auto& opened = world.GetEngine().Urls().Opened();
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0].url, Velmora::AdsManager::DATA_PRIVACY_URL);
 
   Tap(window.bLang);
   world.RunFrames(1);  // the page lays its entries out
