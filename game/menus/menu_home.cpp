@@ -6,10 +6,10 @@
 #include "game/core/game.h"
 #include "game/menus/menu_ads.h"
 #include "game/player/player.h"
-#include "platform/scene/log.h"
 #include "platform/scene/scene_object.h"
 #include "services/core/ov_manager.h"
 #include "services/ui/i18n_manager.h"
+#include "services/ui/setting_manager.h"
 
 namespace Orvane {
 namespace {
@@ -28,10 +28,17 @@ void MenuHome::Awake() {
   if (engine::Button* button = bPlay.Get()) button->Clicked.Add(*this, [this] { Play(); });
   if (engine::Button* button = bSetting.Get()) button->Clicked.Add(*this, [this] { OpenSettings(); });
   if (engine::Button* button = bShop.Get()) button->Clicked.Add(*this, [this] { OpenShop(); });
+  // A language chosen in the settings window, over this screen, shows at once.
+  Velmora::OVManager* root = Velmora::OVManager::instance();
+  if (Velmora::I18nManager* i18n = root ? root->i18nManager().Get() : nullptr) i18n->onChange.Add(*this, [this] { ShowLevel(); });
 }
 
 void MenuHome::Display() {
   AMenu::Display();
+  ShowLevel();
+}
+
+void MenuHome::ShowLevel() {
   engine::Text* text = tLevel.Get();
   const DataManager* data = DATAMANAGER.Get();
   if (!text || !data) return;
@@ -48,7 +55,10 @@ void MenuHome::Play() {
   });
 }
 
-void MenuHome::OpenSettings() { engine::log::Info("[MenuHome] settings are not available", Object().Name()); }
+void MenuHome::OpenSettings() {
+  Velmora::OVManager* root = Velmora::OVManager::instance();
+  if (Velmora::SettingManager* settings = root ? root->settingManager().Get() : nullptr) settings->Show();
+}
 
 void MenuHome::OpenShop() {
   AMenu* shop = MenuShop.Get();

@@ -38,6 +38,7 @@ class MenuHome : public AMenu {
 
  private:
   void Play();
+  void ShowLevel();
   void OpenSettings();
   void OpenShop();
   void AskToQuit();
