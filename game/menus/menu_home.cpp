@@ -6,6 +6,7 @@
 #include "game/core/game.h"
 #include "game/menus/menu_ads.h"
 #include "game/player/player.h"
+#include "platform/scene/log.h"
 #include "platform/scene/scene_object.h"
 #include "services/core/ov_manager.h"
 #include "services/ui/i18n_manager.h"
