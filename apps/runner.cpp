@@ -150,7 +150,8 @@ int RunGame(const RunnerOptions& options) {
                                                          .fullscreen = options.fullscreen,
                                                          .frames = options.frames,
                                                          .screenshotPath = options.screenshot,
-                                                         .renderer = {}})) {
+                                                         .renderer = {},
+                                                         .framesPerSecond = options.fps})) {
       engine::UiDrawer ui(engine.GetResources().Files());
       window->Hooks().overlay = [&](const engine::Viewport& viewport) {
         ui.Draw(engine.Ui(), viewport, window->DrawableSize(), engine.GetClock().UnscaledTime());

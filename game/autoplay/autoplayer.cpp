@@ -19,6 +19,7 @@
 #include "game/menus/menu_lose.h"
 #include "game/menus/menu_upgrade.h"
 #include "game/menus/menu_win.h"
+#include "game/menus/quit_question.h"
 #include "game/player/character.h"
 #include "game/player/player.h"
 #include "game/player/stone.h"
@@ -159,7 +160,16 @@ void Autoplayer::BeforeFrame() {
         return;
       }
       const MenuHome* home = game->menuHome.Get();
-      if (home && Ready()) Press(home->bPlay.Get());
+      if (!home || !Ready()) return;
+      // Once a run, the back button on the home screen, and "stay" to the question it asks.
+      if (const QuitQuestion* question = home->quitQuestion.Get(); question && question->Object().ActiveInHierarchy()) {
+        Press(question->bStay.Get());
+      } else if (!_askedToQuit && question) {
+        _askedToQuit = true;
+        PressBack();
+      } else {
+        Press(home->bPlay.Get());
+      }
       return;
     }
     case States::Playing: {
@@ -462,6 +472,12 @@ void Autoplayer::Press(const engine::Button* button) {
   const glm::vec2 centre = _engine.Ui().ScreenRect(button->Object()).Center();
   _engine.Input().Push({0, engine::PointerPhase::Down, centre});
   _engine.Input().Push({0, engine::PointerPhase::Up, centre});
+  _wait = std::uniform_int_distribution<int>(6, 14)(_random);
+}
+
+void Autoplayer::PressBack() {
+  Lift();
+  _engine.Input().Back().Press();
   _wait = std::uniform_int_distribution<int>(6, 14)(_random);
 }
 

@@ -3,7 +3,7 @@
 // takes. Each frame it looks at the scene (the game's state, the menus' buttons, the map's
 // doors and deadly colliders, the character's place) and pushes this frame's pointer events
 // into the engine's input: a held, dragged finger that the joystick turns into steering, and
-// presses on the menus' buttons and on the ad screens' close buttons. It never calls a game
+// presses on the menus' buttons and on the ad screens' close buttons, and the back button. It never calls a game
 // operation nor moves a body itself.
 //
 // The host calls BeforeFrame before each engine frame, at a fixed step for repeatable runs.
@@ -89,6 +89,8 @@ class Autoplayer {
 
   // Pointer output. Buttons are pressed only with the finger up.
   void Press(const engine::Button* button);
+  // The phone's back button, as the host presses it for Escape.
+  void PressBack();
   void Hold(glm::vec2 stick);
   void Lift();
   bool Pressable(const engine::Button* button) const;
@@ -107,6 +109,7 @@ class Autoplayer {
   int _earned = 0;
   int _spent = 0;
   bool _finished = false;
+  bool _askedToQuit = false;
 
   autoplay::AdWatcher _ads{_random};
   // Drawn at each win: whether this one's doubled reward and an upgrade by video are taken.

@@ -168,6 +168,9 @@ TEST(RunnerTest, BadCommandLinesAreRefusedWithAReason) {
       {{"stray", "--frames", "1"}, "stray"},
       {{"--headless", "--levels", "3"}, "--autoplay"},
       {{"--headless", "--autoplay", "--levels", "0"}, "--levels"},
+      {{"--fps", "5", "--frames", "1"}, "--fps"},
+      {{"--fps", "241", "--frames", "1"}, "--fps"},
+      {{"--fps", "fast", "--frames", "1"}, "--fps"},
   };
   const TempDir data;
   for (const Case& c : cases) {
