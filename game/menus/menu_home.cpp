@@ -6,6 +6,7 @@
 #include "game/core/game.h"
 #include "game/menus/menu_ads.h"
 #include "game/player/player.h"
+#include "platform/scene/log.h"
 #include "platform/scene/scene_object.h"
 #include "services/core/ov_manager.h"
 #include "services/ui/i18n_manager.h"
@@ -24,6 +25,7 @@ std::string Translate(const std::string& key, const engine::SceneObject& object)
 
 void MenuHome::Awake() {
   AMenu::Awake();
+  AnswerBack([this] { AskToQuit(); });
   if (engine::Button* button = bPlay.Get()) button->Clicked.Add(*this, [this] { Play(); });
   if (engine::Button* button = bSetting.Get()) button->Clicked.Add(*this, [this] { OpenSettings(); });
   if (engine::Button* button = bShop.Get()) button->Clicked.Add(*this, [this] { OpenShop(); });
@@ -63,6 +65,14 @@ void MenuHome::OpenShop() {
   AMenu* shop = MenuShop.Get();
   if (!shop || (shop->Object().ActiveInHierarchy() && shop->Enabled())) return;
   shop->Display();
+}
+
+void MenuHome::AskToQuit() {
+  if (QuitQuestion* question = quitQuestion.Get()) {
+    question->Display();
+  } else {
+    engine::log::Warning("[MenuHome] no quit question to ask: the back button does nothing here", Object().Name());
+  }
 }
 
 }  // namespace Orvane
