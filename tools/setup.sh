@@ -6,8 +6,8 @@ set -euo pipefail
 PACKAGES=(
   # toolchain
   g++ cmake ninja-build pkg-config
-  # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev
+  # tests and benchmarks; clang brings libFuzzer for the fuzz targets
+  libgtest-dev libgmock-dev libbenchmark-dev clang
   # engine libraries
   nlohmann-json3-dev libspdlog-dev libfmt-dev libcli11-dev libglm-dev libsqlite3-dev
   libsdl2-dev libepoxy-dev libbullet-dev libopenal-dev libcurl4-openssl-dev
