@@ -19,6 +19,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "platform/app/frame_stats.h"
 #include "platform/window/letterbox.h"
 #include "platform/window/scene_renderer.h"
 
@@ -35,6 +36,7 @@ struct WindowOptions {
   // Written after the last frame, before its swap; needs `frames`.
   std::string screenshotPath;
   SceneRendererSettings renderer;
+  FrameStats* stats = nullptr;  // when set, every frame's work and draws are added to it
 };
 
 // A pointer as the window saw it (the mouse is 0, fingers from 1), already in reference pixels
@@ -88,6 +90,8 @@ class WindowHost {
   void Detach();
   void PumpEvents(Engine& engine);
   void DrawFrame(Engine& engine);
+  // The engine's frame, drawing included, timed for the statistics when they are kept.
+  void WorkFrame(Engine& engine, double realSeconds);
 
   WindowOptions options_;
   std::unique_ptr<Platform> platform_;
