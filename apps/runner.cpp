@@ -136,6 +136,7 @@ int RunGame(const RunnerOptions& options) {
   settings.contentRoot = *content;
   settings.dataDir = dataDir;
   settings.audio = engine::AudioDeviceSettings{};
+  settings.sdks.ads = engine::LocalAdNetworkSettings::Realistic();
   engine::Engine engine(settings);
   // The services root lives across scenes, so it comes before the first one.
   Orvane::Velmora::StartServices(engine.GetScene());
@@ -163,6 +164,7 @@ int RunGame(const RunnerOptions& options) {
                                                          .frames = options.frames,
                                                          .screenshotPath = options.screenshot,
                                                          .renderer = {},
+                                                         .framesPerSecond = options.fps,
                                                          .stats = kept})) {
       engine::UiDrawer ui(engine.GetResources().Files());
       window->Hooks().overlay = [&](const engine::Viewport& viewport) {
