@@ -19,6 +19,7 @@
 #include "platform/render/world_text.h"
 #include "platform/scene/log.h"
 #include "platform/scene/scene.h"
+#include "platform/window/draw_counts.h"
 #include "platform/window/draw_list.h"
 #include "platform/window/gl_program.h"
 #include "platform/window/gl_textures.h"
@@ -201,15 +202,15 @@ struct SceneRenderer::Impl {
     glBindVertexArray(0);
   }
 
-  void LoadFont(const ContentFiles& files, const std::string& path) {
-    if (const auto bytes = files.Read(path, ".ttf")) {
-      font = TextLayout::FromTrueType(*bytes);
-      if (!font) log::Warning("font " + path + " is not a usable TrueType font; labels use the built-in block font");
-    } else {
-      log::Warning("font " + path + " not found; labels use the built-in block font");
+  void LoadFont(const ContentFiles& files, const GlyphSources& sources) {
+    const FontAssignment fonts = AssignGlyphs(files, sources, GlyphsInUse(files, sources), "World text");
+    font = TextLayout::FromFonts(fonts.fonts);
+    if (!font) {
+      log::Warning("World text: no font bakes; labels use the built-in block font");
+      font = TextLayout::BuiltIn();
     }
-    if (!font) font = TextLayout::BuiltIn();
     fontTexture = UploadTexture(font->AtlasWidth(), font->AtlasHeight(), 1, font->AtlasPixels().data());
+    font->ReleaseAtlasPixels();
   }
 
   // Sends what `scratch` holds through the unlit shader.
@@ -222,6 +223,7 @@ struct SceneRenderer::Impl {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch.size() * sizeof(FlatVertex)), scratch.data(),
                  GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(scratch.size()));
+    CountDraw(scratch.size() / 3);
     scratch.clear();
   }
 
@@ -272,6 +274,7 @@ struct SceneRenderer::Impl {
     glUniform4fv(lit->Uniform("u_color"), 1, glm::value_ptr(item.color));
     glBindVertexArray(found->second.vao);
     glDrawArrays(GL_TRIANGLES, 0, found->second.count);
+    CountDraw(static_cast<uint64_t>(found->second.count) / 3);
   }
 
   // A soft dark disc on the ground below each opaque object, fading as it rises: cheaper
@@ -378,7 +381,7 @@ SceneRenderer::SceneRenderer(const ContentFiles& files, const SceneRendererSetti
   impl_->UploadMeshes();
   const uint8_t white[4] = {255, 255, 255, 255};
   impl_->white = UploadTexture(1, 1, 4, white);
-  impl_->LoadFont(files, settings.fontPath);
+  impl_->LoadFont(files, settings.glyphs);
   if (impl_->flat) {
     impl_->flat->Use();
     glUniform1i(impl_->flat->Uniform("u_texture"), 0);
