@@ -50,6 +50,9 @@ ParsedOptions ParseRunnerOptions(const std::vector<std::string>& arguments, cons
   auto* levels = app.add_option("--levels", options.levels, "Level attempts the autoplayer makes (default 10); a loss counts")
                      ->check(CLI::Range(1, std::numeric_limits<int>::max(), "POSITIVE"));
   app.add_flag("--dump-prefs", options.dumpPrefs, "Print every saved entry as key<TAB>kind<TAB>value and exit");
+  app.add_flag("--stats", options.stats,
+               "At exit, print 'stats frames N p50_ms X p99_ms X max_ms X over_16ms N' of each frame's work, "
+               "and in a window the mean 'draws N triangles N'");
 
   // CLI11 wants the arguments as C strings in reverse order when given a vector.
   std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());

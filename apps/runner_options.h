@@ -26,6 +26,8 @@ struct RunnerOptions {
   // The game plays itself through the touch input, level after level.
   bool autoplay = false;
   int levels = 10;  // attempts the autoplayer makes
+  // At exit, one line of frame times (and, in the window, draws and triangles).
+  bool stats = false;
 };
 
 struct ParsedOptions {
