@@ -193,17 +193,17 @@ bool CanRunWithoutWindow(const RunnerOptions& options) {
   return true;
 }
 
-// The first lines of a run's log: what a bug report needs to play the same run again.
-void LogRunHeader(const RunnerOptions& options, std::optional<uint64_t> seed, const fs::path& dataDir,
-                  const fs::path& content, const engine::WindowHost* window) {
+// The first line of a run's log: what a bug report needs to play the same run again.
+std::string RunHeader(const RunnerOptions& options, std::optional<uint64_t> seed, const fs::path& dataDir,
+                      const fs::path& content, const engine::WindowHost* window) {
   const std::string display = window ? "window " + std::to_string(options.windowWidth) + "x" +
                                            std::to_string(options.windowHeight) +
                                            (options.fullscreen ? " fullscreen" : "")
                                      : std::string("headless");
-  engine::log::Info("orvane-runner " ORVANE_RUNNER_VERSION " started: seed " +
-                    (seed ? std::to_string(*seed) : std::string("none")) + ", data " + dataDir.string() +
-                    ", content " + content.string() + ", " + display + ", scene " + options.scene +
-                    (options.autoplay ? ", autoplay " + std::to_string(options.levels) + " levels" : ""));
+  return "orvane-runner " ORVANE_RUNNER_VERSION " started: seed " +
+         (seed ? std::to_string(*seed) : std::string("none")) + ", data " + dataDir.string() + ", content " +
+         content.string() + ", " + display + ", scene " + options.scene +
+         (options.autoplay ? ", autoplay " + std::to_string(options.levels) + " levels" : "");
 }
 
 }  // namespace
@@ -245,8 +245,8 @@ int RunGame(const RunnerOptions& options) {
   settings.contentRoot = *content;
   settings.dataDir = dataDir;
   settings.audio = engine::AudioDeviceSettings{};
+  settings.logHeader = RunHeader(options, seed, dataDir, *content, window.get());
   engine.emplace(settings);
-  LogRunHeader(options, seed, dataDir, *content, window.get());
   // The services root lives across scenes, so it comes before the first one.
   Orvane::Velmora::StartServices(engine->GetScene());
   Orvane::RegisterGame();

@@ -47,6 +47,7 @@ Engine::Engine(const EngineSettings& settings)
   std::filesystem::create_directories(settings_.dataDir, error);
   if (error) log::Error("data folder " + settings_.dataDir.string() + " cannot be created: " + error.message());
   if (settings_.logToFile) log::OpenFile((settings_.dataDir / kLogFileName).string());
+  if (!settings_.logHeader.empty()) log::Info(settings_.logHeader);
   prefs_ = PrefsStore::Open((settings_.dataDir / kPrefsFileName).string());
   if (!prefs_) log::Error("no preference store: progress will not be saved this run");
 

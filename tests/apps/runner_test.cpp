@@ -301,6 +301,11 @@ TEST(RunnerTest, AutoplayPlaysRepeatablyAndSavesWhatItReports) {
   ASSERT_THAT(report.summary, ::testing::MatchesRegex("summary attempts 3 won [0-9]+ lost [0-9]+ skipped [0-9]+ stuck "
                                                       "[0-9]+ coins [0-9]+ earned [0-9]+ spent [0-9]+"));
 
+  // The log tells a level's story by map, for a player's bug report.
+  const std::string log = Read(first / "orvane-runner.log");
+  EXPECT_THAT(log, HasSubstr("[Game] level 1 started on map Map0"));
+  EXPECT_THAT(log, ::testing::ContainsRegex("\\[Game\\] level 1 (won|lost) on map Map0"));
+
   const Outcome again = play(second);
   EXPECT_EQ(again.out, run.out) << "one seed, one game";
 
