@@ -203,7 +203,8 @@ std::string RunHeader(const RunnerOptions& options, std::optional<uint64_t> seed
   return "orvane-runner " ORVANE_RUNNER_VERSION " started: seed " +
          (seed ? std::to_string(*seed) : std::string("none")) + ", data " + dataDir.string() + ", content " +
          content.string() + ", " + display + ", scene " + options.scene +
-         (options.autoplay ? ", autoplay " + std::to_string(options.levels) + " levels" : "");
+         (options.autoplay ? ", autoplay " + std::to_string(options.levels) + " levels" : "") +
+         (options.developerBuild ? ", developer build" : "");
 }
 
 }  // namespace
@@ -245,6 +246,7 @@ int RunGame(const RunnerOptions& options) {
   settings.contentRoot = *content;
   settings.dataDir = dataDir;
   settings.audio = engine::AudioDeviceSettings{};
+  settings.developerBuild = options.developerBuild;
   settings.logHeader = RunHeader(options, seed, dataDir, *content, window.get());
   engine.emplace(settings);
   // The services root lives across scenes, so it comes before the first one.

@@ -131,6 +131,8 @@ ParsedOptions ParseRunnerOptions(const std::vector<std::string>& arguments, cons
                  "Level attempts the autoplayer makes; a loss counts (default: " + std::to_string(options.levels) + ")")
       ->check(WholeNumber<int>(1, std::numeric_limits<int>::max()));
   app.add_flag("--dump-prefs", options.dumpPrefs, "Print every saved entry as key<TAB>kind<TAB>value and exit");
+  app.add_flag("--developer-build", options.developerBuild,
+               "Run as a tester's build: the configuration's optional logs stay on");
 
   // CLI11 wants the arguments as C strings in reverse order when given a vector.
   std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());

@@ -26,6 +26,8 @@ struct RunnerOptions {
   // The game plays itself through the touch input, level after level.
   bool autoplay = false;
   int levels = 10;  // attempts the autoplayer makes
+  // Runs as a tester's build: the services keep their optional logs, as a debug build does.
+  bool developerBuild = false;
 };
 
 // Sides a window may have, in logical pixels: smaller leaves the buttons too small to press,

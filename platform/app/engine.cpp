@@ -28,6 +28,12 @@ std::vector<std::string> DebuggerLines(const LocalAdNetworkSettings& ads) {
   return lines;
 }
 
+BuildFacts BuildFactsFor(const EngineSettings& settings) {
+  BuildFacts facts = BuildFacts::Current();
+  facts.developerBuild = settings.developerBuild;
+  return facts;
+}
+
 LocalSdkSettings WithDataDir(LocalSdkSettings sdks, const std::filesystem::path& dataDir) {
   if (sdks.dataDir.empty()) sdks.dataDir = dataDir;
   return sdks;
@@ -38,7 +44,7 @@ LocalSdkSettings WithDataDir(LocalSdkSettings sdks, const std::filesystem::path&
 Engine::Engine(const EngineSettings& settings)
     : settings_(settings),
       resources_(ContentFiles(settings.contentRoot)),
-      device_(settings.dataDir, BuildFacts::Current()),
+      device_(settings.dataDir, BuildFactsFor(settings)),
       urls_({}, settings.launchBrowser ? SpawnLauncher() : RecordOnly()),
       sdks_(WithDataDir(settings.sdks, settings.dataDir)),
       scene_(std::make_unique<Scene>()),

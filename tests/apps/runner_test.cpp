@@ -251,6 +251,26 @@ TEST(RunnerTest, AutoplayInAWindowWritesTheShotAfterItsLastFrame) {
   EXPECT_TRUE(fs::exists(png)) << run.output;
 }
 
+TEST(RunnerTest, DeveloperBuildKeepsTheConfigurationsOptionalLogsOn) {
+  const TempDir content;
+  fs::copy(ORVANE_SOURCE_CONTENT, content.Path(), fs::copy_options::recursive);
+  std::string config = Read(content / "OVConfigData.json");
+  const std::string off = "\"activeLogs\": 0";
+  ASSERT_NE(config.find(off), std::string::npos);
+  config.replace(config.find(off), off.size(), "\"activeLogs\": 1");
+  Write(content / "OVConfigData.json", config);
+  const auto run = [&](std::vector<std::string> extra) {
+    const TempDir data;
+    std::vector<std::string> arguments{"--headless", "--frames", "3", "--content", content.Path().string(),
+                                       "--data-dir", data.Path().string()};
+    arguments.insert(arguments.end(), extra.begin(), extra.end());
+    return Launch(arguments);
+  };
+  // This suite is built with NDEBUG, so only the flag makes it a test build.
+  EXPECT_THAT(run({}).err, Not(HasSubstr("[Velmora - Ressource Loader]")));
+  EXPECT_THAT(run({"--developer-build"}).err, HasSubstr("[Velmora - Ressource Loader]"));
+}
+
 // The autoplayer's own output: one line per attempt, the summary last.
 struct AutoplayRun {
   std::vector<std::string> attempts;
