@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/app/engine.h"
+#include "platform/app/frame_stats.h"
 #include "platform/app/headless_host.h"
 #include "platform/app/quit_signal.h"
 #include "platform/data/content.h"
@@ -164,7 +165,7 @@ void EndAutoplay(const Orvane::Autoplayer& bot) {
   std::fflush(stdout);
 }
 
-std::unique_ptr<engine::WindowHost> OpenWindow(const RunnerOptions& options) {
+std::unique_ptr<engine::WindowHost> OpenWindow(const RunnerOptions& options, engine::FrameStats* stats) {
   if (!engine::DisplayAvailable()) {
     engine::log::Info("no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY leads to one)");
     return nullptr;
@@ -174,7 +175,9 @@ std::unique_ptr<engine::WindowHost> OpenWindow(const RunnerOptions& options) {
                                    .fullscreen = options.fullscreen,
                                    .frames = options.frames,
                                    .screenshotPath = options.screenshot,
-                                   .renderer = {}});
+                                   .renderer = {},
+                                   .framesPerSecond = options.fps,
+                                   .stats = stats});
 }
 
 // Without a window a run still makes sense when it ends by itself and wants no picture;
@@ -228,11 +231,14 @@ int RunGame(const RunnerOptions& options) {
   const auto content = FindContent(options);
   if (!content || !SceneExists(*content, options.scene)) return 1;
   if (!options.screenshot.empty() && !ScreenshotWritable(options.screenshot)) return 1;
+  std::optional<engine::FrameStats> stats;
+  if (options.stats) stats.emplace();
+  engine::FrameStats* const kept = stats ? &*stats : nullptr;
   // Declared before the window, which unwires itself from the engine and so must go first.
   std::optional<engine::Engine> engine;
   std::unique_ptr<engine::WindowHost> window;
   if (!options.headless) {
-    window = OpenWindow(options);
+    window = OpenWindow(options, kept);
     if (!window && !CanRunWithoutWindow(options)) return 1;
   }
 
@@ -246,6 +252,7 @@ int RunGame(const RunnerOptions& options) {
   settings.contentRoot = *content;
   settings.dataDir = dataDir;
   settings.audio = engine::AudioDeviceSettings{};
+  settings.sdks.ads = engine::LocalAdNetworkSettings::Realistic();
   settings.developerBuild = options.developerBuild;
   settings.logHeader = RunHeader(options, seed, dataDir, *content, window.get());
   engine.emplace(settings);
@@ -255,13 +262,21 @@ int RunGame(const RunnerOptions& options) {
   if (!engine->LoadScene(options.scene)) return 1;
   std::unique_ptr<Orvane::Autoplayer> bot;
   if (options.autoplay) bot = StartAutoplay(*engine, options, *seed);
+  // Every way out of a run that played frames says its statistics last.
+  const auto finish = [&](int exitCode) {
+    if (stats) {
+      std::printf("%s\n", stats->Line().c_str());
+      std::fflush(stdout);
+    }
+    return exitCode;
+  };
 
   if (window) {
     engine::UiDrawer ui(engine->GetResources().Files());
     window->Hooks().overlay = [&](const engine::Viewport& viewport) {
       ui.Draw(engine->Ui(), viewport, window->DrawableSize(), engine->GetClock().UnscaledTime());
     };
-    if (!bot) return window->Run(*engine);
+    if (!bot) return finish(window->Run(*engine));
     bool shotWritten = true;
     for (uint64_t frame = 0; KeepPlaying(*engine, *bot, frame, options); ++frame) {
       bot->BeforeFrame();
@@ -270,18 +285,22 @@ int RunGame(const RunnerOptions& options) {
     }
     EndAutoplay(*bot);
     engine->Quit();
-    return shotWritten ? 0 : 1;
+    return finish(shotWritten ? 0 : 1);
   }
   if (bot) {
     for (uint64_t frame = 0; KeepPlaying(*engine, *bot, frame, options); ++frame) {
       bot->BeforeFrame();
-      engine->RunFrame(kAutoplayFrameSeconds);
+      if (stats) {
+        stats->Time([&] { engine->RunFrame(kAutoplayFrameSeconds); });
+      } else {
+        engine->RunFrame(kAutoplayFrameSeconds);
+      }
     }
     EndAutoplay(*bot);
     engine->Quit();
-    return 0;
+    return finish(0);
   }
-  return engine::RunHeadless(*engine, {.frames = options.frames});
+  return finish(engine::RunHeadless(*engine, {.frames = options.frames, .stats = kept}));
 }
 
 }  // namespace orvane

@@ -125,6 +125,18 @@ ParsedOptions ParseRunnerOptions(const std::vector<std::string>& arguments, cons
       ->check(WindowSize());
   app.add_option("--screenshot", options.screenshot,
                  "Write the window's last frame as a PNG at this path, then quit (needs --frames)");
+  app.add_option("--fps", options.fps,
+                 "Frames per second of the window, 10 to 240, or 0 for as many as it can draw (default: the display's)")
+      ->check(CLI::Validator(
+          [](const std::string& text) -> std::string {
+            int fps = -1;
+            const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), fps);
+            if (error != std::errc{} || end != text.data() + text.size() || (fps != 0 && (fps < 10 || fps > 240))) {
+              return text + " is not 0 or a whole number from 10 to 240";
+            }
+            return {};
+          },
+          "", ""));
   app.add_flag("--autoplay", options.autoplay,
                "Let the game play itself: one line per level attempt, then a summary; exits 0");
   app.add_option("--levels", options.levels,
@@ -133,6 +145,9 @@ ParsedOptions ParseRunnerOptions(const std::vector<std::string>& arguments, cons
   app.add_flag("--dump-prefs", options.dumpPrefs, "Print every saved entry as key<TAB>kind<TAB>value and exit");
   app.add_flag("--developer-build", options.developerBuild,
                "Run as a tester's build: the configuration's optional logs stay on");
+  app.add_flag("--stats", options.stats,
+               "At exit, print 'stats frames N p50_ms X p99_ms X max_ms X over_16ms N' of each frame's work, "
+               "and in a window the mean 'draws N triangles N'");
 
   // CLI11 wants the arguments as C strings in reverse order when given a vector.
   std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());

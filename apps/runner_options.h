@@ -23,11 +23,15 @@ struct RunnerOptions {
   int windowWidth = 416;
   int windowHeight = 896;
   std::string screenshot;  // PNG written after the last of --frames
+  // Frames per second of the window (0: as fast as it can); none: the display's own pacing.
+  std::optional<int> fps;
   // The game plays itself through the touch input, level after level.
   bool autoplay = false;
   int levels = 10;  // attempts the autoplayer makes
   // Runs as a tester's build: the services keep their optional logs, as a debug build does.
   bool developerBuild = false;
+  // At exit, one line of frame times (and, in the window, draws and triangles).
+  bool stats = false;
 };
 
 // Sides a window may have, in logical pixels: smaller leaves the buttons too small to press,
