@@ -2,6 +2,7 @@
 
 #include "platform/data/instantiate.h"
 #include "platform/device/device_info.h"
+#include "platform/input/input_system.h"
 #include "platform/scene/log.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/scene_object.h"
@@ -51,6 +52,22 @@ void SettingsWindow::Show() {
 }
 
 const std::string& SettingsWindow::VersionLine() const { return _versionLine; }
+
+void SettingsWindow::OnEnable() {
+  if (auto* input = GetScene().Services().Find<engine::InputSystem>()) _back.Listen(input->Back(), [this] { Back(); });
+}
+
+void SettingsWindow::OnDisable() { _back.Stop(); }
+
+void SettingsWindow::Back() {
+  if (engine::SceneObject* testers = debugWindow.Get(); testers && testers->ActiveSelf()) {
+    testers->SetActive(false);
+  } else if (engine::SceneObject* languages = langsContent.Get(); languages && languages->ActiveSelf()) {
+    ShowMainPage();
+  } else if (engine::Button* close = bClose.Get(); !close || !close->Press()) {
+    Object().SetActive(false);
+  }
+}
 
 void SettingsWindow::ScaleCanvas() {
   engine::Canvas* canvas = Object().GetComponentInParent<engine::Canvas>();

@@ -73,6 +73,31 @@ TEST_F(SettingsTest, ListsEachLanguageOnceWithTheTemplateEntryForEnglish) {
   EXPECT_FALSE(Shown(window.langsContent.Get()));
 }
 
+TEST_F(SettingsTest, TheBackButtonClosesTheTestersWindowThenTheLanguagePageThenTheWindow) {
+  Languages({"EN", "FR"});
+  BootSettings();
+  SettingsWindow& window = Window();
+  engine::SceneObject& testers = GetScene().CreateObject("Debug", &window.Object());
+  window.debugWindow = testers;
+  ShowWindow();
+  world.Click(Must(window.bLang.Get()).Object());
+  const auto back = [&] {
+    world.GetEngine().Input().Back().Press();
+    world.RunFrames(1);
+  };
+
+  back();
+  EXPECT_FALSE(testers.ActiveSelf());
+  EXPECT_TRUE(Shown(window.langsContent.Get()));
+  back();
+  EXPECT_TRUE(Shown(window.buttonsParent.Get()));
+  EXPECT_FALSE(Shown(window.langsContent.Get()));
+  EXPECT_TRUE(window.Object().ActiveSelf());
+  back();
+  EXPECT_FALSE(window.Object().ActiveSelf());
+  EXPECT_FALSE(world.GetEngine().Input().Back().HasListener()) << "a closed window answers nothing";
+}
+
 class SoundRowTest : public SettingsTest {
  protected:
   SoundRowTest() {
