@@ -93,10 +93,16 @@ class MenuUpgrade : public AMenu {
   engine::Routine UpgradeAmoutFilled(engine::Ref<engine::Image> gauge, int lvl);
   void Continue();
   void ShowPrice(const UpgradeUi& row, int level) const;
+  // A coin button the balance does not cover is shown disabled. Run on every change of the
+  // balance: the win's plain reward is paid just after the screen opens, and a buy spends.
+  void ShowAffordable();
 
   std::vector<engine::RoutineId> _allRoutines;
   // The gauge animation of each row, by row index.
   std::vector<engine::RoutineId> _rowFills;
+  // The power each row shows, by row index.
+  std::vector<Power_e> _rowPowers;
+  bool _listensToCoins = false;
 };
 
 }  // namespace Orvane

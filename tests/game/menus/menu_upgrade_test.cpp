@@ -81,11 +81,14 @@ TEST(MenuUpgrade, CoinsBuyALevelOnlyWhenTheyCoverThePrice) {
   UpgradeScreen screen(world);
   world.data().AddCoins(1999);
   screen.Show({Power_e::Time});
+  const auto coinButton = [&]() -> engine::Button& { return world.Get<engine::Button>(screen.Row(0) + "/Coins Button"); };
+  EXPECT_FALSE(coinButton().interactable) << "shown disabled while the balance falls short";
   screen.BuyWithCoins(0);
   EXPECT_EQ(world.data().GetCoins(), 1999) << "too few coins: nothing happens";
   EXPECT_EQ(world.game().GetPowerLevel(Power_e::Time), 0);
 
   world.data().AddCoins(1);
+  EXPECT_TRUE(coinButton().interactable);
   screen.BuyWithCoins(0);
   EXPECT_EQ(world.data().GetCoins(), 0);
   EXPECT_EQ(world.game().GetPowerLevel(Power_e::Time), 1);
