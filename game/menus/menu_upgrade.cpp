@@ -107,7 +107,10 @@ void MenuUpgrade::SetUI(Power_e power, UpgradeUi& row) {
   engine::Image* gauge = row.Ifilled.Get();
   if (const PowerUI* look = GetPowerUI(power)) {
     if (gauge) gauge->sprite = look->Sprite;
-    if (engine::Image* stone = row.Istone.Get()) stone->color = look->color;
+    if (engine::Image* stone = row.Istone.Get()) {
+      stone->color = look->color;
+      stone->sprite = look->Icon;
+    }
   }
   if (gauge) gauge->SetFillAmount(static_cast<float>(level) * kFillPerLevel);
   engine::Button* byAd = row.Bbutton.Get();

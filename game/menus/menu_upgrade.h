@@ -53,11 +53,13 @@ class MenuUpgrade : public AMenu {
     Power_e Power = Power_e::Soul;
     std::string Sprite;  // the gauge's picture
     glm::vec4 color{1.0f};  // of the stone
+    std::string Icon;  // the stone's picture, white so that `color` tints it; none paints a square
 
     void Describe(auto& fields) {
       fields.Field("Power", Power);
       fields.Field("Sprite", Sprite);
       fields.Field("color", color);
+      fields.Field("Icon", Icon);
     }
   };
 

@@ -60,6 +60,7 @@ TEST(MenuUpgrade, ShowsEachLevelWithItsPriceAndGauge) {
   MenusWorld world(Powers({0, 1, 2, 3}));
   UpgradeScreen screen(world);
   screen.Show({Power_e::Time, Power_e::Reality, Power_e::Space});
+  EXPECT_EQ(world.Get<engine::Image>(screen.Row(1) + "/Stone").sprite, "Sprites/Powers/PowerReality") << "the power's icon";
   EXPECT_EQ(screen.Price(0), "5000");
   EXPECT_NEAR(screen.Fill(0), 1 / 3.0f, 1e-5f);
   EXPECT_EQ(screen.Price(1), "12500");
