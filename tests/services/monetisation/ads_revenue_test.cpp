@@ -51,10 +51,11 @@ class AdsRevenueTest : public AdsWorld {
     ad.revenue = revenue;
     this->network().interstitialEvents.revenuePaid.Invoke(ad.adUnitId, ad);
   }
+  // The impressions paid by Pay; the local network's own banner pays meanwhile too.
   std::vector<nlohmann::ordered_json> Impressions() {
     std::vector<nlohmann::ordered_json> found;
     for (const engine::JournalEntry& entry : world.GetEngine().Sdks().appAnalytics.Journal().Entries()) {
-      if (entry.name == "ad_impression") found.push_back(entry.parameters);
+      if (entry.name == "ad_impression" && entry.parameters["ad_source"] == "Net") found.push_back(entry.parameters);
     }
     return found;
   }
