@@ -28,6 +28,16 @@ std::optional<double> BidPrice(const std::map<std::string, std::string>& extras)
 
 }  // namespace
 
+LocalAdNetworkSettings LocalAdNetworkSettings::Realistic() {
+  LocalAdNetworkSettings settings;
+  settings.fillRate = 0.9;
+  settings.loadFailureRate = 0.03;
+  settings.displayFailureRate = 0.02;
+  settings.loadLatencySeconds = 1.5;
+  settings.networkNames = {"Local Network", "Local Video Exchange", "Local Display"};
+  return settings;
+}
+
 LocalAdNetwork::LocalAdNetwork(LocalAdNetworkSettings settings, AdPresenter& presenter)
     : settings_(std::move(settings)), presenter_(&presenter) {}
 
@@ -218,7 +228,7 @@ void LocalAdNetwork::ShowBanner(const std::string& adUnitId) {
   }
   found->second.visible = true;
   if (!found->second.loaded) return;
-  presenter_->ShowBanner(found->second.ad.networkName);
+  presenter_->ShowBanner(found->second.ad.networkName, [this, adUnitId] { ClickBanner(adUnitId); });
   if (!found->second.impressionPaid) PayBannerImpression(adUnitId, found->second);
 }
 
@@ -267,7 +277,7 @@ void LocalAdNetwork::LoadBanner(const std::string& adUnitId) {
     const AdInfo ad = loading.ad;
     bannerEvents.loaded.Invoke(adUnitId, ad);
     if (!loading.visible) return;
-    presenter_->ShowBanner(ad.networkName);
+    presenter_->ShowBanner(ad.networkName, [this, adUnitId] { ClickBanner(adUnitId); });
     if (!loading.impressionPaid) PayBannerImpression(adUnitId, loading);
   });
 }

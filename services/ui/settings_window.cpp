@@ -36,6 +36,19 @@ void SettingsWindow::Awake() {
   Object().SetActive(false);
 }
 
+void SettingsWindow::OnEnable() {
+  if (auto* input = GetScene().Services().Find<engine::InputSystem>()) _back.Listen(input->Back(), [this] { Back(); });
+}
+
+void SettingsWindow::Back() {
+  const engine::SceneObject* languages = langsContent.Get();
+  if (languages && languages->ActiveSelf()) {
+    ShowMainPage();
+  } else {
+    Object().SetActive(false);
+  }
+}
+
 void SettingsWindow::Init() {
   ScaleCanvas();
   InitLanguages();
@@ -44,6 +57,7 @@ void SettingsWindow::Init() {
   InitSounds();
   InitVersion();
   ShowPanelIfAnyRow();
+  if (SettingsDebugWindow* debug = debugWindow.Get()) debug->Init();
 }
 
 void SettingsWindow::Show() {
@@ -52,22 +66,6 @@ void SettingsWindow::Show() {
 }
 
 const std::string& SettingsWindow::VersionLine() const { return _versionLine; }
-
-void SettingsWindow::OnEnable() {
-  if (auto* input = GetScene().Services().Find<engine::InputSystem>()) _back.Listen(input->Back(), [this] { Back(); });
-}
-
-void SettingsWindow::OnDisable() { _back.Stop(); }
-
-void SettingsWindow::Back() {
-  if (engine::SceneObject* testers = debugWindow.Get(); testers && testers->ActiveSelf()) {
-    testers->SetActive(false);
-  } else if (engine::SceneObject* languages = langsContent.Get(); languages && languages->ActiveSelf()) {
-    ShowMainPage();
-  } else if (engine::Button* close = bClose.Get(); !close || !close->Press()) {
-    Object().SetActive(false);
-  }
-}
 
 void SettingsWindow::ScaleCanvas() {
   engine::Canvas* canvas = Object().GetComponentInParent<engine::Canvas>();
@@ -214,7 +212,9 @@ void SettingsWindow::InitVersion() {
 
 void SettingsWindow::OnVersionTap() {
   const double now = engine::ClockOf(GetScene()).UnscaledTime();
-  if (now - _versionLastClick < DOUBLE_TAP_SECONDS) SetActive(debugWindow, true);
+  if (SettingsDebugWindow* debug = debugWindow.Get(); debug && now - _versionLastClick < DOUBLE_TAP_SECONDS) {
+    debug->Object().SetActive(true);
+  }
   _versionLastClick = now;
 }
 

@@ -19,6 +19,7 @@
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
 #include "services/ui/lang_selector.h"
+#include "services/ui/settings_debug_window.h"
 
 namespace Orvane::Velmora {
 
@@ -53,7 +54,7 @@ class SettingsWindow : public engine::Component {
   engine::Asset<engine::Template> langSelectorTemplate;
   engine::Ref<engine::Text> tVersion;
   engine::Ref<engine::Button> bVersion;
-  engine::Ref<engine::SceneObject> debugWindow;
+  engine::Ref<SettingsDebugWindow> debugWindow;
 
   // Builds the window once, after it is created; a replacement window may extend it.
   virtual void Init();
@@ -88,10 +89,9 @@ class SettingsWindow : public engine::Component {
  protected:
   // Takes the services root and hides the window.
   void Awake() override;
-  // While shown, the back button closes what is on top: the testers' window, the language page,
-  // then the window itself.
+  // While shown, the back button leaves the language page, then closes the window.
   void OnEnable() override;
-  void OnDisable() override;
+  void OnDisable() override { _back.Stop(); }
 
  private:
   struct Row {

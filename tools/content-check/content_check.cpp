@@ -13,6 +13,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 
+#include "game/core/power.h"
 #include "game/game_startup.h"
 #include "platform/app/engine.h"
 #include "platform/data/component_types.h"
@@ -28,9 +29,6 @@ using engine::TemplateComponent;
 using engine::TemplateObject;
 using nlohmann::json;
 
-constexpr std::array<std::string_view, 6> kPowerNames{"Soul", "Time", "Reality", "Space", "Mind", "Power"};
-constexpr int kReality = 2;
-constexpr int kPower = 5;
 // The tags the game compares with, and the camera's customary one; anything else is a
 // misspelling, except the end walls' tags, which the wave tests for containing "WallEnd".
 const std::set<std::string, std::less<>> kKnownTags{"Untagged", "Player",     "Obstacle", "Destroyer",
@@ -264,7 +262,7 @@ class Checker {
       }
       if (const TemplateComponent* door = Component(object, "Door")) {
         const int power = Value(*door, "_power", -1);
-        if (power == kReality || power == kPower) actingDoors.push_back(&node);
+        if (power == static_cast<int>(Power_e::Reality) || power == static_cast<int>(Power_e::Power)) actingDoors.push_back(&node);
       }
       if (!ground && Component(object, "Ground")) ground = &node;
       if (!finish && object.tag == "Finish") finish = &node;

@@ -73,12 +73,11 @@ TEST_F(SettingsTest, ListsEachLanguageOnceWithTheTemplateEntryForEnglish) {
   EXPECT_FALSE(Shown(window.langsContent.Get()));
 }
 
-TEST_F(SettingsTest, TheBackButtonClosesTheTestersWindowThenTheLanguagePageThenTheWindow) {
+// The testers' window inside it answers the back button itself, being shown later.
+TEST_F(SettingsTest, TheBackButtonLeavesTheLanguagePageThenClosesTheWindow) {
   Languages({"EN", "FR"});
   BootSettings();
   SettingsWindow& window = Window();
-  engine::SceneObject& testers = GetScene().CreateObject("Debug", &window.Object());
-  window.debugWindow = testers;
   ShowWindow();
   world.Click(Must(window.bLang.Get()).Object());
   const auto back = [&] {
@@ -86,9 +85,6 @@ TEST_F(SettingsTest, TheBackButtonClosesTheTestersWindowThenTheLanguagePageThenT
     world.RunFrames(1);
   };
 
-  back();
-  EXPECT_FALSE(testers.ActiveSelf());
-  EXPECT_TRUE(Shown(window.langsContent.Get()));
   back();
   EXPECT_TRUE(Shown(window.buttonsParent.Get()));
   EXPECT_FALSE(Shown(window.langsContent.Get()));
@@ -181,8 +177,7 @@ TEST_F(SettingsTest, ADoubleTapOnTheVersionLineOpensTheTestersWindow) {
   Languages({"EN"});
   BootSettings();
   SettingsWindow& window = Window();
-  engine::SceneObject& debug = GetScene().CreateObject("Debug", &window.Object());
-  window.debugWindow = debug;
+  engine::SceneObject& debug = Must(window.debugWindow.Get()).Object();
   for (const double gap : {0.25, 0.35, 0.5}) {
     ShowWindow();
     debug.SetActive(false);
