@@ -18,6 +18,7 @@
 #include "platform/window/window_host.h"
 #include "game/autoplay/autoplayer.h"
 #include "game/game_startup.h"
+#include "services/monetisation/request_manager.h"
 #include "services/services_startup.h"
 
 namespace orvane {
@@ -135,6 +136,7 @@ int RunGame(const RunnerOptions& options) {
   settings.dataDir = dataDir;
   settings.audio = engine::AudioDeviceSettings{};
   engine::Engine engine(settings);
+  if (!options.servicesUrl.empty()) Orvane::Velmora::RequestManager::OverrideServerAddress(options.servicesUrl);
   // The services root lives across scenes, so it comes before the first one.
   Orvane::Velmora::StartServices(engine.GetScene());
   Orvane::RegisterGame();

@@ -6,6 +6,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "services/monetisation/request_manager.h"
+
 namespace orvane {
 
 ParsedOptions ParseRunnerOptions(const std::vector<std::string>& arguments, const std::string& version) {
@@ -39,6 +41,12 @@ ParsedOptions ParseRunnerOptions(const std::vector<std::string>& arguments, cons
                "Let the game play itself: one line per level attempt, then a summary; exits 0");
   auto* levels = app.add_option("--levels", options.levels, "Level attempts the autoplayer makes (default 10); a loss counts")
                      ->check(CLI::Range(1, std::numeric_limits<int>::max(), "POSITIVE"));
+  app.add_option("--services-url", options.servicesUrl,
+                 "Game-services server to upload sessions to, ending in /v (default: the configured one)")
+      ->check([](const std::string& url) -> std::string {
+        if (Orvane::Velmora::RequestManager::IsServerAddress(url)) return {};
+        return "expected the server's address ending in /v, as http://127.0.0.1:8080/v";
+      });
   app.add_flag("--dump-prefs", options.dumpPrefs, "Print every saved entry as key<TAB>kind<TAB>value and exit");
 
   // CLI11 wants the arguments as C strings in reverse order when given a vector.

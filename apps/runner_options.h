@@ -24,6 +24,8 @@ struct RunnerOptions {
   // The game plays itself through the touch input, level after level.
   bool autoplay = false;
   int levels = 10;  // attempts the autoplayer makes
+  // The game-services server in place of the configured one; ends in "/v".
+  std::string servicesUrl;
 };
 
 struct ParsedOptions {

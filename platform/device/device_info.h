@@ -22,7 +22,7 @@ struct BuildFacts {
   bool debugBuild = false;    // built without NDEBUG
   bool developerBuild = false;  // a tester's build, set by the host's flag
 
-  // This build's version and debug flag; the identifier and installer are the host's to fill.
+  // This build's version, identifier and debug flag; the installer is the host's to fill.
   static BuildFacts Current();
 };
 
@@ -42,6 +42,8 @@ class DeviceInfo {
   void SetSystemLanguage(std::string name) { language_ = std::move(name); }
 
   const std::string& DeviceId() const { return deviceId_; }
+  // The folder the game keeps its files in (the device id, the stores, the logs).
+  const std::filesystem::path& DataDir() const { return dataDir_; }
   const MachineFacts& Machine() const { return machine_; }
   const BuildFacts& Build() const { return build_; }
 
@@ -57,6 +59,7 @@ class DeviceInfo {
  private:
   glm::ivec2 screenSize_{0, 0};
   std::string language_;
+  std::filesystem::path dataDir_;
   std::string deviceId_;
   MachineFacts machine_;
   BuildFacts build_;

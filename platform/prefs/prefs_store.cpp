@@ -3,13 +3,13 @@
 #include <sqlite3.h>
 
 #include <cmath>
-#include <ctime>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
 #include <type_traits>
 #include <utility>
 
+#include "platform/prefs/sqlite_file.h"
 #include "platform/scene/log.h"
 
 namespace engine {
@@ -34,32 +34,10 @@ using Statement = std::unique_ptr<sqlite3_stmt, SqliteCloser>;
 // A damaged file is set aside and replaced; any other failure means no store can be made.
 enum class OpenStatus { Ok, Corrupt, Failed };
 
-bool IsCorruption(int rc) {
-  const int primary = rc & 0xff;
-  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
-}
-
 template <typename T>
 const T* Find(const Cache& cache, const std::string& key) {
   const auto found = cache.find(key);
   return found == cache.end() ? nullptr : std::get_if<T>(&found->second);
-}
-
-// Moves the damaged file and its journal files aside. The journals keep SQLite's "-wal" and
-// "-shm" naming so the kept copy still opens with them; the journals must go too, or SQLite
-// would replay the old journal into the fresh store. Returns the kept path, empty on failure.
-std::string SetAside(const std::string& path, std::error_code& error) {
-  const std::string base = path + ".corrupt-" + std::to_string(std::time(nullptr));
-  std::string kept = base;
-  for (int attempt = 2; std::filesystem::exists(kept); ++attempt) kept = base + "-" + std::to_string(attempt);
-  std::filesystem::rename(path, kept, error);
-  if (error) return {};
-  for (const char* journal : {"-wal", "-shm"}) {
-    if (!std::filesystem::exists(path + journal)) continue;
-    std::filesystem::rename(path + journal, kept + journal, error);
-    if (error) return {};
-  }
-  return kept;
 }
 
 }  // namespace
@@ -84,7 +62,7 @@ struct PrefsStore::Database {
 
 OpenStatus PrefsStore::Database::Failure(int rc) {
   error = db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(rc);
-  return IsCorruption(rc) ? OpenStatus::Corrupt : OpenStatus::Failed;
+  return sqlite_file::IsCorruption(rc) ? OpenStatus::Corrupt : OpenStatus::Failed;
 }
 
 int PrefsStore::Database::Prepare(const char* sql, Statement& statement) {
@@ -190,7 +168,7 @@ std::unique_ptr<PrefsStore> PrefsStore::Open(const std::string& path) {
     // as found. The file must be closed before it moves.
     sqlite3_db_config(database->db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     database = std::make_unique<Database>();
-    const std::string kept = SetAside(path, error);
+    const std::string kept = sqlite_file::SetAside(path, error);
     if (kept.empty()) {
       log::Error("prefs: " + path + " is damaged (" + reason + ") and cannot be moved aside: " + error.message());
       return nullptr;

@@ -10,6 +10,7 @@
 #include <ctime>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <thread>
 
 #include "platform/scene/log.h"
@@ -67,7 +68,9 @@ struct Collector::State {
     }
     const char* schema =
         "CREATE TABLE IF NOT EXISTS posts (id INTEGER PRIMARY KEY AUTOINCREMENT, path TEXT NOT NULL, "
-        "received_at TEXT NOT NULL, body TEXT NOT NULL)";
+        "received_at TEXT NOT NULL, body TEXT NOT NULL);"
+        "CREATE TABLE IF NOT EXISTS sessions (id INTEGER PRIMARY KEY AUTOINCREMENT, session_key TEXT NOT NULL "
+        "UNIQUE, received_at TEXT NOT NULL, body TEXT NOT NULL);";
     if (sqlite3_exec(db, schema, nullptr, nullptr, nullptr) != SQLITE_OK) {
       log::Error("Collector: cannot create the table in \"" + path + "\": " + sqlite3_errmsg(db));
       return false;
@@ -92,7 +95,56 @@ struct Collector::State {
     return done ? sqlite3_last_insert_rowid(db) : 0;
   }
 
+  // True when the row was written, false when the key was stored already; null on failure.
+  std::optional<bool> StoreSession(const std::string& key, const std::string& body) {
+    const std::lock_guard lock(mutex);
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, "INSERT OR IGNORE INTO sessions (session_key, received_at, body) VALUES (?, ?, ?)", -1,
+                           &statement, nullptr) != SQLITE_OK) {
+      return std::nullopt;
+    }
+    const std::string now = UtcNow();
+    sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(statement, 2, now.data(), static_cast<int>(now.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(statement, 3, body.data(), static_cast<int>(body.size()), SQLITE_TRANSIENT);
+    const bool done = sqlite3_step(statement) == SQLITE_DONE;
+    sqlite3_finalize(statement);
+    if (!done) return std::nullopt;
+    return sqlite3_changes(db) > 0;
+  }
+
+  // Waits while `path` is the hanging one; false when the collector stopped meanwhile.
+  bool HoldIfHanging(const std::string& path) {
+    std::unique_lock lock(mutex);
+    if (hangPath.empty() || path != hangPath) return true;
+    released.wait(lock, [&] { return stopping; });
+    return false;
+  }
+
+  void ServeSession(const httplib::Request& request, httplib::Response& response) {
+    const auto reply = [&response](int code, const nlohmann::json& json) {
+      response.status = code;
+      response.set_content(json.dump(), "application/json");
+    };
+    if (!HoldIfHanging(request.path)) return reply(503, {{"ok", false}, {"error", "collector stopped"}});
+    const int code = status.load();
+    if (code < 200 || code >= 300) return reply(code, {{"ok", false}, {"status", code}});
+    const nlohmann::json document = nlohmann::json::parse(request.body, nullptr, false);
+    if (document.is_discarded()) return reply(400, {{"ok", false}, {"error", "body is not valid JSON"}});
+    const auto session = document.find("session");
+    const nlohmann::json* key = nullptr;
+    if (document.is_object() && session != document.end() && session->is_object()) {
+      const auto found = session->find("key");
+      if (found != session->end() && found->is_string() && !found->get_ref<const std::string&>().empty()) key = &*found;
+    }
+    if (!key) return reply(400, {{"ok", false}, {"error", "no session.key in the document"}});
+    const std::optional<bool> stored = StoreSession(key->get<std::string>(), request.body);
+    if (!stored) return reply(500, {{"ok", false}, {"error", "could not store the document"}});
+    reply(code, {{"ok", true}, {"stored", *stored}});
+  }
+
   void Serve(const httplib::Request& request, httplib::Response& response) {
+    if (request.path == kSessionPath) return ServeSession(request, response);
     const auto reply = [&response](int code, const nlohmann::json& json) {
       response.status = code;
       response.set_content(json.dump(), "application/json");
@@ -180,6 +232,42 @@ std::vector<CollectedPost> Collector::Received() const {
     rows.push_back({sqlite3_column_int64(statement, 0), Column(statement, 1), Column(statement, 2), Column(statement, 3)});
   }
   sqlite3_finalize(statement);
+  return rows;
+}
+
+namespace {
+
+std::vector<CollectedSession> SelectSessions(sqlite3* db) {
+  std::vector<CollectedSession> rows;
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_prepare_v2(db, "SELECT id, session_key, received_at, body FROM sessions ORDER BY id", -1, &statement,
+                         nullptr) != SQLITE_OK) {
+    return rows;
+  }
+  while (sqlite3_step(statement) == SQLITE_ROW) {
+    rows.push_back({sqlite3_column_int64(statement, 0), Column(statement, 1), Column(statement, 2), Column(statement, 3)});
+  }
+  sqlite3_finalize(statement);
+  return rows;
+}
+
+}  // namespace
+
+std::vector<CollectedSession> Collector::Sessions() const {
+  const std::lock_guard lock(state_->mutex);
+  return state_->db ? SelectSessions(state_->db) : std::vector<CollectedSession>{};
+}
+
+std::optional<std::vector<CollectedSession>> Collector::ReadSessions(const std::string& dbPath) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(dbPath.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    log::Error("Collector: cannot read the store \"" + dbPath + "\": " + sqlite3_errmsg(db));
+    sqlite3_close(db);
+    return std::nullopt;
+  }
+  // A store made before sessions had their table has none to give.
+  std::vector<CollectedSession> rows = SelectSessions(db);
+  sqlite3_close(db);
   return rows;
 }
 
