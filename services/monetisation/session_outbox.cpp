@@ -73,7 +73,8 @@ void SessionOutbox::Pump() {
   const std::string url = requests->GetUrlEmpty(kSessionPath);
   if (url.empty()) {
     if (!_saidNoServer) {
-      engine::log::Warning("[Velmora - Analytics] no game-services server configured: session documents wait in " +
+      // The desktop's own configuration names no server: waiting is the normal case there.
+      engine::log::Info("[Velmora - Analytics] no game-services server configured: session documents wait in " +
                            _store->Path());
       _saidNoServer = true;
     }

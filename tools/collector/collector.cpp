@@ -140,6 +140,11 @@ struct Collector::State {
     if (!key) return reply(400, {{"ok", false}, {"error", "no session.key in the document"}});
     const std::optional<bool> stored = StoreSession(key->get<std::string>(), request.body);
     if (!stored) return reply(500, {{"ok", false}, {"error", "could not store the document"}});
+    if (!options.replyText.empty()) {
+      response.status = code;
+      response.set_content(options.replyText, "text/plain");
+      return;
+    }
     reply(code, {{"ok", true}, {"stored", *stored}});
   }
 

@@ -27,6 +27,7 @@ struct CollectorOptions {
   int status = 200;          // answered to every valid POST
   int port = 0;              // on 127.0.0.1; 0 picks any free port
   std::string hangPath{};    // POSTs to this path are stored but never answered (until Stop)
+  std::string replyText{};   // when set, answered to session documents in place of the JSON reply
 };
 
 // Where the game posts its session documents.
