@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "platform/data/enum_range.h"
+
 namespace Orvane {
 
 enum class CharacterType : int32_t {
@@ -17,5 +19,8 @@ enum class CharacterType : int32_t {
   RirizeColorful = 8,
   Count = 9,
 };
+constexpr engine::EnumRange FieldRange(CharacterType) {
+  return engine::EnumRange::Values(0, static_cast<int>(CharacterType::Count) - 1);
+}
 
 }  // namespace Orvane

@@ -73,12 +73,7 @@ void Game::Start() {
 
 void Game::SetState(States value) {
   if (value == _state) return;
-  // The map has already said what it lacks, when its copy was made.
-  if (const Map* level = map.Get(); value == States::Playing && level && !level->Playable()) {
-    engine::log::Warning("[Game] " + level->Object().Name() + " cannot be played: the level does not start",
-                         Object().Name());
-    return;
-  }
+  if (value == States::Playing && !LevelReady()) return;
   _state = value;
   onStateChange.Invoke(value);
   switch (value) {
@@ -97,6 +92,22 @@ void Game::SetState(States value) {
     case States::None:
       break;
   }
+}
+
+bool Game::LevelReady() const {
+  const Map* level = map.Get();
+  if (!level) {
+    // The loader has already named the map it could not read.
+    engine::log::Warning("[Game] there is no level to play: the game stays on the home screen", Object().Name());
+    return false;
+  }
+  if (!level->Playable()) {
+    // The map has already said what it lacks, when its copy was made.
+    engine::log::Warning("[Game] " + level->Object().Name() + " cannot be played: the level does not start",
+                         Object().Name());
+    return false;
+  }
+  return true;
 }
 
 void Game::OnHome() {

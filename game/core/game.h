@@ -87,6 +87,8 @@ class Game : public OVBehaviour {
 
  private:
   void HideAllMenus();
+  // Whether a level is in place that can be played; says why not in the log.
+  bool LevelReady() const;
   void OnHome();
   void OnPlaying();
   void OnLose();

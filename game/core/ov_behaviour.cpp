@@ -36,10 +36,10 @@ void OVBehaviour::Awake() {
 
 void OVBehaviour::OnApplicationQuit() { isQuitting = true; }
 
-void OVBehaviour::PlayEffect(std::string_view name, float pitch) const {
+void OVBehaviour::PlayEffect(std::string_view name, float pitch, float volume) const {
   const Velmora::OVManager* root = OVMANAGER.Get();
   if (Velmora::SoundManager* sound = root ? root->soundManager().Get() : nullptr) {
-    sound->PlayEffect(name, 1.0f, pitch, "", Velmora::SoundManager::DEFAULT_DELTA);
+    sound->PlayEffect(name, volume, pitch, "", Velmora::SoundManager::DEFAULT_DELTA);
   }
 }
 

@@ -55,9 +55,9 @@ class OVBehaviour : public engine::Component {
   // deactivated or destroyed first.
   void InvokeCallback(float delay, std::function<void()> lambda, bool unscaleTime = false);
 
-  // How the game plays every effect: volume 1, no key, the usual 0.03 s spacing. Nothing happens
-  // in a scene without the services' sound manager.
-  void PlayEffect(std::string_view name, float pitch = 1.0f) const;
+  // How the game plays every effect: no key, the usual 0.03 s spacing, full volume unless told.
+  // Nothing happens in a scene without the services' sound manager.
+  void PlayEffect(std::string_view name, float pitch = 1.0f, float volume = 1.0f) const;
   // The light impact preset with the usual spacing and no key; nothing without the services.
   void LightImpact() const;
 

@@ -86,7 +86,10 @@ void Door::HideDoor() {
     if (!object) continue;
     engine::Node& node = object->Transform();
     const glm::vec3 flat{node.LocalScale().x, 0.0f, node.LocalScale().z};
-    tweens.ScaleLocal(node, flat, kFoldSeconds).SetEase(engine::Ease::InBack);
+    // Flattened to nothing, a post's faces have no normal left to light and draw as black specks.
+    tweens.ScaleLocal(node, flat, kFoldSeconds).SetEase(engine::Ease::InBack).OnComplete([post = side] {
+      if (engine::SceneObject* folded = post.Get()) folded->SetActive(false);
+    });
   }
 }
 

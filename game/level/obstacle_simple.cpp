@@ -1,6 +1,5 @@
 #include "game/level/obstacle_simple.h"
 
-#include "game/player/character.h"
 #include "game/player/player.h"
 #include "platform/physics/collider.h"
 #include "platform/scene/scene_object.h"
@@ -9,9 +8,7 @@ namespace Orvane {
 
 void ObstacleSimple::OnCollisionEnter(engine::Collision& collision) {
   if (!collision.object.CompareTag("Player")) return;
-  if (Player* p = player().Get()) {
-    if (Character* character = p->character.Get()) character->Lose();
-  }
+  if (Player* p = player().Get()) p->LoseOnTouch(collision.object);
 }
 
 }  // namespace Orvane

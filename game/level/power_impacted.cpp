@@ -140,9 +140,7 @@ void PowerImpacted::OnTriggerEnter(engine::Collider& other) {
     engine::SendMessage(BodyObject(other), "DestroyMissile");
     DestroyObstacle();
   } else if (other.Object().CompareTag("Player") && Object().CompareTag("Obstacle")) {
-    if (Player* p = player().Get()) {
-      if (Character* character = p->character.Get()) character->Lose();
-    }
+    if (Player* p = player().Get()) p->LoseOnTouch(other.Object());
   }
 }
 

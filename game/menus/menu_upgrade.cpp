@@ -152,7 +152,12 @@ void MenuUpgrade::AddLevel(Power_e power, size_t row) {
   }
   // The menu may be hidden by the time a rewarded ad reports; the level counts all the same.
   if (Object().ActiveInHierarchy()) {
-    _allRoutines.push_back(engine::StartRoutine(*this, UpgradeAmoutFilled(ui.Ifilled, lp->level)));
+    // A second buy while the gauge still fills starts from where it is: two animations adding
+    // their steps would carry the gauge past the level bought.
+    _rowFills.resize(_AllUpgradeUi.size());
+    engine::StopRoutine(*this, _rowFills[row]);
+    _rowFills[row] = engine::StartRoutine(*this, UpgradeAmoutFilled(ui.Ifilled, lp->level));
+    _allRoutines.push_back(_rowFills[row]);
   } else if (engine::Image* gauge = ui.Ifilled.Get()) {
     gauge->SetFillAmount(static_cast<float>(lp->level) * kFillPerLevel);
   }

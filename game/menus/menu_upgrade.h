@@ -95,6 +95,8 @@ class MenuUpgrade : public AMenu {
   void ShowPrice(const UpgradeUi& row, int level) const;
 
   std::vector<engine::RoutineId> _allRoutines;
+  // The gauge animation of each row, by row index.
+  std::vector<engine::RoutineId> _rowFills;
 };
 
 }  // namespace Orvane

@@ -71,6 +71,7 @@ void MenuWin::Awake() {
 void MenuWin::Display() {
   AMenu::Display();
   _tookReward = false;
+  if (engine::SceneObject* line = noBonus.Get()) line->SetActive(mult <= 0);
   engine::SceneObject* panel = coins.Get();
   if (!panel) return;
   if (mult <= 0) {

@@ -30,6 +30,8 @@ class MenuWin : public AMenu {
   glm::vec4 colorMult{1.0f};
   engine::Ref<engine::Button> bCoinsReward;
   engine::Ref<engine::Text> tMultx2;
+  // The line for a win without a reward; it shares the panel's place, so it shows only then.
+  engine::Ref<engine::SceneObject> noBonus;
 
   // Arms the reward of this win.
   void Display() override;
@@ -52,6 +54,7 @@ class MenuWin : public AMenu {
     fields.Field("colorMult", colorMult);
     fields.Field("bCoinsReward", bCoinsReward);
     fields.Field("tMultx2", tMultx2);
+    fields.Field("noBonus", noBonus);
   }
 
  protected:

@@ -43,7 +43,11 @@ void Cam::CamShake() {
   shake.randomness = 3.0f;
   shake.fadeOut = true;
   shake.snapping = false;
-  engine::TweensOf(GetScene()).ShakePosition(camera->Transform(), shake);
+  // A shake settles about where it finds the camera; one started mid-shake would take the shaken
+  // point as its rest, and a run of them (a row of broken walls) walks the camera away. The
+  // running one is finished first, which puts the camera back on its rest.
+  _shake.Complete();
+  _shake = engine::TweensOf(GetScene()).ShakePosition(camera->Transform(), shake);
 }
 
 void Cam::CamBoost() {

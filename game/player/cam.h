@@ -5,6 +5,7 @@
 #include <glm/vec3.hpp>
 
 #include "game/core/ov_behaviour.h"
+#include "platform/motion/tween.h"
 #include "platform/render/camera.h"
 #include "platform/scene/ref.h"
 #include "platform/scene/scene_object.h"
@@ -36,6 +37,7 @@ class Cam : public OVBehaviour {
 
  private:
   glm::vec3 _camPosBase{0.0f};
+  engine::Tween _shake;
 };
 
 }  // namespace Orvane

@@ -38,6 +38,11 @@ void Player::Start() {
     engine::log::Error("[Player] no joystick on the in-game menu: the character cannot be steered", Object().Name());
     return;
   }
+  // The in-game screen can go away under a held finger, and the joystick then reports no release:
+  // without this the next level's character would set off in the old direction untouched.
+  state->onStateChange.Add(*this, [this](Game::States now) {
+    if (now != Game::States::Playing) _pan = glm::vec2(0.0f);
+  });
   joystick->onMove.Add(*this, [this](glm::vec2 direction, UiJoystick::e_Action action) {
     Character* current = character.Get();
     if (!IsPlaying() || !current || !current->isAlive()) return;
@@ -61,13 +66,16 @@ bool Player::IsPlaying() const {
   return state && state->state() == Game::States::Playing;
 }
 
-bool Player::CanSteer() const {
+bool Player::IsFullScreenAdVisible() const {
   // The stand-in a host put in the scene speaks for the ads, as it does for the menus.
-  if (const MenuAds* standIn = GetScene().Services().Find<MenuAds>()) {
-    if (standIn->IsFullScreenVisible()) return false;
-  } else if (const Velmora::OVManager* root = ovManager().Get()) {
-    if (const Velmora::AdsManager* ads = root->adsManager().Get(); ads && ads->IsInterstitialOrRewardedVisible()) return false;
-  }
+  if (const MenuAds* standIn = GetScene().Services().Find<MenuAds>()) return standIn->IsFullScreenVisible();
+  const Velmora::OVManager* root = ovManager().Get();
+  const Velmora::AdsManager* ads = root ? root->adsManager().Get() : nullptr;
+  return ads && ads->IsInterstitialOrRewardedVisible();
+}
+
+bool Player::CanSteer() const {
+  if (IsFullScreenAdVisible()) return false;
   const Character* current = character.Get();
   return IsPlaying() && current && current->isAlive();
 }
@@ -113,6 +121,12 @@ void Player::Update() {
   if (position.x >= -half && position.x <= half) return;
   position.x = std::clamp(position.x, -half, half);
   node.SetPosition(position);
+}
+
+void Player::LoseOnTouch(const engine::SceneObject& toucher) {
+  Character* current = character.Get();
+  if (!IsPlaying() || !current || toucher.GetComponentInParent<Character>() != current) return;
+  current->Lose();
 }
 
 void Player::Stop() {

@@ -52,8 +52,14 @@ class Player : public OVBehaviour {
   void ChangeTargetCam(engine::Node& target);
   // The power at once, without a door's pause and pickup; for scene bindings.
   void GainStone(Power_e power);
+  // A deadly obstacle was touched by `toucher`: the current character loses, but only while
+  // playing and only when it is the one that touched. A character on its way out (replaced at
+  // a retry, removed only at the end of the frame) may still touch the fresh map's obstacles.
+  void LoseOnTouch(const engine::SceneObject& toucher);
 
   const glm::vec2& pan() const { return _pan; }
+  // An interstitial or rewarded ad covers the game: whatever moves on its own holds meanwhile.
+  bool IsFullScreenAdVisible() const;
 
   // Operations by name take no argument, so a binding that grants one power names it.
   void Describe(auto& fields) {

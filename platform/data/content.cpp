@@ -48,4 +48,18 @@ std::vector<std::string> ContentFiles::List(std::string_view folder, std::string
   return paths;
 }
 
+std::vector<std::string> ContentFiles::Folders(std::string_view folder) const {
+  std::vector<std::string> paths;
+  if (!folder.empty() && !IsValidResourcePath(folder)) return paths;
+  std::error_code error;
+  const std::filesystem::path directory = root_ / std::filesystem::path(std::string(folder));
+  for (const auto& entry : std::filesystem::directory_iterator(directory, error)) {
+    const std::string name = entry.path().filename().string();
+    if (!entry.is_directory(error) || name.empty() || name.front() == '.') continue;
+    paths.push_back(folder.empty() ? name : std::string(folder) + "/" + name);
+  }
+  std::sort(paths.begin(), paths.end());
+  return paths;
+}
+
 }  // namespace engine

@@ -27,6 +27,8 @@ class ContentFiles {
   // Resource paths (without extension) of the files with `extension` directly in `folder`,
   // sorted by name.
   std::vector<std::string> List(std::string_view folder, std::string_view extension) const;
+  // Resource paths of the folders directly in `folder`, sorted by name.
+  std::vector<std::string> Folders(std::string_view folder) const;
 
  private:
   std::filesystem::path root_;

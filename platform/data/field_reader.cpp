@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/data/json_text.h"
 #include "platform/scene/node.h"
 
 namespace engine {
@@ -40,6 +41,12 @@ void FieldReader::Finish() {
 
 void FieldReader::Fail(std::string_view message) { errors_.Add(file_, path_, message); }
 
+std::string FieldReader::DescribeRefusal(const EnumRange& range, int number) {
+  const std::string got = ", got " + std::to_string(number);
+  if (range.flags) return "expected a combination of the bits of " + std::to_string(range.last) + got;
+  return "expected one of " + std::to_string(range.first) + " to " + std::to_string(range.last) + got;
+}
+
 const RefTarget* FieldReader::FindTarget(const nlohmann::json& json) {
   if (json.is_null()) return nullptr;
   if (!json.is_string() || json.get_ref<const std::string&>().rfind('#', 0) != 0) {
@@ -58,6 +65,9 @@ void FieldReader::Read(const nlohmann::json& json, bool& value) {
 }
 
 void FieldReader::Read(const nlohmann::json& json, int64_t& value) {
+  if (json.is_number_unsigned() && json.get<uint64_t>() > static_cast<uint64_t>(INT64_MAX)) {
+    return Fail("integer out of range");
+  }
   if (json.is_number_integer()) {
     value = json.get<int64_t>();
     return;
@@ -84,6 +94,16 @@ void FieldReader::Read(const nlohmann::json& json, int& value) {
   value = static_cast<int>(wide);
 }
 
+void FieldReader::Read(const nlohmann::json& json, uint32_t& value) {
+  // Read wide so that a negative or oversized number is refused instead of wrapping.
+  int64_t wide = value;
+  const size_t errorsBefore = errors_.Lines().size();
+  Read(json, wide);
+  if (errors_.Lines().size() != errorsBefore) return;
+  if (wide < 0 || wide > int64_t{UINT32_MAX}) return Fail("integer out of range");
+  value = static_cast<uint32_t>(wide);
+}
+
 void FieldReader::Read(const nlohmann::json& json, double& value) {
   if (!json.is_number()) return Fail("expected a number");
   value = json.get<double>();
@@ -91,6 +111,7 @@ void FieldReader::Read(const nlohmann::json& json, double& value) {
 
 void FieldReader::Read(const nlohmann::json& json, float& value) {
   if (!json.is_number()) return Fail("expected a number");
+  if (!FitsFloat(json.get<double>())) return Fail("number out of range");
   value = json.get<float>();
 }
 
@@ -105,8 +126,9 @@ template <int N>
 bool ReadNumbers(const nlohmann::json& json, float* out) {
   if (!json.is_array() || json.size() != N) return false;
   for (int i = 0; i < N; ++i) {
-    if (!json[static_cast<size_t>(i)].is_number()) return false;
-    out[i] = json[static_cast<size_t>(i)].get<float>();
+    const nlohmann::json& number = json[static_cast<size_t>(i)];
+    if (!number.is_number() || !FitsFloat(number.get<double>())) return false;
+    out[i] = number.get<float>();
   }
   return true;
 }

@@ -5,6 +5,7 @@
 
 #include "platform/data/component_types.h"
 #include "platform/data/instantiate.h"
+#include "platform/data/json_text.h"
 #include "platform/scene/log.h"
 #include "platform/scene/node.h"
 
@@ -204,7 +205,7 @@ class TemplateParser {
   static bool ReadVector(const json& value, glm::vec3& vector) {
     if (!value.is_array() || value.size() != 3) return false;
     for (size_t i = 0; i < 3; ++i) {
-      if (!value[i].is_number()) return false;
+      if (!value[i].is_number() || !FitsFloat(value[i].get<double>())) return false;
       vector[static_cast<int>(i)] = value[i].get<float>();
     }
     return true;
@@ -261,15 +262,14 @@ void CheckByBuilding(Resources& resources, const Template& candidate, LoadErrors
 
 std::shared_ptr<const Template> ParseTemplate(Resources& resources, std::string_view path, std::string_view text,
                                               LoadErrors& errors) {
-  json root;
-  try {
-    root = json::parse(text);
-  } catch (const json::parse_error& error) {
-    errors.Add(path, "", std::string("malformed JSON: ") + error.what());
+  JsonError error;
+  const std::optional<json> root = ParseJsonText(text, error);
+  if (!root) {
+    errors.Add(path, error.path, "malformed JSON: " + error.message);
     return nullptr;
   }
   TemplateParser parser(resources, path, errors);
-  TemplateObject tree = parser.ParseRoot(root);
+  TemplateObject tree = parser.ParseRoot(*root);
   if (!errors.Empty()) return nullptr;
   std::set<std::pair<int, std::string>> seen;
   CheckDuplicateIds(tree, seen, path, errors);

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/data/json_text.h"
 #include "platform/data/resources.h"
 #include "platform/scene/log.h"
 #include "platform/scene/node.h"
@@ -38,8 +39,8 @@ class ClipReader {
     ok_ = false;
   }
   bool Number(const nlohmann::json& json, const std::string& where, float& out) {
-    if (!json.is_number()) {
-      Fail(where, "expected a number");
+    if (!json.is_number() || !FitsFloat(json.get<double>())) {
+      Fail(where, "expected a number within float range");
       return false;
     }
     out = json.get<float>();
@@ -47,7 +48,7 @@ class ClipReader {
   }
   bool Vector(const nlohmann::json& json, const std::string& where, glm::vec3& out) {
     if (!json.is_array() || json.size() != 3 || !std::all_of(json.begin(), json.end(), [](const auto& v) {
-          return v.is_number();
+          return v.is_number() && FitsFloat(v.template get<double>());
         })) {
       Fail(where, "expected [x, y, z]");
       return false;
@@ -103,10 +104,16 @@ std::shared_ptr<const AnimationClip> LoadAnimationClip(Resources& resources, std
     log::Error("animation clip " + std::string(path) + " not found");
     return nullptr;
   }
-  const nlohmann::json json = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
   ClipReader reader(path);
+  JsonError error;
+  const std::optional<nlohmann::json> parsed = ParseJsonText(*text, error);
+  if (!parsed) {
+    reader.Fail(error.path.empty() ? "/" : error.path, error.message);
+    return nullptr;
+  }
+  const nlohmann::json& json = *parsed;
   if (!json.is_object()) {
-    reader.Fail("/", json.is_discarded() ? "not valid JSON" : "expected an object");
+    reader.Fail("/", "expected an object");
     return nullptr;
   }
   auto clip = std::make_shared<AnimationClip>();

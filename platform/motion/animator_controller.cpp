@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/data/content.h"
+#include "platform/data/json_text.h"
 #include "platform/data/resources.h"
 #include "platform/scene/log.h"
 
@@ -42,9 +43,15 @@ std::shared_ptr<const AnimatorController> LoadAnimatorController(Resources& reso
     log::Error("animator controller " + std::string(path) + " not found");
     return nullptr;
   }
-  const nlohmann::json json = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
+  JsonError error;
+  const std::optional<nlohmann::json> parsed = ParseJsonText(*text, error);
+  if (!parsed) {
+    log::Error(prefix + (error.path.empty() ? "/" : error.path) + ": " + error.message);
+    return nullptr;
+  }
+  const nlohmann::json& json = *parsed;
   if (!json.is_object()) {
-    log::Error(prefix + (json.is_discarded() ? "not valid JSON" : "expected an object"));
+    log::Error(prefix + "expected an object");
     return nullptr;
   }
   for (const auto& [key, value] : json.items()) {
@@ -133,7 +140,8 @@ std::shared_ptr<const AnimatorController> LoadAnimatorController(Resources& reso
       }
       transition.value = entry.value("value", true);
     }
-    if (const auto exit = entry.find("exitTime"); exit != entry.end() && exit->is_number()) {
+    if (const auto exit = entry.find("exitTime"); exit != entry.end() && exit->is_number() &&
+                                                   FitsFloat(exit->get<double>())) {
       transition.exitTime = exit->get<float>();
     }
     if (parameter.empty() && !transition.exitTime) {

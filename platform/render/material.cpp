@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/data/json_text.h"
 #include "platform/data/resources.h"
 #include "platform/scene/log.h"
 
@@ -44,7 +45,7 @@ struct MaterialReader {
       return false;
     }
     for (size_t i = 0; i < json.size(); ++i) {
-      if (!json[i].is_number()) {
+      if (!json[i].is_number() || !FitsFloat(json[i].get<double>())) {
         Fail("/color/" + std::to_string(i), "expected a number");
         return false;
       }
@@ -62,10 +63,16 @@ std::shared_ptr<const Material> LoadMaterial(Resources& resources, std::string_v
     log::Error("material " + std::string(path) + " not found");
     return nullptr;
   }
-  const nlohmann::json json = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
   MaterialReader reader{path};
+  JsonError error;
+  const std::optional<nlohmann::json> parsed = ParseJsonText(*text, error);
+  if (!parsed) {
+    reader.Fail(error.path.empty() ? "/" : error.path, error.message);
+    return nullptr;
+  }
+  const nlohmann::json& json = *parsed;
   if (!json.is_object()) {
-    reader.Fail("/", json.is_discarded() ? "not valid JSON" : "expected an object");
+    reader.Fail("/", "expected an object");
     return nullptr;
   }
 
@@ -83,7 +90,7 @@ std::shared_ptr<const Material> LoadMaterial(Resources& resources, std::string_v
     } else if (key == "color") {
       reader.ReadColor(value, material->color_);
     } else if (key == "renderQueue") {
-      if (!value.is_number_integer()) {
+      if (!FitsInt(value)) {
         reader.Fail(where, "expected an integer");
       } else {
         material->renderQueue_ = value.get<int>();
@@ -94,9 +101,9 @@ std::shared_ptr<const Material> LoadMaterial(Resources& resources, std::string_v
         continue;
       }
       for (const auto& [name, entry] : value.items()) {
-        if (key == "floats" && entry.is_number()) {
+        if (key == "floats" && entry.is_number() && FitsFloat(entry.get<double>())) {
           material->floats_[name] = entry.get<float>();
-        } else if (key == "ints" && entry.is_number_integer()) {
+        } else if (key == "ints" && FitsInt(entry)) {
           material->ints_[name] = entry.get<int>();
         } else if (key == "tags" && entry.is_string()) {
           material->tags_[name] = entry.get<std::string>();

@@ -53,7 +53,7 @@ void SceneObject::SetParent(SceneObject* parent, Reparent mode) {
 
 SceneObject* SceneObject::FindChild(std::string_view name) const {
   for (const auto& child : children_) {
-    if (child->name_ == name) return child.get();
+    if (child->name_ == name && !child->destroyRequested_) return child.get();
   }
   return nullptr;
 }

@@ -201,15 +201,15 @@ struct SceneRenderer::Impl {
     glBindVertexArray(0);
   }
 
-  void LoadFont(const ContentFiles& files, const std::string& path) {
-    if (const auto bytes = files.Read(path, ".ttf")) {
-      font = TextLayout::FromTrueType(*bytes);
-      if (!font) log::Warning("font " + path + " is not a usable TrueType font; labels use the built-in block font");
-    } else {
-      log::Warning("font " + path + " not found; labels use the built-in block font");
+  void LoadFont(const ContentFiles& files, const GlyphSources& sources) {
+    const FontAssignment fonts = AssignGlyphs(files, sources, GlyphsInUse(files, sources), "World text");
+    font = TextLayout::FromFonts(fonts.fonts);
+    if (!font) {
+      log::Warning("World text: no font bakes; labels use the built-in block font");
+      font = TextLayout::BuiltIn();
     }
-    if (!font) font = TextLayout::BuiltIn();
     fontTexture = UploadTexture(font->AtlasWidth(), font->AtlasHeight(), 1, font->AtlasPixels().data());
+    font->ReleaseAtlasPixels();
   }
 
   // Sends what `scratch` holds through the unlit shader.
@@ -378,7 +378,7 @@ SceneRenderer::SceneRenderer(const ContentFiles& files, const SceneRendererSetti
   impl_->UploadMeshes();
   const uint8_t white[4] = {255, 255, 255, 255};
   impl_->white = UploadTexture(1, 1, 4, white);
-  impl_->LoadFont(files, settings.fontPath);
+  impl_->LoadFont(files, settings.glyphs);
   if (impl_->flat) {
     impl_->flat->Use();
     glUniform1i(impl_->flat->Uniform("u_texture"), 0);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/window/glyph_set.h"
 #include "platform/window/letterbox.h"
 
 namespace engine {
@@ -15,14 +16,14 @@ class ContentFiles;
 class Scene;
 
 struct SceneRendererSettings {
-  // The TrueType font world text is drawn with, as a content path without ".ttf".
-  std::string fontPath = "Fonts/DejaVuSans";
+  // The fonts world text is drawn with and the texts whose characters they bake.
+  GlyphSources glyphs;
 };
 
 class SceneRenderer {
  public:
   // Needs a current GL 3.3 core (or ES 3.0) context, and keeps it for its whole life. A
-  // missing font is said once here and labels use the built-in block font instead.
+  // missing font is said once here; without any, labels use the built-in block font.
   SceneRenderer(const ContentFiles& files, const SceneRendererSettings& settings = {});
   ~SceneRenderer();
   SceneRenderer(const SceneRenderer&) = delete;

@@ -28,6 +28,7 @@
 #include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
 #include "platform/window/gl_textures.h"
+#include "platform/window/glyph_set.h"
 
 namespace engine {
 namespace {
@@ -117,44 +118,109 @@ struct UiDrawer::Impl {
   SpriteTextures sprites;
   ImGuiContext* context = nullptr;
   bool ready = false;
-  std::string fontBytes;          // the atlas reads the font from here while it builds
-  ImVector<ImWchar> glyphRanges;  // likewise
-  std::vector<ImFont*> fonts;     // by baked size, smallest first
+  GLuint fontTexture = 0;
+  std::vector<ImFont*> fonts;  // by baked size, smallest first
   std::unordered_map<const Text*, const InputField*> fieldTexts;
   double seconds = 0.0;
   double lastSeconds = -1.0;
 
   explicit Impl(const ContentFiles& files) : sprites(files) {}
 
-  void LoadFonts(const ContentFiles& files, const std::string& path) {
+  // Bakes the characters in use at every size, each from the first font that has it, uploads
+  // the atlas as one coverage channel and keeps neither the pixels nor the font files.
+  void LoadFonts(const ContentFiles& files, const GlyphSources& sources) {
     ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
-    if (const auto bytes = files.Read(path, ".ttf")) {
-      fontBytes = *bytes;
-      ImFontGlyphRangesBuilder builder;
-      builder.AddRanges(atlas.GetGlyphRangesDefault());
-      builder.AddRanges(atlas.GetGlyphRangesCyrillic());
-      // Latin Extended-A, Greek, punctuation, the euro and the arrow-like shapes.
-      static const ImWchar kMoreRanges[] = {0x0100, 0x017F, 0x0370, 0x03FF, 0x2010, 0x2027, 0x20AC, 0x20AC, 0x25A0, 0x25FF, 0};
-      builder.AddRanges(kMoreRanges);
-      builder.BuildRanges(&glyphRanges);
-      for (const float size : kBakedSizes) {
+    const FontAssignment assignment = AssignGlyphs(files, sources, GlyphsInUse(files, sources), "UI text");
+    // The atlas reads the ranges while it builds, so they live until then.
+    std::vector<ImVector<ImWchar>> ranges(assignment.fonts.size());
+    for (size_t i = 0; i < assignment.fonts.size(); ++i) ranges[i] = RangesOf(assignment.fonts[i].glyphs);
+    std::vector<int> boxes;
+    for (const float size : kBakedSizes) {
+      ImFont* font = nullptr;
+      for (size_t i = 0; i < assignment.fonts.size(); ++i) {
+        if (ranges[i].size() < 2) continue;
+        const std::string& bytes = assignment.fonts[i].bytes;
         ImFontConfig config;
         config.FontDataOwnedByAtlas = false;
-        if (ImFont* font = atlas.AddFontFromMemoryTTF(fontBytes.data(), static_cast<int>(fontBytes.size()), size,
-                                                      &config, glyphRanges.Data)) {
-          fonts.push_back(font);
-        }
+        config.MergeMode = font != nullptr;
+        ImFont* added = atlas.AddFontFromMemoryTTF(const_cast<char*>(bytes.data()), static_cast<int>(bytes.size()),
+                                                   size, &config, ranges[i].Data);
+        if (!font) font = added;
       }
-      // A file that is not a font only shows when the atlas is built.
-      if (!fonts.empty() && !atlas.Build()) {
-        atlas.Clear();
-        fonts.clear();
-        log::Warning("UI text: " + path + ".ttf is not a usable TrueType font; drawing with the built-in font");
+      if (font) {
+        fonts.push_back(font);
+        boxes.push_back(AddBoxGlyph(atlas, *font, size));
       }
-    } else {
-      log::Warning("UI text: no font at " + path + ".ttf; drawing with the built-in font");
     }
-    if (fonts.empty()) fonts.push_back(atlas.AddFontDefault());
+    // A file that is not a font only shows when the atlas is built.
+    if (!fonts.empty() && !atlas.Build()) {
+      atlas.Clear();
+      fonts.clear();
+      boxes.clear();
+      log::Warning("UI text: the fonts do not build; drawing with the built-in font");
+    }
+    if (fonts.empty()) {
+      fonts.push_back(atlas.AddFontDefault());
+      boxes.push_back(AddBoxGlyph(atlas, *fonts.back(), fonts.back()->FontSize));
+      atlas.Build();
+    }
+    unsigned char* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    atlas.GetTexDataAsAlpha8(&pixels, &width, &height);
+    for (const int box : boxes) DrawBox(atlas, box, pixels, width);
+    fontTexture = UploadCoverageAsAlpha(width, height, pixels);
+    atlas.SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(fontTexture)));
+    atlas.ClearTexData();
+    atlas.ClearInputData();
+  }
+
+  // Pairs of first and last code point, zero-ended, as the atlas takes them. This build's
+  // characters are 16 bits wide; anything beyond falls to the box.
+  static ImVector<ImWchar> RangesOf(const std::vector<char32_t>& glyphs) {
+    ImVector<ImWchar> ranges;
+    for (const char32_t c : glyphs) {
+      if (c > IM_UNICODE_CODEPOINT_MAX) break;
+      if (!ranges.empty() && ranges.back() + 1u == c) {
+        ranges.back() = static_cast<ImWchar>(c);
+      } else {
+        ranges.push_back(static_cast<ImWchar>(c));
+        ranges.push_back(static_cast<ImWchar>(c));
+      }
+    }
+    if (!ranges.empty()) ranges.push_back(0);
+    return ranges;
+  }
+
+  // The atlas falls back to kMissingGlyph for any character it lacks; this glyph is ours, so
+  // the fallback is always a box and never a font's '?'.
+  static int AddBoxGlyph(ImFontAtlas& atlas, ImFont& font, float size) {
+    const int width = std::max(3, static_cast<int>(size * 0.5f));
+    const int height = std::max(4, static_cast<int>(size * 0.62f));
+    return atlas.AddCustomRectFontGlyph(&font, static_cast<ImWchar>(kMissingGlyph), width, height, size * 0.62f,
+                                        ImVec2(size * 0.06f, size * 0.22f));
+  }
+
+  static void DrawBox(ImFontAtlas& atlas, int index, unsigned char* pixels, int atlasWidth) {
+    const ImFontAtlasCustomRect& rect = *atlas.GetCustomRectByIndex(index);
+    const int stroke = std::max(1, static_cast<int>(rect.Height) / 9);
+    for (int y = 0; y < rect.Height; ++y) {
+      for (int x = 0; x < rect.Width; ++x) {
+        const bool edge = x < stroke || y < stroke || x >= rect.Width - stroke || y >= rect.Height - stroke;
+        pixels[(rect.Y + y) * atlasWidth + rect.X + x] = edge ? 255 : 0;
+      }
+    }
+  }
+
+  // Each character the atlas cannot draw is said once per run.
+  static void ReportMissing(const ImFont& font, std::string_view text) {
+    for (size_t at = 0; at < text.size();) {
+      const char32_t c = NextCodePoint(text, at);
+      if (c == U'\n') continue;
+      if (c == kMissingGlyph || c > IM_UNICODE_CODEPOINT_MAX || !font.FindGlyphNoFallback(static_cast<ImWchar>(c))) {
+        ReportMissingGlyph(c, "UI text");
+      }
+    }
   }
 
   ImFont* FontFor(float pixels) const {
@@ -194,6 +260,7 @@ struct UiDrawer::Impl {
     const auto [topLeft, bottomRight] = projection.Rect(rect);
     const float size = std::max(sizeUnits * projection.scale.y, 1.0f);
     ImFont& font = *FontFor(size);
+    ReportMissing(font, text);
     const auto lines = Lines(font, size, text, bottomRight.x - topLeft.x);
     const int index = static_cast<int>(alignment);
     const int column = index % 3;  // left, centre, right
@@ -294,18 +361,27 @@ UiDrawer::UiDrawer(const ContentFiles& files, const UiDrawerSettings& settings)
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;  // no window positions to remember: nothing here is an ImGui window
   io.LogFilename = nullptr;
-  impl_->LoadFonts(files, settings.fontPath);
   const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   // This build of the draw-list renderer speaks desktop GL only.
   if (version && std::string_view(version).find("OpenGL ES") == std::string_view::npos) {
     impl_->ready = ImGui_ImplOpenGL3_Init("#version 330 core");
   }
-  if (!impl_->ready) log::Error("UI drawing needs a desktop OpenGL 3.3 context; the UI is not drawn");
+  if (!impl_->ready) {
+    log::Error("UI drawing needs a desktop OpenGL 3.3 context; the UI is not drawn");
+    return;
+  }
+  // The renderer makes an RGBA copy of whatever atlas it finds when it sets up; it finds the
+  // small built-in one and drops it again, and the real atlas is uploaded by LoadFonts alone.
+  ImGui_ImplOpenGL3_CreateDeviceObjects();
+  ImGui_ImplOpenGL3_DestroyFontsTexture();
+  io.Fonts->Clear();
+  impl_->LoadFonts(files, settings.glyphs);
 }
 
 UiDrawer::~UiDrawer() {
   ImGui::SetCurrentContext(impl_->context);
   if (impl_->ready) ImGui_ImplOpenGL3_Shutdown();
+  if (impl_->fontTexture) glDeleteTextures(1, &impl_->fontTexture);
   ImGui::DestroyContext(impl_->context);
 }
 

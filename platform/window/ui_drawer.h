@@ -9,6 +9,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "platform/window/glyph_set.h"
 #include "platform/window/letterbox.h"
 
 namespace engine {
@@ -17,14 +18,15 @@ class ContentFiles;
 class UiSystem;
 
 struct UiDrawerSettings {
-  // The TrueType font texts are drawn with, as a content path without ".ttf".
-  std::string fontPath = "Fonts/DejaVuSans";
+  // The fonts texts are drawn with and the texts whose characters they bake.
+  GlyphSources glyphs;
 };
 
 class UiDrawer {
  public:
-  // Needs a current desktop GL 3.3 context. A missing font is said once here and texts use
-  // the built-in bitmap font; without a usable context it says so once and draws nothing.
+  // Needs a current desktop GL 3.3 context. A missing font is said once here; without any,
+  // texts use the built-in bitmap font. Without a usable context it says so once and draws
+  // nothing.
   explicit UiDrawer(const ContentFiles& files, const UiDrawerSettings& settings = {});
   ~UiDrawer();
   UiDrawer(const UiDrawer&) = delete;

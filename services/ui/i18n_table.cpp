@@ -1,5 +1,6 @@
 #include "services/ui/i18n_table.h"
 
+#include "platform/data/json_text.h"
 #include "platform/scene/log.h"
 
 namespace Orvane::Velmora {
@@ -13,12 +14,15 @@ std::shared_ptr<const I18nTable> LoadI18nTable(engine::Resources& resources, std
   }
   auto table = std::make_shared<I18nTable>();
   // Tables are edited by hand: a parse error must not take the game down.
-  const auto json = nlohmann::ordered_json::parse(*text, nullptr, false);
-  if (!json.is_object()) {
+  engine::JsonError error;
+  const auto parsed = engine::ParseJsonText<nlohmann::ordered_json>(*text, error);
+  if (!parsed || !parsed->is_object()) {
+    const std::string why = parsed ? "" : " (" + (error.path.empty() ? "/" : error.path) + ": " + error.message + ")";
     engine::log::Error("[OVManager.i18nManager] Language table " + name +
-                       " is not a JSON object of texts; its texts fall back to their keys");
+                       " is not a JSON object of texts; its texts fall back to their keys" + why);
     return table;
   }
+  const nlohmann::ordered_json& json = *parsed;
   int skipped = 0;
   std::string firstSkipped;
   for (const auto& [key, value] : json.items()) {

@@ -3,6 +3,8 @@
 // the joystick's pan gesture. Doors, obstacles, the finish and the end walls act through the
 // physics contacts of the running character; the test only watches.
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -30,6 +32,7 @@
 #include "platform/audio/audio_device.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/world_text.h"
+#include "platform/time/clock.h"
 #include "platform/ui/button.h"
 #include "services/core/a_data_manager.h"
 #include "services/services_startup.h"
@@ -222,7 +225,8 @@ TEST_F(ScenarioTest, FivePowersTurnTheDoorsLeftIntoSoulDoorsWhoseSnapClearsTheTr
     EXPECT_EQ(door.Power(), Power_e::Soul) << door.Object().Name();
     EXPECT_EQ(Label(door), "Soul") << door.Object().Name();
   }
-  EXPECT_EQ(Label(DoorAt("Time Door")), "Time") << "a door passed earlier is left as it was";
+  EXPECT_EQ(DoorAt("Time Door").Power(), Power_e::Time) << "a door passed earlier is left as it was";
+  EXPECT_EQ(DoorAt("Time Door").Object().FindChild("Label"), nullptr) << "its pickup went with it";
   EXPECT_EQ(Plays("Disintegrate"), 0);
 
   ASSERT_TRUE(RunUntil([&] { return map().doors.empty(); }, 5.0)) << "the run reaches the Soul pair";
@@ -284,6 +288,46 @@ TEST_F(ScenarioTest, ADeadlyObstacleLosesOnceAndTheLevelIsLostASecondLater) {
   world.RunSeconds(1.0);
   EXPECT_EQ(Plays("Death"), 1) << "lost once";
   EXPECT_EQ(Body(), where);
+}
+
+// The dead character is removed only at the end of the frame in which Retry places the fresh
+// map, so the physics step of that frame still finds it inside the new copy of the same crate.
+TEST_F(ScenarioTest, RetryAfterALossReturnsHomeWithoutAnotherLoss) {
+  Play(ScenarioMap::Crate);
+  Hold(kAhead);
+  ASSERT_TRUE(RunUntil([&] { return !character().isAlive(); }, 3.0)) << "the crate is met";
+  world.GetEngine().Input().Push({0, engine::PointerPhase::Up, kFinger + kAhead});
+  ASSERT_TRUE(RunUntil([&] { return game().state() == States::Lose; }, 2.0));
+
+  const glm::vec2 retry = world.GetEngine().Ui().ScreenRect(Live(Live(game().menuLose.Get()).bRetry.Get()).Object()).Center();
+  world.GetEngine().Input().Push({0, engine::PointerPhase::Down, retry});
+  world.GetEngine().Input().Push({0, engine::PointerPhase::Up, retry});
+  world.RunFrames(1, 2.5 * engine::Clock::kFixedStep);  // a frame long enough to hold a physics step
+  ASSERT_EQ(game().state(), States::Home);
+  world.RunSeconds(2.0);
+
+  EXPECT_EQ(game().state(), States::Home);
+  EXPECT_TRUE(character().isAlive());
+  EXPECT_EQ(Plays("Death"), 1);
+}
+
+TEST_F(ScenarioTest, AMapThatDoesNotLoadKeepsTheGameHome) {
+  const std::filesystem::path broken = content.Path() / "Maps" / "Map5.json";
+  std::filesystem::remove(broken);
+  std::ofstream(broken) << R"({"name": "Map5", "components": [)";
+  ADataManager::SetInt(DataManager::LEVEL, LevelOf(ScenarioMap::Bare));
+  ASSERT_TRUE(world.GetEngine().LoadScene("Scenes/Game"));
+  world.RunFrames(2);
+  bool named = false;
+  for (const engine::LogLine& line : world.Logs().Lines()) {
+    named = named || (line.level == engine::LogLevel::Error && line.text.find("Map5") != std::string::npos);
+  }
+  EXPECT_TRUE(named) << "the map that failed is named";
+
+  world.Click(Live(Live(game().menuHome.Get()).bPlay.Get()).Object());
+  world.RunSeconds(1.0);
+  EXPECT_EQ(game().state(), States::Home);
+  EXPECT_TRUE(Live(game().menuHome.Get()).Object().ActiveSelf());
 }
 
 TEST_F(ScenarioTest, TimeAtTwoAndSpaceAtZeroBreakTheFirstFourWallsForAMultiplierOfFour) {

@@ -15,6 +15,7 @@
 #include "game/game_startup.h"
 #include "platform/app/engine.h"
 #include "platform/data/component_types.h"
+#include "platform/data/json_text.h"
 #include "platform/data/template.h"
 #include "platform/scene/log.h"
 #include "services/services_startup.h"
@@ -137,9 +138,8 @@ class Checker {
   std::optional<json> ReadJson(const std::string& path) const {
     const std::optional<std::string> text = resources_.Files().Read(path, ".json");
     if (!text) return std::nullopt;
-    json parsed = json::parse(*text, nullptr, false);
-    if (parsed.is_discarded()) return std::nullopt;
-    return parsed;
+    engine::JsonError error;
+    return engine::ParseJsonText(*text, error);
   }
 
   void CheckObject(const TemplateObject& object) {

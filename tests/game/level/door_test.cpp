@@ -34,9 +34,11 @@ TEST_F(LevelTest, APassedSingleDoorFoldsAwayAndGivesItsPowerWhileTheNextDoorWait
   CountingCharacter& runner = UseCountingRunner();
   Door& first = Find<Door>("First");
   Door& next = Find<Door>("Next");
-  const engine::Ref<engine::SceneObject> panel = At("First/Panel");
-  const engine::Ref<engine::SceneObject> arch = At("First/Arch");
-  engine::Node& post = At("First/Post Left").Transform();
+  // The whole pickup, orb and label included, so that nothing is left floating on the track.
+  std::vector<engine::Ref<engine::SceneObject>> parts;
+  for (const char* part : {"Panel", "Arch", "Stone", "Label"}) parts.emplace_back(&At(std::string("First/") + part));
+  engine::SceneObject& postObject = At("First/Post Left");
+  engine::Node& post = postObject.Transform();
   world.RunFrames(1);
   sounds.Clear();
 
@@ -47,13 +49,13 @@ TEST_F(LevelTest, APassedSingleDoorFoldsAwayAndGivesItsPowerWhileTheNextDoorWait
   EXPECT_EQ(Plays("DoorPassed"), 1);
   EXPECT_TRUE(first.used());
   EXPECT_FALSE(Listed(map, first));
-  EXPECT_FALSE(panel) << "the parts to remove go at the end of the frame";
-  EXPECT_FALSE(arch);
+  for (const auto& part : parts) EXPECT_FALSE(part) << "the parts to remove go at the end of the frame";
   EXPECT_GT(post.LocalScale().y, 0.0f) << "the posts fold over half a second";
 
   world.RunSeconds(0.55);
   EXPECT_FLOAT_EQ(post.LocalScale().y, 0.0f);
   EXPECT_FLOAT_EQ(post.LocalScale().x, 1.0f) << "only the height folds";
+  EXPECT_FALSE(postObject.ActiveSelf()) << "a post flat to nothing is not drawn";
   EXPECT_FALSE(next.used()) << "a single door hides only itself";
   EXPECT_TRUE(Listed(map, next));
 

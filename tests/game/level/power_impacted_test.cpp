@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "game/core/game.h"
 #include "game/level/obstacle_block.h"
+#include "game/level/obstacle_simple.h"
 #include "platform/data/component_types.h"
 #include "platform/motion/animator.h"
 #include "platform/physics/rigid_body.h"
@@ -151,6 +153,7 @@ TEST_P(TriggerRule, DecidesTheOutcome) {
   const Contact& c = GetParam();
   UseMap(std::string(kGround) + "," + std::string(kEnd) + "," + Obstacle("Target", c.flags, c.ownTag));
   CountingCharacter& runner = UseCountingRunner();
+  game().SetState(Game::States::Playing);
   const engine::Ref<engine::SceneObject> target = At("Target");
   MissileProbe* missile = nullptr;
   engine::Collider* other = runnerCollider;
@@ -191,6 +194,31 @@ INSTANTIATE_TEST_SUITE_P(
                       Contact{"UntaggedNeverKills", "", "Untagged", "Player", false, 0, 0, 0},
                       Contact{"OtherBodiesDoNothing", "", "Obstacle", "Untagged", false, 0, 0, 0}),
     [](const ::testing::TestParamInfo<Contact>& param) { return std::string(param.param.name); });
+
+// A retry places the fresh map while the dead character is still in the scene: its touch, or
+// any touch outside play, must not end the level of the character that replaced it.
+TEST_F(ObstacleTest, OnlyTheCurrentCharacterLosesAndOnlyWhilePlaying) {
+  UseMap(std::string(kGround) + "," + std::string(kEnd) + "," + Obstacle("Target", "") + "," + Obstacle("Simple", ""));
+  CountingCharacter& runner = UseCountingRunner();
+  engine::SceneObject& leaving = world.GetScene().CreateObject("Leaving");
+  leaving.SetTag("Player");
+  leaving.AddComponent<CountingCharacter>();
+  auto& leavingCollider = leaving.AddComponent<engine::CapsuleCollider>();
+  auto& simple = At("Simple").AddComponent<ObstacleSimple>();
+  const auto touchBoth = [&](engine::Collider& by) {
+    Enter(Find<PowerImpacted>("Target"), by);
+    engine::Collision hit{by, by.Object(), nullptr};
+    engine::ComponentHooks::CollisionEnter(simple, hit);
+  };
+
+  touchBoth(*runnerCollider);
+  EXPECT_EQ(runner.losses, 0) << "not playing";
+  game().SetState(Game::States::Playing);
+  touchBoth(leavingCollider);
+  EXPECT_EQ(runner.losses, 0) << "touched by a character that is not the player's";
+  touchBoth(*runnerCollider);
+  EXPECT_EQ(runner.losses, 2);
+}
 
 TEST_F(ObstacleTest, AMissileCollidingWithGroundBreaksIt) {
   UseMap(std::string(kGround) + "," + std::string(kEnd) + "," + Obstacle("Floor", R"("isGround": true)") + "," +
@@ -274,6 +302,7 @@ TEST_F(ObstacleTest, AHammerSwingsAndATrapdoorOpensIntoTheCharacter) {
     SCOPED_TRACE(name);
     UseMap(std::string(kGround) + "," + std::string(kEnd) + R"(, {"template": "Templates/Level/)" + name + R"("})");
     player().ChangeCharacter(CharacterType::Ririze);
+    game().SetState(Game::States::Playing);
     world.RunFrames(1);
     ASSERT_TRUE(character().isAlive());
     world.RunSeconds(1.0);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,24 @@ TEST(MenuUpgrade, CoinsBuyALevelOnlyWhenTheyCoverThePrice) {
   EXPECT_LT(screen.Fill(0), 0.25f) << "the gauge is still filling";
   world.RunSeconds(0.55);
   EXPECT_NEAR(screen.Fill(0), 1 / 3.0f, 1e-4f) << "full in 1 s";
+}
+
+TEST(MenuUpgrade, TwoQuickBuysFillTheGaugeToTheSecondLevelExactly) {
+  MenusWorld world(Powers({0, 0}));
+  UpgradeScreen screen(world);
+  world.data().AddCoins(7000);
+  screen.Show({Power_e::Time});
+  screen.BuyWithCoins(0);
+  world.RunSeconds(0.3);
+  screen.BuyWithCoins(0);
+  ASSERT_EQ(world.game().GetPowerLevel(Power_e::Time), 2);
+  float highest = 0.0f;
+  for (int frame = 0; frame < 90; ++frame) {
+    world.RunFrames(1);
+    highest = std::max(highest, screen.Fill(0));
+  }
+  EXPECT_NEAR(screen.Fill(0), 2 / 3.0f, 1e-4f);
+  EXPECT_LE(highest, 2 / 3.0f + 1e-4f) << "never past the level bought";
 }
 
 TEST(MenuUpgrade, TheTopLevelHidesBothButtons) {

@@ -33,12 +33,14 @@ TEST(MenuWin, PaysOneRewardPerWinWhicheverWayTheMenuIsLeft) {
     world.game().SetState(Game::States::Win);
     world.RunFrames(1);
     EXPECT_EQ(world.Find("MenuWin/Rewards").ActiveSelf(), c.mult > 0);
+    EXPECT_EQ(world.Find("MenuWin/No Bonus").ActiveSelf(), c.mult <= 0);
     switch (c.way) {
       case Way::Next:
         break;
       case Way::Claim:
         world.Click(world.Find("MenuWin/Rewards/Claim Button"));
         EXPECT_EQ(world.data().GetCoins(), 300);
+        EXPECT_FALSE(world.Find("MenuWin/No Bonus").ActiveSelf()) << "a reward was taken";
         break;
       case Way::RewardEarned:
       case Way::RewardRefused:

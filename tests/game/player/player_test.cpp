@@ -50,7 +50,7 @@ TEST_F(GameSceneTest, ATypeWithoutATemplateKeepsTheCurrentCharacter) {
   const engine::Ref<Character> before = player().character;
   world.Logs().Clear();
 
-  player().ChangeCharacter(CharacterType::Panther);
+  player().ChangeCharacter(CharacterType::Count);
   world.RunFrames(1);
 
   EXPECT_TRUE(before);
@@ -255,6 +255,22 @@ TEST_F(SteeringTest, AReleasedJoystickStopsTheCharacter) {
   EXPECT_EQ(Where(), stopped);
 }
 
+// The in-game screen goes away under the finger, so the joystick never reports the release.
+TEST_F(SteeringTest, LeavingTheLevelMidDragLeavesNoDirectionForTheNext) {
+  engine::InputSystem& input = world.GetEngine().Input();
+  input.Push({0, engine::PointerPhase::Down, {600, 700}});
+  input.Push({0, engine::PointerPhase::Move, {600, 900}});
+  Steps(5);
+  ASSERT_EQ(player().pan(), glm::vec2(0, 1));
+
+  game().SetState(States::Home);
+  EXPECT_EQ(player().pan(), glm::vec2(0.0f));
+  Play();
+  const glm::vec3 start = Where();
+  Steps(10);
+  EXPECT_EQ(Where(), start) << "the next level's character waits for a touch";
+}
+
 TEST_F(GameSceneTest, TheDraggedFingerRunsTheCharacterUpTheTrack) {
   StartGame();
   world.Click(Live(Live(game().menuHome.Get()).Object().FindChild("Play Button")));
@@ -281,23 +297,17 @@ TEST_F(GameSceneTest, TheDraggedFingerRunsTheCharacterUpTheTrack) {
 // Each call of the cycle, from the start; only Ririze has a template in the shipped scene.
 TEST_F(GameSceneTest, SwitchCharacterCyclesSixTypesThenRestsOnce) {
   StartGame();
-  struct Call {
-    bool missing;  // the type has no template
-    bool changed;
-  };
-  const Call calls[] = {{true, false},  {true, false}, {false, true}, {true, false},
-                        {true, false},  {true, false}, {false, false}, {true, false}};
+  const bool changes[] = {true, true, true, true, true, true, false, true};
   int index = 0;
-  for (const Call& call : calls) {
+  for (const bool changed : changes) {
     ++index;
     const engine::Ref<Character> before = player().character;
     world.Logs().Clear();
     ASSERT_TRUE(engine::SendMessage(player().Object(), "SwitchCharacter"));
     world.RunFrames(1);
-    EXPECT_EQ(LogLines(world.Logs(), engine::LogLevel::Error, "Character missing Player script list"), call.missing ? 1 : 0)
-        << "call " << index;
-    EXPECT_EQ(player().character != before, call.changed) << "call " << index;
-    EXPECT_EQ(static_cast<bool>(before), !call.changed) << "call " << index << ": a replaced character is gone";
+    EXPECT_EQ(LogLines(world.Logs(), engine::LogLevel::Error, "Character missing Player script list"), 0) << "call " << index;
+    EXPECT_EQ(player().character != before, changed) << "call " << index;
+    EXPECT_EQ(static_cast<bool>(before), !changed) << "call " << index << ": a replaced character is gone";
   }
 }
 
@@ -347,6 +357,21 @@ TEST_F(GameSceneTest, AShakeMovesTheCameraAndPutsItBack) {
   EXPECT_GT(furthest, 0.01f);
   EXPECT_LE(furthest, 0.25f * std::sqrt(3.0f) + 1e-4f);
   EXPECT_EQ(camera.LocalPosition(), before);
+}
+
+// Each broken wall of a row shakes the camera before the last shake has faded.
+TEST_F(GameSceneTest, OverlappingShakesSettleOnTheCamerasRest) {
+  StartGame();
+  Cam& rig = Live(OVBehaviour::CAM.Get());
+  engine::Node& camera = Live(rig.ovCamera.Get()).Transform();
+  const glm::vec3 rest = camera.LocalPosition();
+
+  for (int wall = 0; wall < 20; ++wall) {
+    rig.CamShake();
+    world.RunFrames(4);  // about 0.06 s apart
+  }
+  world.RunSeconds(0.5);
+  EXPECT_EQ(camera.LocalPosition(), rest);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@ using ::testing::IsEmpty;
 using ::testing::SizeIs;
 
 enum class Mood { Calm, Alert, Angry };
+constexpr EnumRange FieldRange(Mood) { return EnumRange::Values(0, 2); }
 
 struct Stop {
   glm::vec3 at{0.0f};
@@ -380,6 +381,17 @@ struct BadTemplate {
   const char* where;
 };
 
+std::string Nested(int depth) {
+  std::string text;
+  for (int i = 0; i < depth; ++i) text += R"({"children": [)";
+  text += "{}";
+  for (int i = 0; i < depth; ++i) text += "]}";
+  return text;
+}
+// Deep enough to overflow the stack of a recursive reader, were it let through.
+const std::string kDeepNest = Nested(10000);
+const std::string kHugeFile = R"({"name": ")" + std::string(5u << 20, 'a') + R"("})";
+
 const BadTemplate kBadTemplates[] = {
     {"UnknownComponentType", R"({"components": [{"type": "Nope"}]})", "Templates/Bad: /components/0/type"},
     {"ComponentWithoutType", R"({"components": [{"_power": 1}]})", "Templates/Bad: /components/0"},
@@ -389,6 +401,9 @@ const BadTemplate kBadTemplates[] = {
      "Templates/Bad: /components/0/_power"},
     {"FractionForInteger", R"({"components": [{"type": "Probe", "_power": 1.5}]})",
      "Templates/Bad: /components/0/_power"},
+    {"EnumPastItsLastValue", R"({"components": [{"type": "Probe", "_mood": 3}]})",
+     "Templates/Bad: /components/0/_mood: expected one of 0 to 2, got 3"},
+    {"NegativeEnum", R"({"components": [{"type": "Probe", "_mood": -1}]})", "Templates/Bad: /components/0/_mood"},
     {"ShortVector", R"({"components": [{"type": "Probe", "_offset": [1, 2]}]})",
      "Templates/Bad: /components/0/_offset"},
     {"WrongPlacement", R"({"children": [{}, {"position": [0, "up", 0]}]})", "Templates/Bad: /children/1/position"},
@@ -422,6 +437,17 @@ const BadTemplate kBadTemplates[] = {
     {"IncludesItself", R"({"children": [{}, {"template": "Templates/Bad"}]})", "Templates/Bad: /children/1/template"},
     {"MalformedJson", R"({"name": "Bad", )", "Templates/Bad: /: malformed JSON"},
     {"NotAnObject", R"([1, 2])", "Templates/Bad: /: expected an object"},
+    {"NumberBeyondDouble", R"({"children": [{"position": [1e400, 0, 0]}]})",
+     "Templates/Bad: /children/0/position/0: malformed JSON: number overflow"},
+    {"NumberBeyondFloat", R"({"components": [{"type": "Probe", "_speed": 1e300}]})",
+     "Templates/Bad: /components/0/_speed: number out of range"},
+    {"VectorBeyondFloat", R"({"components": [{"type": "Probe", "_offset": [0, -1e39, 0]}]})",
+     "Templates/Bad: /components/0/_offset"},
+    {"PlacementBeyondFloat", R"({"scale": [1, 1, 1e39]})", "Templates/Bad: /scale"},
+    {"IntegerBeyondInt64", R"({"components": [{"type": "Probe", "_power": 18446744073709551615}]})",
+     "Templates/Bad: /components/0/_power: integer out of range"},
+    {"NestedTooDeep", kDeepNest.c_str(), "Templates/Bad: /children/0/children/0/children/0"},
+    {"LargerThanTheLimit", kHugeFile.c_str(), "Templates/Bad: /: malformed JSON: 5242892 bytes, more than the limit of 4194304"},
     {"MissingFile", nullptr, "Templates/Bad"},
 };
 

@@ -42,7 +42,10 @@ TEST_F(MaterialTest, RefusesABadFileWithOneLineNamingItAndWhere) {
       {R"({"color": [1, "red", 0]})", "/color/1"},
       {R"({"colour": [1, 0, 0]})", "/colour: unknown member"},
       {R"({"ints": {"_ZWrite": 0.5}})", "/ints/_ZWrite"},
-      {R"({"color": )", "not valid JSON"},
+      {R"({"color": )", "/color: parse error"},
+      {R"({"color": [1e400, 0, 0]})", "/color/0: number overflow"},
+      {R"({"floats": {"_Glossiness": 1e39}})", "/floats/_Glossiness"},
+      {R"({"renderQueue": 4294967296})", "/renderQueue"},
   };
   for (const auto& bad : cases) {
     world.Logs().Clear();

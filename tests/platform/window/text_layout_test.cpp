@@ -3,9 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
+#include "platform/data/content.h"
 #include "tests/support/test_world.h"
 
 namespace engine {
@@ -25,13 +24,25 @@ Extent ExtentOf(const std::vector<GlyphQuad>& quads) {
   return extent;
 }
 
+int Ink(const TextLayout& font, const GlyphQuad& quad) {
+  int ink = 0;
+  for (int y = static_cast<int>(quad.uvMin.y * font.AtlasHeight()); y < quad.uvMax.y * font.AtlasHeight(); ++y) {
+    for (int x = static_cast<int>(quad.uvMin.x * font.AtlasWidth()); x < quad.uvMax.x * font.AtlasWidth(); ++x) {
+      ink += font.AtlasPixels()[static_cast<size_t>(y * font.AtlasWidth() + x)] > 128;
+    }
+  }
+  return ink;
+}
+
+// The shipped fonts baked with the shipped texts' characters, and the block font.
 std::vector<TextLayout> Fonts() {
-  std::ifstream file(testing::RepositoryContent() / "Fonts/DejaVuSans.ttf", std::ios::binary);
-  std::stringstream bytes;
-  bytes << file.rdbuf();
+  const ContentFiles files(testing::RepositoryContent());
+  const GlyphSources sources;
   std::vector<TextLayout> fonts;
-  if (auto font = TextLayout::FromTrueType(bytes.str())) fonts.push_back(std::move(*font));
-  EXPECT_EQ(fonts.size(), 1u) << "the bundled font does not bake";
+  if (auto font = TextLayout::FromFonts(AssignGlyphs(files, sources, GlyphsInUse(files, sources), "test").fonts)) {
+    fonts.push_back(std::move(*font));
+  }
+  EXPECT_EQ(fonts.size(), 1u) << "the bundled fonts do not bake";
   fonts.push_back(TextLayout::BuiltIn());
   return fonts;
 }
@@ -53,26 +64,34 @@ TEST(TextLayout, AlignsAboutTheNodeAndCentresTheLinesVertically) {
 }
 
 TEST(TextLayout, EveryVisibleCharacterGetsAGlyphWithInkInTheAtlas) {
-  for (const TextLayout& font : Fonts()) {
-    // A space advances but draws nothing; a character outside ASCII still shows (as '?').
-    const std::vector<GlyphQuad> quads = font.Layout("A b\xC3\xA9", LabelAlignment::Left);
-    ASSERT_EQ(quads.size(), 3u);
-    for (const GlyphQuad& quad : quads) {
-      int ink = 0;
-      for (int y = static_cast<int>(quad.uvMin.y * font.AtlasHeight()); y < quad.uvMax.y * font.AtlasHeight(); ++y) {
-        for (int x = static_cast<int>(quad.uvMin.x * font.AtlasWidth()); x < quad.uvMax.x * font.AtlasWidth(); ++x) {
-          ink += font.AtlasPixels()[static_cast<size_t>(y * font.AtlasWidth() + x)] > 128;
-        }
-      }
-      EXPECT_GT(ink, 10);
-    }
-  }
+  testing::TestWorld world;  // captures the log
+  const std::vector<TextLayout> fonts = Fonts();
+  ASSERT_EQ(fonts.size(), 2u);
+  // Latin from the first font, kana and kanji from the CJK one.
+  const TextLayout& baked = fonts[0];
+  const std::vector<GlyphQuad> quads = baked.Layout("A b\xC3\xA9 \xE3\x83\xAC\xE3\x83\x99\xE3\x83\xAB\xE5\x85\xB3", LabelAlignment::Left);
+  ASSERT_EQ(quads.size(), 7u) << "spaces advance but draw nothing";
+  for (const GlyphQuad& quad : quads) EXPECT_GT(Ink(baked, quad), 10);
+  EXPECT_TRUE(baked.Has(U'\u5173'));
+  EXPECT_FALSE(baked.Has(U'\u4E99')) << "a character no text uses is not baked";
 }
 
-TEST(TextLayout, RefusesBytesThatAreNotAFont) {
-  EXPECT_FALSE(TextLayout::FromTrueType(""));
-  EXPECT_FALSE(TextLayout::FromTrueType(std::string(4096, 'x')));
+TEST(TextLayout, ACharacterWithoutAGlyphIsABoxReportedOnce) {
+  testing::TestWorld world;
+  for (const TextLayout& font : Fonts()) {
+    // A private-use character and a stray continuation byte.
+    for (const char* text : {"\xEE\x80\x81", "\x80"}) {
+      const std::vector<GlyphQuad> quads = font.Layout(text, LabelAlignment::Left);
+      ASSERT_EQ(quads.size(), 1u);
+      EXPECT_GT(Ink(font, quads[0]), 10) << "a box, not nothing";
+    }
+  }
+  int reports = 0;
+  for (const LogLine& line : world.Logs().Lines()) reports += line.text.find("U+E001") != std::string::npos;
+  EXPECT_EQ(reports, 1);
 }
+
+TEST(TextLayout, BakesNothingWithoutFonts) { EXPECT_FALSE(TextLayout::FromFonts({})); }
 
 }  // namespace
 }  // namespace engine

@@ -267,7 +267,7 @@ TEST_F(WindowScreenshot, MissingFontAndSpriteAreSaidOnceAndStillShow) {
     for (size_t at = run.output.find(fragment); at != std::string::npos; at = run.output.find(fragment, at + 1)) ++n;
     return n;
   };
-  EXPECT_EQ(count("font Fonts/DejaVuSans not found"), 1) << run.output;
+  EXPECT_EQ(count("World text: no font at Fonts/DejaVuSans.ttf"), 1) << run.output;
   EXPECT_EQ(count("sprite Sprites/ShowcaseCoin not found"), 1) << run.output;
   EXPECT_EQ(Occurrences(run.output, "UI text: no font at Fonts/DejaVuSans.ttf"), 1) << run.output;
 

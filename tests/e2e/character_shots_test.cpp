@@ -1,0 +1,107 @@
+// Every character as the player meets it, in a real window under a virtual X server: a contact
+// sheet of the nine figures at the start of a level, turned to face the camera, and DiziZez in
+// play with a missile flying ahead on its trail. The pictures are kept in the build folder for
+// people to look at; each figure must differ from the others in the picture.
+
+#include <glm/gtc/quaternion.hpp>
+#include <stb_image_write.h>
+
+#include "game/player/dizi_zez_character.h"
+#include "game/player/finger_missile.h"
+#include "tests/e2e/windowed_game.h"
+
+namespace Orvane {
+namespace {
+
+using namespace windowed;
+using States = Game::States;
+
+// Where the figure stands in the home picture of the default window, rows from the top.
+struct Crop {
+  int x = 88, y = 350, width = 240, height = 330;
+};
+
+std::vector<unsigned char> Cut(const Shot& shot, const Crop& crop) {
+  std::vector<unsigned char> out(static_cast<size_t>(crop.width) * crop.height * 4);
+  for (int row = 0; row < crop.height; ++row) {
+    for (int column = 0; column < crop.width; ++column) {
+      const int x = std::min(crop.x + column, shot.width - 1);
+      const int y = std::min(crop.y + row, shot.height - 1);
+      for (int c = 0; c < 4; ++c) {
+        out[static_cast<size_t>((row * crop.width + column) * 4 + c)] = shot.rgba[static_cast<size_t>((y * shot.width + x) * 4 + c)];
+      }
+    }
+  }
+  return out;
+}
+
+double Difference(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
+  int differing = 0;
+  for (size_t i = 0; i + 3 < a.size(); i += 4) {
+    const int d = std::abs(a[i] - b[i]) + std::abs(a[i + 1] - b[i + 1]) + std::abs(a[i + 2] - b[i + 2]);
+    if (d > 30) ++differing;
+  }
+  return static_cast<double>(differing) / static_cast<double>(a.size() / 4);
+}
+
+TEST(CharacterShots, TheNineCharactersOnOneSheetEachItsOwnFigure) {
+  ORVANE_NEEDS_VIRTUAL_DISPLAY();
+  WindowedGame play;
+  ASSERT_TRUE(play.Open());
+  play.RunFrames(kSettleFrames);
+  ASSERT_EQ(play.game().state(), States::Home);
+  Live(play.game().menuHome.Get()).Hide();
+
+  const Crop crop;
+  constexpr int kColumns = 3;
+  const int types = static_cast<int>(CharacterType::Count);
+  std::vector<std::vector<unsigned char>> figures;
+  for (int t = 0; t < types; ++t) {
+    Live(OVBehaviour::PLAYER.Get()).ChangeCharacter(static_cast<CharacterType>(t));
+    play.RunFrames(2);
+    play.character().Transform().SetLocalRotation(glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0)));
+    play.RunFrames(kSettleFrames);
+    const Shot shot = play.Screenshot("character_" + std::to_string(t) + ".png");
+    ExpectAPicture(shot);
+    figures.push_back(Cut(shot, crop));
+  }
+  for (int a = 0; a < types; ++a) {
+    for (int b = a + 1; b < types; ++b) {
+      EXPECT_GT(Difference(figures[a], figures[b]), 0.05) << "types " << a << " and " << b << " look alike";
+    }
+  }
+
+  const int rows = (types + kColumns - 1) / kColumns;
+  const int sheetWidth = crop.width * kColumns;
+  std::vector<unsigned char> sheet(static_cast<size_t>(sheetWidth) * crop.height * rows * 4, 255);
+  for (int t = 0; t < types; ++t) {
+    const int left = (t % kColumns) * crop.width;
+    const int top = (t / kColumns) * crop.height;
+    for (int row = 0; row < crop.height; ++row) {
+      std::copy_n(&figures[t][static_cast<size_t>(row * crop.width * 4)], crop.width * 4,
+                  &sheet[static_cast<size_t>(((top + row) * sheetWidth + left) * 4)]);
+    }
+  }
+  const std::string path = std::string(ORVANE_SCREENSHOT_DIR) + "/characters_sheet.png";
+  EXPECT_NE(stbi_write_png(path.c_str(), sheetWidth, crop.height * rows, 4, sheet.data(), sheetWidth * 4), 0);
+}
+
+TEST(CharacterShots, DiziZezFliesWithAMissileOnItsTrail) {
+  ORVANE_NEEDS_VIRTUAL_DISPLAY();
+  WindowedGame play;
+  ASSERT_TRUE(play.Open());
+  play.RunFrames(kSettleFrames);
+  play.game().ChangeCharacterType(CharacterType::DiziZez);
+  play.RunFrames(2);
+  play.Tap(Live(play.game().menuHome.Get()).bPlay);
+  ASSERT_EQ(play.game().state(), States::Playing);
+  auto& dizi = Live(dynamic_cast<DiziZezCharacter*>(&play.character()));
+  ASSERT_TRUE(play.RunUntil([&] { return !dizi.Missiles().empty() && dizi.Missiles().front()->StartPhysic; }, 3.0));
+  play.RunFrames(14);  // a few units of flight, its trail behind it
+  ASSERT_FALSE(dizi.Missiles().empty()) << "the first missile is already gone";
+  const Shot shot = play.Screenshot("dizizez_missile.png");
+  ExpectAPicture(shot);
+}
+
+}  // namespace
+}  // namespace Orvane
