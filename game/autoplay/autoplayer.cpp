@@ -245,13 +245,21 @@ void Autoplayer::WatchPowers() {
   }
 }
 
-autoplay::SteeringView Autoplayer::Look() {
-  autoplay::SteeringView view;
+const autoplay::SteeringView& Autoplayer::Look() {
+  // Each seen box keeps its forecast's storage from the last look.
+  std::vector<autoplay::SeenBox> kept = std::move(_view.obstacles);
+  _view = {};
+  _view.obstacles = std::move(kept);
+  size_t seen = 0;
+  autoplay::SteeringView& view = _view;
   const Game* game = OVBehaviour::GAME.Get();
   const Player* player = OVBehaviour::PLAYER.Get();
   const Map* map = game ? game->map.Get() : nullptr;
   const Character* character = player ? player->character.Get() : nullptr;
-  if (!map || !character) return view;
+  if (!map || !character) {
+    view.obstacles.clear();
+    return view;
+  }
 
   const engine::RigidBody* body = player->rbCharacter.Get();
   const glm::vec3 bodyAt = body ? body->Object().Transform().Position() : character->Object().Transform().Position();
@@ -312,8 +320,14 @@ autoplay::SteeringView Autoplayer::Look() {
       watched.centre = centre;
       watched.seenAt = now;
     }
-    view.obstacles.push_back({bounds.min, bounds.max, watched.velocity, watched.forecast->Boxes(step, forecastSteps)});
+    if (seen == view.obstacles.size()) view.obstacles.emplace_back();
+    autoplay::SeenBox& box = view.obstacles[seen++];
+    box.min = bounds.min;
+    box.max = bounds.max;
+    box.velocity = watched.velocity;
+    watched.forecast->Boxes(step, forecastSteps, box.future);
   }
+  view.obstacles.resize(seen);
 
   if (const Door* door = ChooseDoor(view.position)) {
     const glm::vec3 at = door->Object().Transform().Position();

@@ -76,7 +76,8 @@ class Autoplayer {
   void StartAttempt();
   void FinishAttempt(AutoplayAttempt::Outcome outcome);
   void WatchPowers();
-  autoplay::SteeringView Look();
+  // Fills `_view`, reusing its storage: the look runs every frame.
+  const autoplay::SteeringView& Look();
   Door* ChooseDoor(const glm::vec3& position);
   bool ShopForUpgrades();
 
@@ -118,6 +119,7 @@ class Autoplayer {
   };
   std::vector<Watched> _watched;
   double _watchedAt = -1.0;
+  autoplay::SteeringView _view;
 };
 
 }  // namespace Orvane

@@ -111,10 +111,12 @@ class Engine {
   UrlOpener urls_;
   NullHaptics noHaptics_;
   QuitRequest quitRequest_;
-  LocalSdks sdks_;
-  // Made once the scene exists; declared here so that they outlive it.
-  std::unique_ptr<UiSystem> ui_;
+  // Made once the scene exists, and declared ahead of it so that it outlives it; ahead of the
+  // SDKs too, since the ad network takes an ad still on screen down through it when it goes.
   std::unique_ptr<UiAdPresenter> adPresenter_;
+  LocalSdks sdks_;
+  // Made once the scene exists; declared here so that it outlives it.
+  std::unique_ptr<UiSystem> ui_;
   // Declared after the systems so that it is torn down before them: OnDestroy may still use them.
   std::unique_ptr<Scene> scene_;
   FrameDriver driver_;

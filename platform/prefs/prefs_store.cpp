@@ -89,7 +89,11 @@ OpenStatus PrefsStore::Database::Connect(const std::string& path, Cache& cache) 
   if (rc != SQLITE_OK) return Failure(rc);
   if (const OpenStatus status = QuickCheck(); status != OpenStatus::Ok) return status;
   if (const OpenStatus status = Load(cache, path); status != OpenStatus::Ok) return status;
-  if ((rc = Prepare("REPLACE INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)", upsert)) != SQLITE_OK ||
+  // An upsert rewrites the row in place; REPLACE deletes it and inserts it again, which cost half
+  // as much again per write on the same file.
+  if ((rc = Prepare("INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
+                    "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
+                    upsert)) != SQLITE_OK ||
       (rc = Prepare("DELETE FROM prefs WHERE key = ?1", eraseOne)) != SQLITE_OK ||
       (rc = Prepare("DELETE FROM prefs", eraseAll)) != SQLITE_OK) {
     return Failure(rc);

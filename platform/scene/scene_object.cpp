@@ -45,6 +45,7 @@ void SceneObject::SetParent(SceneObject* parent, Reparent mode) {
   siblings.erase(it);
   newParent->children_.push_back(std::move(self));
   parent_ = newParent;
+  node_.ParentChanged();
 
   if (mode == Reparent::KeepWorldPlacement) node_.SetPositionAndRotation(position, rotation);
   scene_->OnStructureChanged();

@@ -1,6 +1,8 @@
 #pragma once
-// One paid ad impression as the ads manager hands it to analytics; the session document keeps
-// one list per format. Texts the mediation did not give stay null in the document.
+// One paid ad impression as the measurement layer keeps it: the ads manager fills it from the
+// mediation's impression record, the analytics session stores a list per format. Written as
+// JSON in this member order; texts the mediation did not give (`currency`, never known at this
+// point) are written as null.
 
 #include <optional>
 #include <string>
@@ -11,8 +13,8 @@
 namespace Orvane::Velmora {
 
 struct AdData {
-  // In the currency of the mediation's report, per impression. Written as the shortest text
-  // that reads back to this float (0.0005), not its double widening (0.0005000000237).
+  // US dollars, narrowed from the mediation's double. Written as the shortest text that reads
+  // back to this float (0.0005), not its double widening (0.0005000000237).
   float revenue = 0.0f;
   std::optional<std::string> country_code;
   std::optional<std::string> currency;  // the mediation reports none: always null

@@ -16,13 +16,14 @@
 
 #include "services/core/base_manager.h"
 #include "services/core/manager_ports.h"
+#include "services/monetisation/ad_analytics_port.h"
 #include "services/monetisation/session_document.h"
 
 namespace Orvane::Velmora {
 
 class SessionOutbox;
 
-class AnalyticsManager : public BaseManager, public AnalyticsLevelPort {
+class AnalyticsManager : public BaseManager, public AnalyticsLevelPort, public AdAnalyticsPort {
  public:
   static constexpr int kExecutionOrder = -15;
   // Logs the session as JSON after each change.
@@ -42,15 +43,15 @@ class AnalyticsManager : public BaseManager, public AnalyticsLevelPort {
   void AddEvent(const std::string& key, int amount);
   // `key` in 0..63; anything else is logged and dropped.
   void AddCustomEvent(int key, int amount);
-  void InterstitialShow() { AddEvent("interstitial_show", 1); }
-  void InterstitialClick() { AddEvent("interstitial_click", 1); }
-  void RewardedShow() { AddEvent("rewarded_show", 1); }
-  void RewardedClick() { AddEvent("rewarded_click", 1); }
-  void BannerShow() { AddEvent("banner_show", 1); }
-  void BannerClick() { AddEvent("banner_click", 1); }
-  void AddInterstitialAdData(const AdData& ad);
-  void AddRewardedAdData(const AdData& ad);
-  void AddBannerAdData(const AdData& ad);
+  void InterstitialShow() override { AddEvent("interstitial_show", 1); }
+  void InterstitialClick() override { AddEvent("interstitial_click", 1); }
+  void RewardedShow() override { AddEvent("rewarded_show", 1); }
+  void RewardedClick() override { AddEvent("rewarded_click", 1); }
+  void BannerShow() override { AddEvent("banner_show", 1); }
+  void BannerClick() override { AddEvent("banner_click", 1); }
+  void AddInterstitialAdData(const AdData& ad) override;
+  void AddRewardedAdData(const AdData& ad) override;
+  void AddBannerAdData(const AdData& ad) override;
 
   // The current session, opened first when there is none.
   SessionData& GetSession();

@@ -50,6 +50,8 @@ Json Masked(Json document) {
 
 TEST_F(AnalyticsTest, TheServerReceivesTheSessionDocumentMemberForMember) {
   StartServices(/*server=*/true);
+  // Before the mediation is ready: a banner of its own would add to the ad lists.
+  root().ovConfig()->UseBanners = false;
   // Ten frames of loading in all (2.5 s), then play.
   world.RunFrames(9, kFrame);
   root().OnGameStarted(3);
