@@ -135,6 +135,7 @@ int RunGame(const RunnerOptions& options) {
   settings.contentRoot = *content;
   settings.dataDir = dataDir;
   settings.audio = engine::AudioDeviceSettings{};
+  settings.sdks.ads = engine::LocalAdNetworkSettings::Realistic();
   engine::Engine engine(settings);
   if (!options.servicesUrl.empty()) Orvane::Velmora::RequestManager::OverrideServerAddress(options.servicesUrl);
   // The services root lives across scenes, so it comes before the first one.
@@ -151,7 +152,8 @@ int RunGame(const RunnerOptions& options) {
                                                          .fullscreen = options.fullscreen,
                                                          .frames = options.frames,
                                                          .screenshotPath = options.screenshot,
-                                                         .renderer = {}})) {
+                                                         .renderer = {},
+                                                         .framesPerSecond = options.fps})) {
       engine::UiDrawer ui(engine.GetResources().Files());
       window->Hooks().overlay = [&](const engine::Viewport& viewport) {
         ui.Draw(engine.Ui(), viewport, window->DrawableSize(), engine.GetClock().UnscaledTime());

@@ -37,6 +37,16 @@ ParsedOptions ParseRunnerOptions(const std::vector<std::string>& arguments, cons
       });
   auto* screenshot = app.add_option("--screenshot", options.screenshot,
                                     "Write the window's last frame as a PNG at this path, then quit (needs --frames)");
+  app.add_option("--fps", options.fps,
+                 "Frames per second of the window, 10 to 240, or 0 for as many as it can draw (default: the display's)")
+      ->check([](const std::string& text) -> std::string {
+        int fps = -1;
+        char tail = 0;
+        if (std::sscanf(text.c_str(), "%d%c", &fps, &tail) != 1 || (fps != 0 && (fps < 10 || fps > 240))) {
+          return "expected 0, or a number from 10 to 240";
+        }
+        return {};
+      });
   app.add_flag("--autoplay", options.autoplay,
                "Let the game play itself: one line per level attempt, then a summary; exits 0");
   auto* levels = app.add_option("--levels", options.levels, "Level attempts the autoplayer makes (default 10); a loss counts")

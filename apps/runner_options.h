@@ -21,6 +21,8 @@ struct RunnerOptions {
   int windowWidth = 416;
   int windowHeight = 896;
   std::string screenshot;  // PNG written after the last of --frames
+  // Frames per second of the window (0: as fast as it can); none: the display's own pacing.
+  std::optional<int> fps;
   // The game plays itself through the touch input, level after level.
   bool autoplay = false;
   int levels = 10;  // attempts the autoplayer makes

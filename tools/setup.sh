@@ -14,6 +14,8 @@ PACKAGES=(
   libimgui-dev libtweeny-dev libstb-dev libcpp-httplib-dev
   # a display and a renderer for screenshots and window tests on machines without a GPU
   xvfb xauth libgl1-mesa-dri fonts-dejavu-core
+  # real X input for checking the executable by hand under a virtual display
+  xdotool
 )
 
 missing=()

@@ -10,6 +10,7 @@
 #include "platform/scene/scene_object.h"
 #include "services/core/ov_manager.h"
 #include "services/ui/i18n_manager.h"
+#include "services/ui/setting_manager.h"
 
 namespace Orvane {
 namespace {
@@ -24,13 +25,21 @@ std::string Translate(const std::string& key, const engine::SceneObject& object)
 
 void MenuHome::Awake() {
   AMenu::Awake();
+  AnswerBack([this] { AskToQuit(); });
   if (engine::Button* button = bPlay.Get()) button->Clicked.Add(*this, [this] { Play(); });
   if (engine::Button* button = bSetting.Get()) button->Clicked.Add(*this, [this] { OpenSettings(); });
   if (engine::Button* button = bShop.Get()) button->Clicked.Add(*this, [this] { OpenShop(); });
+  // A language chosen in the settings window, over this screen, shows at once.
+  Velmora::OVManager* root = Velmora::OVManager::instance();
+  if (Velmora::I18nManager* i18n = root ? root->i18nManager().Get() : nullptr) i18n->onChange.Add(*this, [this] { ShowLevel(); });
 }
 
 void MenuHome::Display() {
   AMenu::Display();
+  ShowLevel();
+}
+
+void MenuHome::ShowLevel() {
   engine::Text* text = tLevel.Get();
   const DataManager* data = DATAMANAGER.Get();
   if (!text || !data) return;
@@ -47,12 +56,23 @@ void MenuHome::Play() {
   });
 }
 
-void MenuHome::OpenSettings() { engine::log::Info("[MenuHome] settings are not available", Object().Name()); }
+void MenuHome::OpenSettings() {
+  Velmora::OVManager* root = Velmora::OVManager::instance();
+  if (Velmora::SettingManager* settings = root ? root->settingManager().Get() : nullptr) settings->Show();
+}
 
 void MenuHome::OpenShop() {
   AMenu* shop = MenuShop.Get();
   if (!shop || (shop->Object().ActiveInHierarchy() && shop->Enabled())) return;
   shop->Display();
+}
+
+void MenuHome::AskToQuit() {
+  if (QuitQuestion* question = quitQuestion.Get()) {
+    question->Display();
+  } else {
+    engine::log::Warning("[MenuHome] no quit question to ask: the back button does nothing here", Object().Name());
+  }
 }
 
 }  // namespace Orvane

@@ -3,6 +3,7 @@
 // interstitial opportunity, the settings window and the character shop.
 
 #include "game/menus/a_menu.h"
+#include "game/menus/quit_question.h"
 #include "platform/scene/ref.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
@@ -17,6 +18,8 @@ class MenuHome : public AMenu {
   // Shown over this menu; opening it again while it is up does nothing.
   engine::Ref<AMenu> MenuShop;
   engine::Ref<engine::Text> tLevel;
+  // Asked when the back button is pressed here: the home screen is the last one before leaving.
+  engine::Ref<QuitQuestion> quitQuestion;
 
   // Shows "Level 12" in the current language.
   void Display() override;
@@ -27,6 +30,7 @@ class MenuHome : public AMenu {
     fields.Field("bShop", bShop);
     fields.Field("MenuShop", MenuShop);
     fields.Field("tLevel", tLevel);
+    fields.Field("quitQuestion", quitQuestion);
   }
 
  protected:
@@ -34,8 +38,10 @@ class MenuHome : public AMenu {
 
  private:
   void Play();
+  void ShowLevel();
   void OpenSettings();
   void OpenShop();
+  void AskToQuit();
 };
 
 }  // namespace Orvane

@@ -10,6 +10,7 @@ namespace Orvane {
 
 void MenuLose::Awake() {
   AMenu::Awake();
+  AnswerBackWith(bRetry);
   if (engine::Button* button = bRetry.Get()) button->Clicked.Add(*this, [this] { Retry(); });
   if (engine::Button* button = bNext.Get()) button->Clicked.Add(*this, [this] { Skip(); });
 }

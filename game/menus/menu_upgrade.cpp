@@ -45,6 +45,7 @@ void ShowButtons(const MenuUpgrade::UpgradeUi& row, bool shown) {
 
 void MenuUpgrade::Awake() {
   AMenu::Awake();
+  AnswerBackWith(bNext);
   if (engine::Button* button = bNext.Get()) button->Clicked.Add(*this, [this] { Continue(); });
 }
 

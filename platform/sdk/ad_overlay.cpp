@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/input/input_system.h"
 #include "platform/scene/scene.h"
 #include "platform/time/clock.h"
 #include "platform/ui/button.h"
@@ -82,6 +83,16 @@ Button* AdOverlay::AddButton(const std::string& label, float centreY, std::funct
   text.color = {0.1f, 0.1f, 0.12f, 1.0f};
   return &button;
 }
+
+void AdOverlay::OnEnable() {
+  if (auto* input = GetScene().Services().Find<InputSystem>()) {
+    back_.Listen(input->Back(), [this] {
+      if (Button* close = close_.Get()) close->Press();
+    });
+  }
+}
+
+void AdOverlay::OnDisable() { back_.Stop(); }
 
 void AdOverlay::Update() {
   if (!isAd_ || watched_) return;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/input/back_button.h"
 #include "platform/scene/component.h"
 #include "platform/scene/ref.h"
 #include "platform/sdk/ad_presenter.h"
@@ -36,6 +37,10 @@ class AdOverlay final : public Component {
 
  protected:
   void Update() override;
+  // The screen answers the back button while it is up, as its close button would: nothing while
+  // that button is not shown.
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
   void CloseScreen();
@@ -52,6 +57,7 @@ class AdOverlay final : public Component {
   Ref<Image> progress_;  // how much of a rewarded video has been watched
   Ref<Button> close_;
   Ref<Button> accept_;
+  BackButton::Listener back_;
 };
 
 }  // namespace engine

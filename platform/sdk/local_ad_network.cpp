@@ -28,6 +28,16 @@ std::optional<double> BidPrice(const std::map<std::string, std::string>& extras)
 
 }  // namespace
 
+LocalAdNetworkSettings LocalAdNetworkSettings::Realistic() {
+  LocalAdNetworkSettings settings;
+  settings.fillRate = 0.9;
+  settings.loadFailureRate = 0.03;
+  settings.displayFailureRate = 0.02;
+  settings.loadLatencySeconds = 1.5;
+  settings.networkNames = {"Local Network", "Local Video Exchange", "Local Display"};
+  return settings;
+}
+
 LocalAdNetwork::LocalAdNetwork(LocalAdNetworkSettings settings, AdPresenter& presenter)
     : settings_(std::move(settings)), presenter_(&presenter) {}
 

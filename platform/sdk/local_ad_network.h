@@ -31,8 +31,13 @@ struct RevenueSpread {
 };
 
 // Every draw (fill, failures, prices) comes from the seeded random source, so that a seeded run
-// meets the same ads every time.
+// meets the same ads every time. The defaults fill every load and never fail, for tests that
+// script what goes wrong; Realistic() is the network a player meets.
 struct LocalAdNetworkSettings {
+  // Loads that sometimes find no ad or no network, shows that sometimes fail, and loads that
+  // take a second and a half.
+  static LocalAdNetworkSettings Realistic();
+
   double fillRate = 1.0;                  // chance in [0, 1] that a load fills
   double loadFailureRate = 0.0;           // chance that a load fails with a network error instead
   double displayFailureRate = 0.0;        // chance that a loaded ad fails when it is shown

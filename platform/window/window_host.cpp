@@ -87,6 +87,27 @@ bool DisplayAvailable() {
   return true;
 }
 
+namespace {
+
+// The rate Run's loop must hold to itself, after asking the display to pace the swap; 0 when the
+// display paces it or nothing is to be paced. The current GL context is the window's.
+int FramesPerSecond(const WindowOptions& options) {
+  if (options.framesPerSecond) {
+    SDL_GL_SetSwapInterval(0);
+    log::Info(*options.framesPerSecond > 0 ? "frames held to " + std::to_string(*options.framesPerSecond) + " per second"
+                                           : std::string("frames not held back"));
+    return *options.framesPerSecond;
+  }
+  if (SDL_GL_SetSwapInterval(1) == 0) return 0;
+  SDL_DisplayMode mode{};
+  const int display = SDL_GetWindowDisplayIndex(SDL_GL_GetCurrentWindow());
+  const int rate = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
+  log::Info("vsync is not available; frames are held to " + std::to_string(rate) + " per second");
+  return rate;
+}
+
+}  // namespace
+
 std::unique_ptr<WindowHost> WindowHost::Open(const WindowOptions& options) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     log::Error(std::string("no window: the video system does not start (") + SDL_GetError() + ")");
@@ -112,16 +133,16 @@ std::unique_ptr<WindowHost> WindowHost::Open(const WindowOptions& options) {
     return nullptr;
   }
   SDL_GL_MakeCurrent(platform->window, platform->context);
-  if (SDL_GL_SetSwapInterval(1) != 0) log::Info("vsync is not available; frames are not paced by the display");
+  const int paced = FramesPerSecond(options);
   log::Info(std::string("window open: ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
             reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
   SDL_StopTextInput();
   platform->haptics = std::make_unique<GamepadHaptics>();
-  return std::unique_ptr<WindowHost>(new WindowHost(options, std::move(platform)));
+  return std::unique_ptr<WindowHost>(new WindowHost(options, std::move(platform), paced));
 }
 
-WindowHost::WindowHost(const WindowOptions& options, std::unique_ptr<Platform> platform)
-    : options_(options), platform_(std::move(platform)) {}
+WindowHost::WindowHost(const WindowOptions& options, std::unique_ptr<Platform> platform, int pacedFramesPerSecond)
+    : options_(options), platform_(std::move(platform)), pacer_(pacedFramesPerSecond) {}
 
 // The renderer's GL objects go before the context that holds them.
 WindowHost::~WindowHost() {
@@ -191,9 +212,18 @@ void WindowHost::PumpEvents(Engine& engine) {
     switch (event.type) {
       case SDL_QUIT: engine.RequestQuit(); break;
       case SDL_KEYDOWN:
-        // Escape leaves the field first and the game only when no field is being edited.
+        // Escape leaves the field first; otherwise it is the phone's back button for the screen on top.
         switch (event.key.keysym.sym) {
-          case SDLK_ESCAPE: keyboard.HasOpenSession() ? keyboard.PressEscape() : engine.RequestQuit(); break;
+          case SDLK_ESCAPE:
+          case SDLK_AC_BACK:
+            if (keyboard.HasOpenSession()) {
+              keyboard.PressEscape();
+            } else if (engine.Input().Back().HasListener()) {
+              engine.Input().Back().Press();
+            } else {
+              engine.RequestQuit();
+            }
+            break;
           case SDLK_RETURN:
           case SDLK_KP_ENTER:
             if (keyboard.HasOpenSession()) keyboard.PressEnter();
@@ -287,6 +317,7 @@ int WindowHost::Run(Engine& engine) {
       break;
     }
     SDL_GL_SwapWindow(platform_->window);
+    if (!options_.frames) pacer_.Pace();
   }
   engine.Quit();
   Detach();

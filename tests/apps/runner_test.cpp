@@ -13,8 +13,11 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/prefs/prefs_store.h"
 #include "tests/support/temp_dir.h"
@@ -165,6 +168,9 @@ TEST(RunnerTest, BadCommandLinesAreRefusedWithAReason) {
       {{"stray", "--frames", "1"}, "stray"},
       {{"--headless", "--levels", "3"}, "--autoplay"},
       {{"--headless", "--autoplay", "--levels", "0"}, "--levels"},
+      {{"--fps", "5", "--frames", "1"}, "--fps"},
+      {{"--fps", "241", "--frames", "1"}, "--fps"},
+      {{"--fps", "fast", "--frames", "1"}, "--fps"},
   };
   const TempDir data;
   for (const Case& c : cases) {
@@ -227,7 +233,7 @@ TEST(RunnerTest, AutoplayPlaysRepeatablyAndSavesWhatItReports) {
                                               "[A-Za-z,]+ walls [0-9]+ coins [0-9]+"));
   }
   ASSERT_THAT(report.summary, ::testing::MatchesRegex("summary attempts 3 won [0-9]+ lost [0-9]+ skipped [0-9]+ stuck "
-                                                      "[0-9]+ coins [0-9]+ earned [0-9]+ spent [0-9]+"));
+                                                      "[0-9]+ coins [0-9]+ earned [0-9]+ spent [0-9]+ interstitials [0-9]+ rewarded [0-9]+"));
 
   const Outcome again = play(second);
   EXPECT_EQ(again.out, run.out) << "one seed, one game";
@@ -323,6 +329,63 @@ TEST(RunnerTest, EachLaunchIsCountedAndTheFirstLaunchTimeIsKept) {
     const std::string timestamp = dump.out.substr(at, dump.out.find('\n', at) - at);
     if (launch == 1) firstTimestamp = timestamp;
     EXPECT_EQ(timestamp, firstTimestamp) << "the first launch's time is written once";
+  }
+}
+
+// What the player's ads left in a data folder: the stored counters, the pending small revenues
+// and the impressions reported to app analytics.
+struct AdsLeft {
+  int interstitials = 0;
+  int rewarded = 0;
+  std::map<std::string, double> pending;
+  std::vector<nlohmann::json> impressions;
+};
+
+AdsLeft ReadAdsLeft(const TempDir& data) {
+  AdsLeft left;
+  const Outcome dump = Launch({"--dump-prefs", "--data-dir", data.Path().string()});
+  left.interstitials = std::atoi(PrefValue(dump.out, "INTERSTITIALS_NB1").c_str());
+  left.rewarded = std::atoi(PrefValue(dump.out, "REWARDEDS_NB1").c_str());
+  const std::string pending = PrefValue(dump.out, "MOLTRANE_REVENUE1");
+  if (!pending.empty()) left.pending = nlohmann::json::parse(pending).get<std::map<std::string, double>>();
+  std::ifstream journal(data / "sdk_app_analytics.jsonl");
+  for (std::string line; std::getline(journal, line);) {
+    const nlohmann::json entry = nlohmann::json::parse(line, nullptr, /*allow_exceptions=*/false);
+    if (entry.is_object() && entry.value("name", "") == "ad_impression") left.impressions.push_back(entry["parameters"]);
+  }
+  return left;
+}
+
+TEST(RunnerTest, TheAutoplayerMeetsTheAdsAndTheirCountsRevenuesAndPendingSumsAreKept) {
+  const TempDir data;
+  const Outcome run = Launch({"--headless", "--autoplay", "--levels", "10", "--seed", "1", "--data-dir", data.Path().string()},
+                             std::chrono::seconds(120));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const AutoplayRun report = ReadAutoplay(run.out);
+  const AdsLeft first = ReadAdsLeft(data);
+  EXPECT_GE(first.interstitials, 2);
+  EXPECT_GE(first.rewarded, 1);
+  EXPECT_EQ(Field(report.summary, "interstitials"), first.interstitials) << report.summary;
+  EXPECT_EQ(Field(report.summary, "rewarded"), first.rewarded) << report.summary;
+  EXPECT_FALSE(first.impressions.empty());
+  ASSERT_FALSE(first.pending.empty()) << "small revenues wait for more";
+
+  // Another launch carries the sums on: each pending one is still there (grown, maybe), or was
+  // reported with at least its own value once an impression of its kind took it over the line.
+  ASSERT_EQ(Launch({"--headless", "--frames", "900", "--data-dir", data.Path().string()}).exitCode, 0);
+  const AdsLeft second = ReadAdsLeft(data);
+  for (const auto& [key, sum] : first.pending) {
+    if (second.pending.contains(key)) {
+      EXPECT_GE(second.pending.at(key), sum) << key;
+      continue;
+    }
+    const auto reported = std::find_if(second.impressions.begin() + static_cast<long>(first.impressions.size()),
+                                       second.impressions.end(), [&](const nlohmann::json& event) {
+                                         return key.starts_with(event["ad_format"].get<std::string>() +
+                                                                event["ad_source"].get<std::string>()) &&
+                                                event["value"].get<double>() >= sum;
+                                       });
+    EXPECT_NE(reported, second.impressions.end()) << key << " was lost";
   }
 }
 

@@ -235,9 +235,12 @@ class Checker {
     if (!text) text = Component(object, "WorldText");
     const std::string key = text ? Value<std::string>(*text, "_text", "") : "";
     if (key.empty()) return Report(where + " is translated but holds no key");
+    // The services' base table of a language completes the game's table when it loads.
     for (const std::string& table : resources_.Files().List("I18n", ".json")) {
       const std::optional<json> entries = ReadJson(table);
-      if (!entries || !entries->contains(key)) Report(where + "'s key \"" + key + "\" is missing from " + table);
+      const std::optional<json> base = ReadJson("I18nBase" + table.substr(table.find('/')));
+      const bool found = (entries && entries->contains(key)) || (base && base->is_object() && base->contains(key));
+      if (!found) Report(where + "'s key \"" + key + "\" is missing from " + table);
     }
   }
 

@@ -63,5 +63,20 @@ TEST_F(UiAdPresenterTest, ClosingBeforeTheEndSendsNoReward) {
   EXPECT_THAT(events, ElementsAre("loaded", "displayed", "hidden"));
 }
 
+// The back button closes the screen on top as its close button would: a rewarded ad closed early
+// pays nothing, and the screen below it is not reached by the same press.
+TEST_F(UiAdPresenterTest, TheBackButtonClosesTheAdOnTopAndEarnsNothingEarly) {
+  int below = 0;
+  BackButton::Listener screenBelow;
+  screenBelow.Listen(world.GetEngine().Input().Back(), [&] { ++below; });
+  ShowLoadedRewarded();
+  world.RunSeconds(2.0);
+  world.GetEngine().Input().Back().Press();
+  world.RunFrames(2);
+  EXPECT_FALSE(world.GetEngine().AdScreens().IsShowing());
+  EXPECT_THAT(events, ElementsAre("loaded", "displayed", "hidden"));
+  EXPECT_EQ(below, 0);
+}
+
 }  // namespace
 }  // namespace engine
