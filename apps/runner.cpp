@@ -4,10 +4,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 
 #include "platform/app/engine.h"
+#include "platform/app/frame_stats.h"
 #include "platform/app/headless_host.h"
 #include "platform/app/quit_signal.h"
 #include "platform/prefs/prefs_store.h"
@@ -144,6 +146,17 @@ int RunGame(const RunnerOptions& options) {
   if (!engine.LoadScene(options.scene)) return 1;
   std::unique_ptr<Orvane::Autoplayer> bot;
   if (options.autoplay) bot = StartAutoplay(engine, options, *seed);
+  std::optional<engine::FrameStats> stats;
+  if (options.stats) stats.emplace();
+  engine::FrameStats* const kept = stats ? &*stats : nullptr;
+  // Every way out of a run that played frames says its statistics last.
+  const auto finish = [&](int exitCode) {
+    if (stats) {
+      std::printf("%s\n", stats->Line().c_str());
+      std::fflush(stdout);
+    }
+    return exitCode;
+  };
   if (!options.headless) {
     if (!engine::DisplayAvailable()) {
       engine::log::Info("no display to open a window on; running headless");
@@ -153,19 +166,20 @@ int RunGame(const RunnerOptions& options) {
                                                          .frames = options.frames,
                                                          .screenshotPath = options.screenshot,
                                                          .renderer = {},
-                                                         .framesPerSecond = options.fps})) {
+                                                         .framesPerSecond = options.fps,
+                                                         .stats = kept})) {
       engine::UiDrawer ui(engine.GetResources().Files());
       window->Hooks().overlay = [&](const engine::Viewport& viewport) {
         ui.Draw(engine.Ui(), viewport, window->DrawableSize(), engine.GetClock().UnscaledTime());
       };
-      if (!bot) return window->Run(engine);
+      if (!bot) return finish(window->Run(engine));
       for (uint64_t frame = 0; KeepPlaying(engine, *bot, frame, options); ++frame) {
         bot->BeforeFrame();
         window->RunFrame(engine, kAutoplayFrameSeconds);
       }
       EndAutoplay(*bot);
       engine.Quit();
-      return 0;
+      return finish(0);
     } else {
       engine::log::Info("the window could not be opened; running headless");
     }
@@ -173,15 +187,19 @@ int RunGame(const RunnerOptions& options) {
   if (bot) {
     for (uint64_t frame = 0; KeepPlaying(engine, *bot, frame, options); ++frame) {
       bot->BeforeFrame();
-      engine.RunFrame(kAutoplayFrameSeconds);
+      if (stats) {
+        stats->Time([&] { engine.RunFrame(kAutoplayFrameSeconds); });
+      } else {
+        engine.RunFrame(kAutoplayFrameSeconds);
+      }
     }
     EndAutoplay(*bot);
     engine.Quit();
-    return 0;
+    return finish(0);
   }
   // A headless run draws nothing, so a screenshot asked for cannot be had: a script waiting
   // for the file must hear it from the exit code.
-  const int exitCode = engine::RunHeadless(engine, {.frames = options.frames});
+  const int exitCode = finish(engine::RunHeadless(engine, {.frames = options.frames, .stats = kept}));
   if (!options.screenshot.empty()) {
     engine::log::Error("no screenshot written: " + options.screenshot + " needs a window");
     return 1;

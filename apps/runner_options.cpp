@@ -58,6 +58,9 @@ ParsedOptions ParseRunnerOptions(const std::vector<std::string>& arguments, cons
         return "expected the server's address ending in /v, as http://127.0.0.1:8080/v";
       });
   app.add_flag("--dump-prefs", options.dumpPrefs, "Print every saved entry as key<TAB>kind<TAB>value and exit");
+  app.add_flag("--stats", options.stats,
+               "At exit, print 'stats frames N p50_ms X p99_ms X max_ms X over_16ms N' of each frame's work, "
+               "and in a window the mean 'draws N triangles N'");
 
   // CLI11 wants the arguments as C strings in reverse order when given a vector.
   std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());

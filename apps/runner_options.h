@@ -28,6 +28,8 @@ struct RunnerOptions {
   int levels = 10;  // attempts the autoplayer makes
   // The game-services server in place of the configured one; ends in "/v".
   std::string servicesUrl;
+  // At exit, one line of frame times (and, in the window, draws and triangles).
+  bool stats = false;
 };
 
 struct ParsedOptions {

@@ -6,8 +6,10 @@ set -euo pipefail
 PACKAGES=(
   # toolchain
   g++ cmake ninja-build pkg-config
-  # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev
+  # tests and benchmarks; clang brings libFuzzer for the fuzz targets
+  libgtest-dev libgmock-dev libbenchmark-dev clang
+  # the performance figures script's peak memory readings (/usr/bin/time)
+  time
   # engine libraries
   nlohmann-json3-dev libspdlog-dev libfmt-dev libcli11-dev libglm-dev libsqlite3-dev
   libsdl2-dev libepoxy-dev libbullet-dev libopenal-dev libcurl4-openssl-dev

@@ -48,7 +48,11 @@ Engine::Engine(const EngineSettings& settings)
   if (error) log::Error("data folder " + settings_.dataDir.string() + " cannot be created: " + error.message());
   if (settings_.logToFile) log::OpenFile((settings_.dataDir / kLogFileName).string());
   prefs_ = PrefsStore::Open((settings_.dataDir / kPrefsFileName).string());
-  if (!prefs_) log::Error("no preference store: progress will not be saved this run");
+  if (!prefs_) {
+    // Progress still advances within the session; only keeping it is lost.
+    log::Error("no preference store: progress is kept in memory and will not be saved this run");
+    prefs_ = PrefsStore::InMemory();
+  }
 
   RegisterComponentsAndLoaders();
   if (settings_.audio) audio_ = std::make_unique<AudioDevice>(*settings_.audio);

@@ -93,10 +93,20 @@ struct BodyEntry {
   bool warned = false;
 };
 
+// Bullet sets aside pools for 4096 contact manifolds and as many pair algorithms up front, 3.6 MB
+// per world. Past a pool's size it takes from the heap instead, so smaller pools change nothing
+// but the memory kept.
+btDefaultCollisionConstructionInfo PoolSizes() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 512;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+  return info;
+}
+
 }  // namespace
 
 struct PhysicsWorld::Impl {
-  btDefaultCollisionConfiguration configuration;
+  btDefaultCollisionConfiguration configuration{PoolSizes()};
   btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;

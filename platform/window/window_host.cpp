@@ -10,17 +10,36 @@
 #include "platform/app/engine.h"
 #include "platform/app/quit_signal.h"
 #include "platform/scene/log.h"
+#include "platform/window/draw_counts.h"
 #include "platform/window/gamepad_haptics.h"
 #include "platform/window/pointer_translator.h"
 #include "platform/window/screenshot.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace engine {
+namespace {
+
+// Closing the video system unloads the GL driver, and whatever its globals still held would then
+// read as leaks that no frame can name (their module is gone), so no suppression can match them.
+// Under the sanitizer the leak check therefore runs here, while the driver is loaded; it does
+// not run a second time at exit.
+void CheckLeaksWhileTheDriverIsLoaded() {
+#if defined(__SANITIZE_ADDRESS__)
+  __lsan_do_leak_check();
+#endif
+}
+
+}  // namespace
 
 struct WindowHost::Platform {
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
 
   ~Platform() {
+    CheckLeaksWhileTheDriverIsLoaded();
     if (context) SDL_GL_DeleteContext(context);
     if (window) SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -82,9 +101,10 @@ bool DisplayAvailable() {
   const char* x11 = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   if ((!x11 || !*x11) && (!wayland || !*wayland)) return false;
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  return true;
+  // The video system stays up once started: the window opened next would otherwise connect to
+  // the display a second time, a good part of the time to the first frame.
+  static const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  return started;
 }
 
 namespace {
@@ -291,9 +311,18 @@ void WindowHost::Detach() {
   attached_ = nullptr;
 }
 
+void WindowHost::WorkFrame(Engine& engine, double realSeconds) {
+  FrameStats* stats = options_.stats;
+  if (!stats) return engine.RunFrame(realSeconds);
+  TakeDrawCounts();  // what was drawn outside the frame is not its cost
+  stats->Time([&] { engine.RunFrame(realSeconds); });
+  const DrawCounts drawn = TakeDrawCounts();
+  stats->AddDraws(drawn.draws, drawn.triangles);
+}
+
 void WindowHost::RunFrame(Engine& engine, double realSeconds) {
   Attach(engine);
-  engine.RunFrame(realSeconds);
+  WorkFrame(engine, realSeconds);
   SDL_GL_SwapWindow(platform_->window);
 }
 
@@ -308,15 +337,15 @@ int WindowHost::Run(Engine& engine) {
     const double seconds =
         options_.frames ? 1.0 / 60.0 : std::min(std::chrono::duration<double>(now - previous).count(), 0.25);
     previous = now;
-    engine.RunFrame(seconds);
-    if (options_.frames && frame + 1 >= *options_.frames) {
-      if (!options_.screenshotPath.empty()) {
-        const glm::ivec2 drawable = platform_->Drawable();
-        if (!SaveBackBuffer(options_.screenshotPath, drawable.x, drawable.y)) exitCode = 1;
-      }
-      break;
+    WorkFrame(engine, seconds);
+    const bool last = options_.frames && frame + 1 >= *options_.frames;
+    if (last && !options_.screenshotPath.empty()) {
+      const glm::ivec2 drawable = platform_->Drawable();
+      if (!SaveBackBuffer(options_.screenshotPath, drawable.x, drawable.y)) exitCode = 1;
     }
+    // The last frame is shown too: a count of frames is a count of frames presented.
     SDL_GL_SwapWindow(platform_->window);
+    if (last) break;
     if (!options_.frames) pacer_.Pace();
   }
   engine.Quit();

@@ -20,6 +20,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "platform/app/frame_stats.h"
 #include "platform/window/frame_pacer.h"
 #include "platform/window/letterbox.h"
 #include "platform/window/scene_renderer.h"
@@ -42,6 +43,7 @@ struct WindowOptions {
   // display's pacing is turned off and the loop holds to it; 0 draws as fast as it can.
   // Runs with `frames` are never held back: they step a fixed 1/60 s whatever the clock says.
   std::optional<int> framesPerSecond;
+  FrameStats* stats = nullptr;  // when set, every frame's work and draws are added to it
 };
 
 // A pointer as the window saw it (the mouse is 0, fingers from 1), already in reference pixels
@@ -95,6 +97,8 @@ class WindowHost {
   void Detach();
   void PumpEvents(Engine& engine);
   void DrawFrame(Engine& engine);
+  // The engine's frame, drawing included, timed for the statistics when they are kept.
+  void WorkFrame(Engine& engine, double realSeconds);
 
   WindowOptions options_;
   std::unique_ptr<Platform> platform_;

@@ -43,6 +43,7 @@ void SettingsWindow::Init() {
   InitSounds();
   InitVersion();
   ShowPanelIfAnyRow();
+  if (SettingsDebugWindow* debug = debugWindow.Get()) debug->Init();
 }
 
 void SettingsWindow::Show() {
@@ -197,7 +198,9 @@ void SettingsWindow::InitVersion() {
 
 void SettingsWindow::OnVersionTap() {
   const double now = engine::ClockOf(GetScene()).UnscaledTime();
-  if (now - _versionLastClick < DOUBLE_TAP_SECONDS) SetActive(debugWindow, true);
+  if (SettingsDebugWindow* debug = debugWindow.Get(); debug && now - _versionLastClick < DOUBLE_TAP_SECONDS) {
+    debug->Object().SetActive(true);
+  }
   _versionLastClick = now;
 }
 

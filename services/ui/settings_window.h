@@ -18,6 +18,7 @@
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
 #include "services/ui/lang_selector.h"
+#include "services/ui/settings_debug_window.h"
 
 namespace Orvane::Velmora {
 
@@ -52,7 +53,7 @@ class SettingsWindow : public engine::Component {
   engine::Asset<engine::Template> langSelectorTemplate;
   engine::Ref<engine::Text> tVersion;
   engine::Ref<engine::Button> bVersion;
-  engine::Ref<engine::SceneObject> debugWindow;
+  engine::Ref<SettingsDebugWindow> debugWindow;
 
   // Builds the window once, after it is created; a replacement window may extend it.
   virtual void Init();

@@ -9,6 +9,7 @@
 #include "services/ui/lang_selector.h"
 #include "services/ui/ov_inverted_toggle.h"
 #include "services/ui/setting_manager.h"
+#include "services/ui/settings_debug_window.h"
 #include "services/ui/settings_window.h"
 
 namespace Orvane::Velmora {
@@ -21,6 +22,7 @@ void RegisterUiServices(engine::Resources& resources) {
   engine::ComponentTypes::Register<OVInvertedToggle>("OVInvertedToggle");
   engine::ComponentTypes::Register<SettingManager>("SettingManager");
   engine::ComponentTypes::Register<SettingsWindow>("SettingsWindow");
+  engine::ComponentTypes::Register<SettingsDebugWindow>("SettingsDebugWindow");
   resources.RegisterLoader<I18nTable>(".json", LoadI18nTable);
 }
 

@@ -153,6 +153,14 @@ TEST(RunnerTest, HeadlessRunOfSomeFramesExitsCleanlyAndKeepsItsDataInTheDataDir)
   EXPECT_TRUE(fs::exists(data / "orvane-runner.log"));
 }
 
+TEST(RunnerTest, StatsEndTheRunWithOneLineOfFrameTimes) {
+  const TempDir data;
+  const Outcome run = Launch({"--headless", "--frames", "12", "--stats", "--data-dir", data.Path().string()});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_THAT(run.out, ::testing::ContainsRegex("stats frames 12 p50_ms [0-9]+\\.[0-9]{3} p99_ms [0-9]+\\.[0-9]{3} "
+                                                "max_ms [0-9]+\\.[0-9]{3} over_16ms [0-9]+\n$"));
+}
+
 TEST(RunnerTest, BadCommandLinesAreRefusedWithAReason) {
   struct Case {
     std::vector<std::string> arguments;

@@ -156,8 +156,7 @@ TEST_F(SettingsTest, ADoubleTapOnTheVersionLineOpensTheTestersWindow) {
   Languages({"EN"});
   BootSettings();
   SettingsWindow& window = Window();
-  engine::SceneObject& debug = GetScene().CreateObject("Debug", &window.Object());
-  window.debugWindow = debug;
+  engine::SceneObject& debug = Must(window.debugWindow.Get()).Object();
   for (const double gap : {0.25, 0.35, 0.5}) {
     ShowWindow();
     debug.SetActive(false);
