@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "platform/scene/log.h"
+#include "tools/dashboard/dashboard.h"
 
 namespace engine {
 namespace {
@@ -109,6 +110,20 @@ std::string UtcNow() {
 std::string Column(sqlite3_stmt* statement, int column) {
   const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
   return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column))) : std::string();
+}
+
+std::vector<CollectedSession> SelectSessions(sqlite3* db) {
+  std::vector<CollectedSession> rows;
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_prepare_v2(db, "SELECT id, session_key, received_at, body FROM sessions ORDER BY id", -1, &statement,
+                         nullptr) != SQLITE_OK) {
+    return rows;
+  }
+  while (sqlite3_step(statement) == SQLITE_ROW) {
+    rows.push_back({sqlite3_column_int64(statement, 0), Column(statement, 1), Column(statement, 2), Column(statement, 3)});
+  }
+  sqlite3_finalize(statement);
+  return rows;
 }
 
 }  // namespace
@@ -217,6 +232,21 @@ struct Collector::State {
     reply(code, {{"ok", true}, {"stored", *stored}});
   }
 
+  // Figures are drawn from a snapshot, so uploads are not held up while a page is computed.
+  void ServeDashboard(const httplib::Request& request, httplib::Response& response) const {
+    std::vector<CollectedSession> rows;
+    {
+      const std::lock_guard lock(mutex);
+      rows = SelectSessions(db);
+    }
+    std::vector<dashboard::SessionText> texts;
+    texts.reserve(rows.size());
+    for (const CollectedSession& row : rows) texts.push_back({row.receivedAt, row.body});
+    const dashboard::DashboardReply reply = dashboard::Answer(request.path, texts);
+    response.status = reply.status;
+    response.set_content(reply.body, reply.contentType);
+  }
+
   bool Late() const {
     const auto allowed = std::chrono::duration<double>(options.requestSeconds);
     return t_arrivedAt == Clock::time_point::min() || Clock::now() - t_arrivedAt > allowed;
@@ -291,6 +321,9 @@ bool Collector::Start() {
   state.server.new_task_queue = [] { return new ArrivalQueue(); };
   state.server.set_pre_routing_handler(
       [&state](const httplib::Request&, httplib::Response& response) { return state.Admit(response); });
+  state.server.Get("/|/api(/.*)?", [&state](const httplib::Request& request, httplib::Response& response) {
+    state.ServeDashboard(request, response);
+  });
   state.server.Post(".*", [&state](const httplib::Request& request, httplib::Response& response,
                                    const httplib::ContentReader& content) { state.Serve(request, response, content); });
   const std::string host = "127.0.0.1";
@@ -343,23 +376,6 @@ std::vector<CollectedPost> Collector::Received() const {
   return rows;
 }
 
-namespace {
-
-std::vector<CollectedSession> SelectSessions(sqlite3* db) {
-  std::vector<CollectedSession> rows;
-  sqlite3_stmt* statement = nullptr;
-  if (sqlite3_prepare_v2(db, "SELECT id, session_key, received_at, body FROM sessions ORDER BY id", -1, &statement,
-                         nullptr) != SQLITE_OK) {
-    return rows;
-  }
-  while (sqlite3_step(statement) == SQLITE_ROW) {
-    rows.push_back({sqlite3_column_int64(statement, 0), Column(statement, 1), Column(statement, 2), Column(statement, 3)});
-  }
-  sqlite3_finalize(statement);
-  return rows;
-}
-
-}  // namespace
 
 std::vector<CollectedSession> Collector::Sessions() const {
   const std::lock_guard lock(state_->mutex);
