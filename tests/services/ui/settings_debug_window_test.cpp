@@ -11,7 +11,6 @@
 #include "platform/time/clock.h"
 #include "platform/ui/text.h"
 #include "services/monetisation/ads_manager.h"
-#include "services/monetisation/monetisation_services.h"
 #include "tests/services/ui/settings_fixture.h"
 
 namespace Orvane::Velmora::testing {
@@ -28,7 +27,6 @@ class DebugWindowTest : public SettingsTest {
     Languages({"EN"});
   }
   void Open() {
-    RegisterMonetisationServices();
     BootSettings();
     OpenAgain();
   }
