@@ -5,23 +5,13 @@
 #include "game/core/data_manager.h"
 #include "game/core/game.h"
 #include "game/menus/menu_ads.h"
+#include "game/menus/translate.h"
 #include "game/player/player.h"
 #include "platform/scene/log.h"
 #include "platform/scene/scene_object.h"
 #include "services/core/ov_manager.h"
-#include "services/ui/i18n_manager.h"
 
 namespace Orvane {
-namespace {
-
-std::string Translate(const std::string& key, const engine::SceneObject& object) {
-  Velmora::OVManager* root = Velmora::OVManager::instance();
-  Velmora::I18nManager* i18n = root ? root->i18nManager().Get() : nullptr;
-  return i18n ? i18n->GetString(key, &object) : key;
-}
-
-}  // namespace
-
 void MenuHome::Awake() {
   AMenu::Awake();
   if (engine::Button* button = bPlay.Get()) button->Clicked.Add(*this, [this] { Play(); });
@@ -50,7 +40,7 @@ void MenuHome::Play() {
 void MenuHome::OpenSettings() { engine::log::Info("[MenuHome] settings are not available", Object().Name()); }
 
 void MenuHome::OpenShop() {
-  AMenu* shop = MenuShop.Get();
+  ::Orvane::MenuShop* shop = MenuShop.Get();
   if (!shop || (shop->Object().ActiveInHierarchy() && shop->Enabled())) return;
   shop->Display();
 }

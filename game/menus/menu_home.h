@@ -3,6 +3,7 @@
 // interstitial opportunity, the settings window and the character shop.
 
 #include "game/menus/a_menu.h"
+#include "game/menus/menu_shop.h"
 #include "platform/scene/ref.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
@@ -15,7 +16,7 @@ class MenuHome : public AMenu {
   engine::Ref<engine::Button> bSetting;
   engine::Ref<engine::Button> bShop;
   // Shown over this menu; opening it again while it is up does nothing.
-  engine::Ref<AMenu> MenuShop;
+  engine::Ref<::Orvane::MenuShop> MenuShop;
   engine::Ref<engine::Text> tLevel;
 
   // Shows "Level 12" in the current language.

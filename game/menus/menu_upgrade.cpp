@@ -7,15 +7,12 @@
 #include "game/core/data_manager.h"
 #include "game/core/game.h"
 #include "game/menus/menu_ads.h"
+#include "game/menus/translate.h"
 #include "platform/scene/log.h"
 #include "platform/time/routine_scheduler.h"
-#include "services/core/ov_manager.h"
-#include "services/ui/i18n_manager.h"
 
 namespace Orvane {
 namespace {
-
-Velmora::OVManager* Root() { return Velmora::OVManager::instance(); }
 
 // The title of a power's row, also its translation key.
 std::string PowerName(Power_e power) {
@@ -28,12 +25,6 @@ std::string PowerName(Power_e power) {
     case Power_e::Power: return "POWER";
   }
   return "POWER " + std::to_string(static_cast<int>(power));
-}
-
-std::string Translate(const std::string& key, const engine::SceneObject& object) {
-  Velmora::OVManager* root = Root();
-  Velmora::I18nManager* i18n = root ? root->i18nManager().Get() : nullptr;
-  return i18n ? i18n->GetString(key, &object) : key;
 }
 
 void ShowButtons(const MenuUpgrade::UpgradeUi& row, bool shown) {
