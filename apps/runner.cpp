@@ -134,6 +134,8 @@ int RunGame(const RunnerOptions& options) {
   settings.contentRoot = *content;
   settings.dataDir = dataDir;
   settings.audio = engine::AudioDeviceSettings{};
+  // Nobody is there to see a browser: the opener records the page instead.
+  settings.launchBrowser = !options.headless && !options.autoplay;
   engine::Engine engine(settings);
   // The services root lives across scenes, so it comes before the first one.
   Orvane::Velmora::StartServices(engine.GetScene());

@@ -47,6 +47,7 @@ struct AutoplayAttempt {
 
   int level = 0;
   std::string map;
+  std::string character;  // the type in play, as CharacterTypeName spells it
   Outcome outcome = Outcome::Lost;
   std::vector<Power_e> powers;  // in the order taken
   int walls = 0;
@@ -65,7 +66,7 @@ class Autoplayer {
   // Raised when an attempt's outcome is known.
   std::function<void(const AutoplayAttempt&)> onAttempt;
 
-  // "level 3 map Map2 won powers Time,Space walls 4 coins 400"
+  // "level 3 map Map2 char Ririze won powers Time,Space walls 4 coins 400"
   static std::string Line(const AutoplayAttempt& attempt);
   // "summary attempts 5 won 4 lost 1 skipped 0 stuck 0 coins 1600 earned 2000 spent 400"; coins
   // is the balance at the end.
@@ -79,6 +80,10 @@ class Autoplayer {
   autoplay::SteeringView Look();
   Door* ChooseDoor(const glm::vec3& position);
   bool ShopForUpgrades();
+  // The home screen's other visitors, each true while it keeps the finger busy: the rating
+  // prompt answered with a rating drawn from the seed, and one visit to the character shop.
+  bool AnswerRatePrompt();
+  bool VisitShop();
 
   // Pointer output. Buttons are pressed only with the finger up.
   void Press(const engine::Button* button);
@@ -100,6 +105,8 @@ class Autoplayer {
   int _earned = 0;
   int _spent = 0;
   bool _finished = false;
+  enum class ShopVisit { Pending, AskedForAd, Done };
+  ShopVisit _shopVisit = ShopVisit::Pending;
 
   bool _down = false;
   glm::vec2 _fingerStart{0.0f};

@@ -18,4 +18,21 @@ enum class CharacterType : int32_t {
   Count = 9,
 };
 
+// The enumeration's own name ("DiziZez"), as logs and the autoplayer's lines print it.
+constexpr const char* CharacterTypeName(CharacterType type) {
+  switch (type) {
+    case CharacterType::Ririze: return "Ririze";
+    case CharacterType::DiziZez: return "DiziZez";
+    case CharacterType::Zeve: return "Zeve";
+    case CharacterType::Claws: return "Claws";
+    case CharacterType::Vision: return "Vision";
+    case CharacterType::Panther: return "Panther";
+    case CharacterType::RirizeWhite: return "RirizeWhite";
+    case CharacterType::RirizeBlack: return "RirizeBlack";
+    case CharacterType::RirizeColorful: return "RirizeColorful";
+    case CharacterType::Count: break;
+  }
+  return "Unknown";
+}
+
 }  // namespace Orvane

@@ -17,14 +17,27 @@ void MenuHome::Awake() {
   if (engine::Button* button = bPlay.Get()) button->Clicked.Add(*this, [this] { Play(); });
   if (engine::Button* button = bSetting.Get()) button->Clicked.Add(*this, [this] { OpenSettings(); });
   if (engine::Button* button = bShop.Get()) button->Clicked.Add(*this, [this] { OpenShop(); });
+  if (!ratePopup) {
+    const Velmora::OVManager* root = Velmora::OVManager::instance();
+    ratePopup = root ? root->ratePopup() : engine::Ref<Velmora::OVRatePopup>();
+  }
+  if (Velmora::OVRatePopup* popup = ratePopup.Get()) {
+    popup->onComplete.Add(*this, [](bool ok) {
+      if (!ok) return;
+      if (DataManager* data = DATAMANAGER.Get()) data->AddCoins(RATE_REWARD);
+    });
+  }
 }
 
 void MenuHome::Display() {
   AMenu::Display();
-  engine::Text* text = tLevel.Get();
   const DataManager* data = DATAMANAGER.Get();
-  if (!text || !data) return;
-  text->text = Translate("Level", Object()) + " " + std::to_string(data->GetLevel());
+  if (!data) return;
+  if (engine::Text* text = tLevel.Get()) text->text = Translate("Level", Object()) + " " + std::to_string(data->GetLevel());
+  // The prompt itself decides whether it really shows (done, or already shown once).
+  if (data->GetLevel() >= RATE_FROM_LEVEL) {
+    if (Velmora::OVRatePopup* popup = ratePopup.Get()) popup->Show(-1);
+  }
 }
 
 void MenuHome::Play() {

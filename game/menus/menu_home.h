@@ -1,9 +1,11 @@
 #pragma once
 // The home screen: the level number, the play button that starts the level after an
-// interstitial opportunity, the settings window and the character shop.
+// interstitial opportunity, the settings window and the character shop. From level 6 on it asks
+// the services' rating prompt to show itself, and pays 300 coins when the prompt completes.
 
 #include "game/menus/a_menu.h"
 #include "game/menus/menu_shop.h"
+#include "services/ui/ov_rate_popup.h"
 #include "platform/scene/ref.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
@@ -18,6 +20,12 @@ class MenuHome : public AMenu {
   // Shown over this menu; opening it again while it is up does nothing.
   engine::Ref<::Orvane::MenuShop> MenuShop;
   engine::Ref<engine::Text> tLevel;
+  // The services root's prompt unless the scene names one: the root outlives the game scene,
+  // whose data cannot point into it.
+  engine::Ref<Velmora::OVRatePopup> ratePopup;
+
+  static constexpr int RATE_FROM_LEVEL = 6;
+  static constexpr int RATE_REWARD = 300;
 
   // Shows "Level 12" in the current language.
   void Display() override;
@@ -28,6 +36,7 @@ class MenuHome : public AMenu {
     fields.Field("bShop", bShop);
     fields.Field("MenuShop", MenuShop);
     fields.Field("tLevel", tLevel);
+    fields.Field("ratePopup", ratePopup);
   }
 
  protected:

@@ -50,6 +50,7 @@ class MenuShop : public AMenu {
   const std::vector<ShopItem>& Items() const { return _allItems; }
   // The entry buttons shown now, in catalogue order.
   const std::vector<engine::Ref<engine::SceneObject>>& CurrentButtons() const { return _currentButton; }
+  engine::Button* backButton() const { return _buttonBack.Get(); }
 
   void Describe(auto& fields) {
     fields.Field("_buttonBack", _buttonBack);

@@ -7,6 +7,7 @@
 #include "services/ui/i18n_resources_manager.h"
 #include "services/ui/i18n_table.h"
 #include "services/ui/lang_selector.h"
+#include "services/ui/ov_rate_popup.h"
 
 namespace Orvane::Velmora {
 
@@ -15,6 +16,7 @@ void RegisterUiServices(engine::Resources& resources) {
   engine::ComponentTypes::Register<I18nManager>("I18nManager");
   engine::ComponentTypes::Register<I18nElement>("I18nElement");
   engine::ComponentTypes::Register<LangSelector>("LangSelector");
+  engine::ComponentTypes::Register<OVRatePopup>("OVRatePopup");
   resources.RegisterLoader<I18nTable>(".json", LoadI18nTable);
 }
 

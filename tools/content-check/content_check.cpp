@@ -237,7 +237,10 @@ class Checker {
     if (key.empty()) return Report(where + " is translated but holds no key");
     for (const std::string& table : resources_.Files().List("I18n", ".json")) {
       const std::optional<json> entries = ReadJson(table);
-      if (!entries || !entries->contains(key)) Report(where + "'s key \"" + key + "\" is missing from " + table);
+      if (entries && entries->contains(key)) continue;
+      // The services' own texts come from the base table of the same language.
+      const std::optional<json> base = ReadJson("I18nBase" + table.substr(table.find('/')));
+      if (!base || !base->contains(key)) Report(where + "'s key \"" + key + "\" is missing from " + table);
     }
   }
 
