@@ -1,5 +1,8 @@
 // Benchmarks of platform/physics: one physics step of a level-sized scene.
 
+#include <cmath>
+#include <vector>
+
 #include <benchmark/benchmark.h>
 
 #include <glm/vec3.hpp>
@@ -75,5 +78,45 @@ void BM_StepLevel(benchmark::State& state) {
   state.counters["contacts/step"] = benchmark::Counter(contacts, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_StepLevel)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The cost a kind of obstacle adds to a step, by count: the argument is how many stand on an
+// otherwise empty track, each 4 m from the next. Animated ones are a kinematic body whose solid
+// child swings about it, moved by its local placement on every step as an animator moves it;
+// static ones are a plain box collider. The per-obstacle cost is the slope over the counts.
+enum class Obstacles { Static, Animated };
+
+void StepObstacles(benchmark::State& state, Obstacles kind) {
+  engine::PhysicsWorld physics;
+  engine::Scene scene;
+  scene.Services().Provide(physics);
+  const int count = static_cast<int>(state.range(0));
+  std::vector<engine::Node*> swinging;
+  for (int i = 0; i < count; ++i) {
+    SceneObject& obstacle = scene.CreateObject("Obstacle");
+    obstacle.Transform().SetLocalPosition({0.0f, 0.5f, 4.0f * static_cast<float>(i)});
+    if (kind == Obstacles::Static) {
+      obstacle.AddComponent<BoxCollider>();
+      continue;
+    }
+    obstacle.AddComponent<RigidBody>().SetKinematic(true);
+    SceneObject& blade = scene.CreateObject("Blade", &obstacle);
+    blade.AddComponent<BoxCollider>().SetSize({2.0f, 0.2f, 0.2f});
+    swinging.push_back(&blade.Transform());
+  }
+  physics.Step();
+  float angle = 0.0f;
+  for (auto _ : state) {
+    angle += 0.05f;
+    const glm::vec3 at(std::sin(angle), 1.0f, 0.0f);
+    for (engine::Node* node : swinging) node->SetLocalPosition(at);
+    physics.Step();
+  }
+  state.counters["obstacles"] = count;
+}
+
+void BM_StepStaticObstacles(benchmark::State& state) { StepObstacles(state, Obstacles::Static); }
+void BM_StepAnimatedObstacles(benchmark::State& state) { StepObstacles(state, Obstacles::Animated); }
+BENCHMARK(BM_StepStaticObstacles)->Arg(0)->Arg(64)->Arg(256)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StepAnimatedObstacles)->Arg(0)->Arg(16)->Arg(64)->Arg(256)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
@@ -18,6 +19,7 @@
 #include "game/menus/menu_lose.h"
 #include "game/menus/menu_upgrade.h"
 #include "game/menus/menu_win.h"
+#include "game/menus/quit_question.h"
 #include "game/player/character.h"
 #include "game/player/player.h"
 #include "game/player/stone.h"
@@ -96,7 +98,7 @@ std::string Autoplayer::Line(const AutoplayAttempt& attempt) {
   std::string powers;
   for (const Power_e power : attempt.powers) {
     if (!powers.empty()) powers += ',';
-    powers += Door::PowerName(power);
+    powers += PowerName(power);
   }
   if (powers.empty()) powers = "none";
   return "level " + std::to_string(attempt.level) + " map " + attempt.map + " char " + attempt.character + " " +
@@ -111,7 +113,8 @@ std::string Autoplayer::Summary() const {
   const int balance = data ? data->GetCoins() : 0;
   return "summary attempts " + std::to_string(_attempts.size()) + " won " + std::to_string(counts[0]) + " lost " +
          std::to_string(counts[1]) + " skipped " + std::to_string(counts[2]) + " stuck " + std::to_string(counts[3]) +
-         " coins " + std::to_string(balance) + " earned " + std::to_string(_earned) + " spent " + std::to_string(_spent);
+         " coins " + std::to_string(balance) + " earned " + std::to_string(_earned) + " spent " + std::to_string(_spent) +
+         " interstitials " + std::to_string(_ads.Interstitials()) + " rewarded " + std::to_string(_ads.Rewarded());
 }
 
 void Autoplayer::BeforeFrame() {
@@ -125,14 +128,11 @@ void Autoplayer::BeforeFrame() {
   // An ad screen covers everything and takes the time away; it is closed like a finger would.
   if (_engine.AdScreens().IsShowing()) {
     Lift();
-    if (!Ready()) return;
-    if (engine::Button* close = _engine.AdScreens().CloseButton(); Pressable(close)) {
-      Press(close);
-    } else if (engine::Button* accept = _engine.AdScreens().AcceptButton(); Pressable(accept)) {
-      Press(accept);
-    }
+    const engine::Button* press = _ads.Look(_engine.AdScreens());
+    if (press && Pressable(press) && Ready()) Press(press);
     return;
   }
+  _ads.NoScreen();
 
   const States state = game->state();
   if (static_cast<int>(state) != _lastState) {
@@ -146,6 +146,9 @@ void Autoplayer::BeforeFrame() {
       _current->coins = _current->walls * MenuWin::kCoinsPerWall;
       _earned += _current->coins;
       FinishAttempt(AutoplayAttempt::Outcome::Won);
+      std::uniform_real_distribution<double> chance(0.0, 1.0);
+      _wantsDoubledReward = chance(_random) < 0.35;
+      _wantsAdUpgrade = chance(_random) < 0.3;
     }
   }
 
@@ -159,7 +162,16 @@ void Autoplayer::BeforeFrame() {
       }
       if (AnswerRatePrompt() || VisitShop()) return;
       const MenuHome* home = game->menuHome.Get();
-      if (home && Ready()) Press(home->bPlay.Get());
+      if (!home || !Ready()) return;
+      // Once a run, the back button on the home screen, and "stay" to the question it asks.
+      if (const QuitQuestion* question = home->quitQuestion.Get(); question && question->Object().ActiveInHierarchy()) {
+        Press(question->bStay.Get());
+      } else if (!_askedToQuit && question) {
+        _askedToQuit = true;
+        PressBack();
+      } else {
+        Press(home->bPlay.Get());
+      }
       return;
     }
     case States::Playing: {
@@ -198,10 +210,10 @@ void Autoplayer::BeforeFrame() {
       if (!win || !Ready()) return;
       const MenuUpgrade* upgrade = win->MenuUpgrade.Get();
       if (upgrade && upgrade->Object().ActiveInHierarchy()) {
-        if (!ShopForUpgrades()) Press(upgrade->bNext.Get());
+        if (!TakeAdUpgrade(*upgrade) && !ShopForUpgrades()) Press(upgrade->bNext.Get());
         return;
       }
-      // The plain reward: a player in a hurry does not watch the ad for the double.
+      if (TakeDoubledReward(*win)) return;
       if (const engine::SceneObject* panel = win->coins.Get(); panel && panel->ActiveInHierarchy() && Pressable(win->bCoins.Get())) {
         Press(win->bCoins.Get());
       } else {
@@ -248,13 +260,21 @@ void Autoplayer::WatchPowers() {
   }
 }
 
-autoplay::SteeringView Autoplayer::Look() {
-  autoplay::SteeringView view;
+const autoplay::SteeringView& Autoplayer::Look() {
+  // Each seen box keeps its forecast's storage from the last look.
+  std::vector<autoplay::SeenBox> kept = std::move(_view.obstacles);
+  _view = {};
+  _view.obstacles = std::move(kept);
+  size_t seen = 0;
+  autoplay::SteeringView& view = _view;
   const Game* game = OVBehaviour::GAME.Get();
   const Player* player = OVBehaviour::PLAYER.Get();
   const Map* map = game ? game->map.Get() : nullptr;
   const Character* character = player ? player->character.Get() : nullptr;
-  if (!map || !character) return view;
+  if (!map || !character) {
+    view.obstacles.clear();
+    return view;
+  }
 
   const engine::RigidBody* body = player->rbCharacter.Get();
   const glm::vec3 bodyAt = body ? body->Object().Transform().Position() : character->Object().Transform().Position();
@@ -315,8 +335,14 @@ autoplay::SteeringView Autoplayer::Look() {
       watched.centre = centre;
       watched.seenAt = now;
     }
-    view.obstacles.push_back({bounds.min, bounds.max, watched.velocity, watched.forecast->Boxes(step, forecastSteps)});
+    if (seen == view.obstacles.size()) view.obstacles.emplace_back();
+    autoplay::SeenBox& box = view.obstacles[seen++];
+    box.min = bounds.min;
+    box.max = bounds.max;
+    box.velocity = watched.velocity;
+    watched.forecast->Boxes(step, forecastSteps, box.future);
   }
+  view.obstacles.resize(seen);
 
   if (const Door* door = ChooseDoor(view.position)) {
     const glm::vec3 at = door->Object().Transform().Position();
@@ -406,6 +432,31 @@ bool Autoplayer::ShopForUpgrades() {
   return true;
 }
 
+bool Autoplayer::TakeDoubledReward(const MenuWin& win) {
+  const engine::SceneObject* panel = win.coins.Get();
+  const bool offered = panel && panel->ActiveInHierarchy();
+  // The video asked for has come and gone: the reward panel goes only when it paid the double.
+  if (std::exchange(_askedDoubledReward, false) && !offered) _earned += win.mult * MenuWin::kCoinsPerWall;
+  if (!offered || !std::exchange(_wantsDoubledReward, false) || !Pressable(win.bCoinsReward.Get())) return false;
+  _ads.ChoseRewarded();
+  _askedDoubledReward = true;
+  Press(win.bCoinsReward.Get());
+  return true;
+}
+
+bool Autoplayer::TakeAdUpgrade(const MenuUpgrade& upgrade) {
+  if (!_wantsAdUpgrade) return false;
+  _wantsAdUpgrade = false;
+  std::vector<const engine::Button*> offered;
+  for (const MenuUpgrade::UpgradeUi& row : upgrade._AllUpgradeUi) {
+    if (Pressable(row.Bbutton.Get())) offered.push_back(row.Bbutton.Get());
+  }
+  if (offered.empty()) return false;
+  _ads.ChoseRewarded();
+  Press(offered[std::uniform_int_distribution<size_t>(0, offered.size() - 1)(_random)]);
+  return true;
+}
+
 bool Autoplayer::Pressable(const engine::Button* button) const {
   return button && button->Object().ActiveInHierarchy() && button->IsActiveAndEnabled() && button->IsInteractable();
 }
@@ -424,6 +475,12 @@ void Autoplayer::Press(const engine::Button* button) {
   const glm::vec2 centre = _engine.Ui().ScreenRect(button->Object()).Center();
   _engine.Input().Push({0, engine::PointerPhase::Down, centre});
   _engine.Input().Push({0, engine::PointerPhase::Up, centre});
+  _wait = std::uniform_int_distribution<int>(6, 14)(_random);
+}
+
+void Autoplayer::PressBack() {
+  Lift();
+  _engine.Input().Back().Press();
   _wait = std::uniform_int_distribution<int>(6, 14)(_random);
 }
 

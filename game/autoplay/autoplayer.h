@@ -3,7 +3,7 @@
 // takes. Each frame it looks at the scene (the game's state, the menus' buttons, the map's
 // doors and deadly colliders, the character's place) and pushes this frame's pointer events
 // into the engine's input: a held, dragged finger that the joystick turns into steering, and
-// presses on the menus' buttons and on the ad screens' close buttons. It never calls a game
+// presses on the menus' buttons and on the ad screens' close buttons, and the back button. It never calls a game
 // operation nor moves a body itself.
 //
 // The host calls BeforeFrame before each engine frame, at a fixed step for repeatable runs.
@@ -19,6 +19,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "game/autoplay/ad_watcher.h"
 #include "game/autoplay/obstacle_forecast.h"
 #include "game/autoplay/steering_planner.h"
 #include "game/core/power.h"
@@ -34,6 +35,8 @@ class SceneObject;
 namespace Orvane {
 
 class Door;
+class MenuUpgrade;
+class MenuWin;
 
 struct AutoplayOptions {
   int levels = 10;  // attempts to play; a loss counts as one
@@ -68,8 +71,8 @@ class Autoplayer {
 
   // "level 3 map Map2 char Ririze won powers Time,Space walls 4 coins 400"
   static std::string Line(const AutoplayAttempt& attempt);
-  // "summary attempts 5 won 4 lost 1 skipped 0 stuck 0 coins 1600 earned 2000 spent 400"; coins
-  // is the balance at the end.
+  // "summary attempts 5 won 4 lost 1 skipped 0 stuck 0 coins 1600 earned 2000 spent 400
+  // interstitials 3 rewarded 1"; coins is the balance at the end, the ads those it saw.
   std::string Summary() const;
 
  private:
@@ -77,16 +80,23 @@ class Autoplayer {
   void StartAttempt();
   void FinishAttempt(AutoplayAttempt::Outcome outcome);
   void WatchPowers();
-  autoplay::SteeringView Look();
+  // Fills `_view`, reusing its storage: the look runs every frame.
+  const autoplay::SteeringView& Look();
   Door* ChooseDoor(const glm::vec3& position);
   bool ShopForUpgrades();
   // The home screen's other visitors, each true while it keeps the finger busy: the rating
-  // prompt answered with a rating drawn from the seed, and one visit to the character shop.
+  // prompt answered with a rating drawn from the seed, and the shop until an ad unlocks a
+  // character.
   bool AnswerRatePrompt();
   bool VisitShop();
+  // The win screen's bonuses that cost a rewarded video; true when one was asked for.
+  bool TakeDoubledReward(const MenuWin& win);
+  bool TakeAdUpgrade(const MenuUpgrade& upgrade);
 
   // Pointer output. Buttons are pressed only with the finger up.
   void Press(const engine::Button* button);
+  // The phone's back button, as the host presses it for Escape.
+  void PressBack();
   void Hold(glm::vec2 stick);
   void Lift();
   bool Pressable(const engine::Button* button) const;
@@ -107,6 +117,15 @@ class Autoplayer {
   bool _finished = false;
   enum class ShopVisit { Pending, AskedForAd, Done };
   ShopVisit _shopVisit = ShopVisit::Pending;
+  // A player looks around once the game has hooked them: after three attempts.
+  size_t _shopAfterAttempts = 3;
+  bool _askedToQuit = false;
+
+  autoplay::AdWatcher _ads{_random};
+  // Drawn at each win: whether this one's doubled reward and an upgrade by video are taken.
+  bool _wantsDoubledReward = false;
+  bool _wantsAdUpgrade = false;
+  bool _askedDoubledReward = false;
 
   bool _down = false;
   glm::vec2 _fingerStart{0.0f};
@@ -125,6 +144,7 @@ class Autoplayer {
   };
   std::vector<Watched> _watched;
   double _watchedAt = -1.0;
+  autoplay::SteeringView _view;
 };
 
 }  // namespace Orvane

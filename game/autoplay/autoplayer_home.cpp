@@ -1,6 +1,6 @@
 // What the autoplayer does on the home screen before it presses play: it answers the rating
-// prompt when it is up, and on one visit to the character shop it tries to unlock a character by
-// a rewarded ad, taking an owned one instead when no ad pays out.
+// prompt when it is up, and it looks into the character shop until a rewarded ad has unlocked a
+// character, which it then plays on with.
 
 #include <random>
 #include <vector>
@@ -17,12 +17,14 @@
 namespace Orvane {
 namespace {
 
-// Attempts played before the shop visit: a player looks around once the game has hooked them.
-constexpr size_t kShopAfterAttempts = 3;
+// Attempts between two looks into the shop after an ad that did not pay out.
+constexpr size_t kShopRetryAttempts = 2;
+// Reference pixels of an entry's middle kept clear of the list's edges.
+constexpr float kEdgeMargin = 20.0f;
 // Frames to wait for a rewarded ad to load and show before taking the shop's answer.
 constexpr int kAdAnswerFrames = 240;
 
-// The shop's entries that a finger can reach now, inside the list's visible part.
+// The shop's entries that a finger can reach now, in the list's visible part.
 std::vector<ButtonShop*> ReachableEntries(engine::Engine& engine, const MenuShop& shop, bool locked) {
   std::vector<ButtonShop*> found;
   const engine::SceneObject* list = shop.Object().FindChild("List");
@@ -32,8 +34,9 @@ std::vector<ButtonShop*> ReachableEntries(engine::Engine& engine, const MenuShop
     const engine::SceneObject* object = entry.Get();
     ButtonShop* button = object ? object->GetComponent<ButtonShop>() : nullptr;
     if (!button || button->ShowsReward() != locked) continue;
-    const engine::UiRect rect = engine.Ui().ScreenRect(*object);
-    if (rect.min.y >= visible.min.y && rect.max.y <= visible.max.y) found.push_back(button);
+    // A finger presses the middle of an entry: that much of it must show.
+    const float middle = engine.Ui().ScreenRect(*object).Center().y;
+    if (middle > visible.min.y + kEdgeMargin && middle < visible.max.y - kEdgeMargin) found.push_back(button);
   }
   return found;
 }
@@ -69,31 +72,24 @@ bool Autoplayer::VisitShop() {
       _shopVisit = ShopVisit::Done;
       return false;
     }
-    if (_attempts.size() < kShopAfterAttempts) return false;
+    if (_attempts.size() < _shopAfterAttempts) return false;
     Lift();
     if (Ready()) Press(home->bShop.Get());
     return true;
   }
   Lift();
   if (!Ready()) return true;
-  if (_shopVisit == ShopVisit::Pending) {
+  const std::vector<ButtonShop*> locked = ReachableEntries(_engine, *shop, true);
+  if (_shopVisit == ShopVisit::Pending && !locked.empty()) {
     _shopVisit = ShopVisit::AskedForAd;
-    const std::vector<ButtonShop*> locked = ReachableEntries(_engine, *shop, true);
-    if (!locked.empty()) {
-      const size_t pick = std::uniform_int_distribution<size_t>(0, locked.size() - 1)(_random);
-      Press(locked[pick]->buyButton());
-      _wait = kAdAnswerFrames;
-      return true;
-    }
+    _ads.ChoseRewarded();
+    Press(locked[std::uniform_int_distribution<size_t>(0, locked.size() - 1)(_random)]->buyButton());
+    _wait = kAdAnswerFrames;
+    return true;
   }
-  // No ad paid out, or none was offered: an owned character other than the one in play.
-  _shopVisit = ShopVisit::Done;
-  for (ButtonShop* owned : ReachableEntries(_engine, *shop, false)) {
-    if (owned->type() != game->currentCharacterType()) {
-      Press(owned->buyButton());
-      return true;
-    }
-  }
+  // No ad could be watched through: back out, and look in again a few attempts later.
+  _shopVisit = locked.empty() ? ShopVisit::Done : ShopVisit::Pending;
+  _shopAfterAttempts = _attempts.size() + kShopRetryAttempts;
   Press(shop->backButton());
   return true;
 }

@@ -90,24 +90,27 @@ void ObstacleForecast::Bind(const engine::Animator& animator, const engine::Anim
 
 std::vector<WorldBox> ObstacleForecast::Boxes(float step, int count) {
   std::vector<WorldBox> boxes;
+  Boxes(step, count, boxes);
+  return boxes;
+}
+
+void ObstacleForecast::Boxes(float step, int count, std::vector<WorldBox>& boxes) {
+  boxes.clear();
   engine::Animator* animator = animator_.Get();
-  if (!animator || !animator->Enabled() || count <= 0) return boxes;
+  if (!animator || !animator->Enabled() || count <= 0) return;
   const engine::AnimatorController* controller = animator->Controller();
   const int state = controller ? controller->FindState(animator->CurrentStateName()) : -1;
-  if (state < 0) return boxes;
+  if (state < 0) return;
   const engine::AnimatorState& playing = controller->States()[static_cast<size_t>(state)];
   const engine::AnimationClip* clip = playing.clip.get();
-  if (!clip) return boxes;
+  if (!clip) return;
   if (state != state_) Bind(*animator, *clip, state);
-  if (!moved_) return boxes;
+  if (!moved_) return;
   // Runs of nodes the clip leaves alone are multiplied once; only the moved ones change per step.
   const engine::Node* top = chain_.back().node->Parent();
   glm::mat4 fixedAbove = top ? top->LocalToWorld() : glm::mat4(1.0f);
-  struct Moved {
-    const Link* link;
-    glm::mat4 fixedBelow;  // the nodes under this one down to the next moved node or the collider
-  };
-  std::vector<Moved> moved;
+  std::vector<Moved>& moved = movedLinks_;
+  moved.clear();
   bool above = true;
   for (size_t k = chain_.size(); k-- > 0;) {
     const engine::Node& node = *chain_[k].node;
@@ -138,7 +141,6 @@ std::vector<WorldBox> ObstacleForecast::Boxes(float step, int count) {
     }
     boxes.push_back(Box(collider_, toWorld));
   }
-  return boxes;
 }
 
 }  // namespace Orvane::autoplay

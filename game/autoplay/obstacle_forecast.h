@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/mat4x4.hpp>
+
 #include "game/autoplay/steering_planner.h"
 #include "platform/scene/ref.h"
 
@@ -32,11 +34,18 @@ class ObstacleForecast {
   // The collider's world boxes at `step`, 2 `step`, … `count` `step` seconds from now, assuming
   // its animator stays in its present state at its present speed. Empty when no animator moves it.
   std::vector<WorldBox> Boxes(float step, int count);
+  // The same into `boxes`, whose storage is kept from one look to the next.
+  void Boxes(float step, int count, std::vector<WorldBox>& boxes);
 
  private:
   struct Link {
     const engine::Node* node = nullptr;
     std::vector<const engine::AnimationCurve*> curves;
+  };
+  // A moved link and the fixed product of the nodes under it, down to the next moved one.
+  struct Moved {
+    const Link* link;
+    glm::mat4 fixedBelow;
   };
   void Bind(const engine::Animator& animator, const engine::AnimationClip& clip, int state);
 
@@ -45,6 +54,7 @@ class ObstacleForecast {
   int state_ = -1;
   bool moved_ = false;
   std::vector<Link> chain_;  // the collider's node first, the animator's last
+  std::vector<Moved> movedLinks_;  // rebuilt on every look; kept for its storage
 };
 
 }  // namespace Orvane::autoplay

@@ -24,36 +24,53 @@ struct Rect {
   bool Holds(const glm::vec3& at) const { return at.x > minX && at.x < maxX && at.z > minZ && at.z < maxZ; }
 };
 
+// Which of the seen obstacles a judgement counts, and how those seen only by a velocity move.
+enum class Sight {
+  AsSeen,
+  // What a later judgement can trust: what stands still, and what moves as forecast. Things seen
+  // only as a velocity will have gone anywhere by then, and the still ones are held in place.
+  StillOrForecast,
+};
+
 // The obstacles at each step from now that reach into the character's heights, grown by its
-// reach: worked out once per choice, since every heading and pace meets the same ones.
+// reach: worked out once per choice, since every heading and pace meets the same ones. All steps
+// share one array, as the planner runs every frame and its allocations showed in the profile.
 class Hazards {
  public:
-  Hazards(const SteeringView& view, float stepSeconds, int steps, float margin) : steps_(static_cast<size_t>(steps)) {
+  Hazards(const SteeringView& view, float stepSeconds, int steps, float margin, Sight sight = Sight::AsSeen)
+      : starts_(static_cast<size_t>(steps) + 1, 0) {
     const float reach = view.radius + margin;
-    for (size_t step = 0; step < steps_.size(); ++step) {
-      steps_[step].reserve(view.obstacles.size());
+    rects_.reserve(view.obstacles.size() * static_cast<size_t>(steps));
+    for (size_t step = 0; step + 1 < starts_.size(); ++step) {
       const float t = static_cast<float>(step + 1) * stepSeconds;
       for (const SeenBox& box : view.obstacles) {
-        glm::vec3 low = box.min + box.velocity * t;
-        glm::vec3 high = box.max + box.velocity * t;
-        if (!box.future.empty()) {
+        const bool forecast = !box.future.empty();
+        if (sight == Sight::StillOrForecast && !forecast && glm::length(box.velocity) >= 0.5f) continue;
+        const glm::vec3 drift = sight == Sight::AsSeen ? box.velocity * t : glm::vec3(0.0f);
+        glm::vec3 low = box.min + drift;
+        glm::vec3 high = box.max + drift;
+        if (forecast) {
           const WorldBox& then = box.future[std::min(step, box.future.size() - 1)];
           low = then.min;
           high = then.max;
         }
         if (high.y <= view.minY || low.y >= view.maxY) continue;
-        steps_[step].push_back({low.x - reach, high.x + reach, low.z - reach, high.z + reach});
+        rects_.push_back({low.x - reach, high.x + reach, low.z - reach, high.z + reach});
       }
+      starts_[step + 1] = rects_.size();
     }
   }
 
   bool Hit(size_t step, const glm::vec3& at) const {
-    if (step >= steps_.size()) return false;
-    return std::any_of(steps_[step].begin(), steps_[step].end(), [&](const Rect& rect) { return rect.Holds(at); });
+    if (step + 1 >= starts_.size()) return false;
+    const auto first = rects_.begin() + static_cast<std::ptrdiff_t>(starts_[step]);
+    const auto last = rects_.begin() + static_cast<std::ptrdiff_t>(starts_[step + 1]);
+    return std::any_of(first, last, [&](const Rect& rect) { return rect.Holds(at); });
   }
 
  private:
-  std::vector<std::vector<Rect>> steps_;
+  std::vector<Rect> rects_;
+  std::vector<size_t> starts_;  // step i's rectangles are [starts_[i], starts_[i + 1])
 };
 
 // A run along `heading` at `pace` of full deflection, step by step; the track's edge holds it the
@@ -110,15 +127,7 @@ SteeringChoice ChooseSteering(const SteeringView& view, const SteeringSettings& 
   const int followOnSteps = Steps(settings.followOnSeconds, dt);
   const float followOn = static_cast<float>(followOnSteps) * dt;
   const Hazards now(view, dt, steps, settings.margin);
-  // What the follow-on can judge: what stands still, and what moves as forecast. Things seen only
-  // as a velocity will have gone anywhere by then.
-  SteeringView later = view;
-  later.obstacles.clear();
-  for (const SeenBox& box : view.obstacles) {
-    if (!box.future.empty() || glm::length(box.velocity) < 0.5f) later.obstacles.push_back(box);
-  }
-  for (SeenBox& box : later.obstacles) box.velocity = glm::vec3(0.0f);
-  const Hazards after(later, dt, steps + followOnSteps, settings.margin);
+  const Hazards after(view, dt, steps + followOnSteps, settings.margin, Sight::StillOrForecast);
 
   std::vector<Candidate> candidates;
   candidates.reserve(static_cast<size_t>(count) * settings.paces.size());

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "platform/data/enum_range.h"
+
 namespace Orvane {
 
 enum class CharacterType : int32_t {
@@ -17,6 +19,9 @@ enum class CharacterType : int32_t {
   RirizeColorful = 8,
   Count = 9,
 };
+constexpr engine::EnumRange FieldRange(CharacterType) {
+  return engine::EnumRange::Values(0, static_cast<int>(CharacterType::Count) - 1);
+}
 
 // The enumeration's own name ("DiziZez"), as logs and the autoplayer's lines print it.
 constexpr const char* CharacterTypeName(CharacterType type) {

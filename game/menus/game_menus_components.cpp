@@ -9,6 +9,7 @@
 #include "game/menus/menu_upgrade.h"
 #include "game/menus/menu_win.h"
 #include "game/menus/power_overlay.h"
+#include "game/menus/quit_question.h"
 #include "platform/data/component_types.h"
 
 namespace Orvane {
@@ -24,6 +25,7 @@ void RegisterGameMenusComponents() {
   engine::ComponentTypes::Register<ButtonShop>("ButtonShop");
   engine::ComponentTypes::Register<Coins>("Coins");
   engine::ComponentTypes::Register<PowerOverlay>("PowerOverlay");
+  engine::ComponentTypes::Register<QuitQuestion>("QuitQuestion");
 }
 
 }  // namespace Orvane

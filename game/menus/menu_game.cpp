@@ -7,6 +7,7 @@ namespace Orvane {
 
 void MenuGame::Awake() {
   AMenu::Awake();
+  AnswerBackWith(bBack);
   engine::Button* back = bBack.Get();
   if (!back) return;
   back->Clicked.Add(*this, [this] {

@@ -6,6 +6,7 @@
 #include "game/menus/a_menu.h"
 #include "game/menus/menu_shop.h"
 #include "services/ui/ov_rate_popup.h"
+#include "game/menus/quit_question.h"
 #include "platform/scene/ref.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
@@ -26,6 +27,8 @@ class MenuHome : public AMenu {
 
   static constexpr int RATE_FROM_LEVEL = 6;
   static constexpr int RATE_REWARD = 300;
+  // Asked when the back button is pressed here: the home screen is the last one before leaving.
+  engine::Ref<QuitQuestion> quitQuestion;
 
   // Shows "Level 12" in the current language.
   void Display() override;
@@ -37,6 +40,7 @@ class MenuHome : public AMenu {
     fields.Field("MenuShop", MenuShop);
     fields.Field("tLevel", tLevel);
     fields.Field("ratePopup", ratePopup);
+    fields.Field("quitQuestion", quitQuestion);
   }
 
  protected:
@@ -44,8 +48,10 @@ class MenuHome : public AMenu {
 
  private:
   void Play();
+  void ShowLevel();
   void OpenSettings();
   void OpenShop();
+  void AskToQuit();
 };
 
 }  // namespace Orvane

@@ -10,6 +10,7 @@ namespace Orvane {
 
 void MenuLose::Awake() {
   AMenu::Awake();
+  AnswerBackWith(bRetry);
   if (engine::Button* button = bRetry.Get()) button->Clicked.Add(*this, [this] { Retry(); });
   if (engine::Button* button = bNext.Get()) button->Clicked.Add(*this, [this] { Skip(); });
 }
@@ -34,6 +35,7 @@ void MenuLose::Skip() {
     Game* game = GAME.Get();
     if (!game) return;
     game->multiLose = 0;
+    game->LogLevelOutcome("skipped");
     if (ResourcesManager* resources = RESOURCESMANAGER.Get()) resources->SetMapLast(nullptr);
     if (DataManager* data = DATAMANAGER.Get()) data->NextLevel();
     game->SetState(Game::States::Home);

@@ -1,11 +1,13 @@
 #include "game/menus/menu_upgrade.h"
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 #include <utility>
 
 #include "game/core/data_manager.h"
 #include "game/core/game.h"
+#include "game/core/power.h"
 #include "game/menus/menu_ads.h"
 #include "game/menus/translate.h"
 #include "platform/scene/log.h"
@@ -14,17 +16,13 @@
 namespace Orvane {
 namespace {
 
-// The title of a power's row, also its translation key.
-std::string PowerName(Power_e power) {
-  switch (power) {
-    case Power_e::Soul: return "SOUL";
-    case Power_e::Time: return "TIME";
-    case Power_e::Reality: return "REALITY";
-    case Power_e::Space: return "SPACE";
-    case Power_e::Mind: return "MIND";
-    case Power_e::Power: return "POWER";
-  }
-  return "POWER " + std::to_string(static_cast<int>(power));
+// The title of a power's row, also its translation key: the power's name in capitals.
+std::string PowerKey(Power_e power) {
+  const std::string_view name = PowerName(power);
+  if (name.empty()) return "POWER " + std::to_string(static_cast<int>(power));
+  std::string key(name);
+  std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return key;
 }
 
 void ShowButtons(const MenuUpgrade::UpgradeUi& row, bool shown) {
@@ -36,6 +34,7 @@ void ShowButtons(const MenuUpgrade::UpgradeUi& row, bool shown) {
 
 void MenuUpgrade::Awake() {
   AMenu::Awake();
+  AnswerBackWith(bNext);
   if (engine::Button* button = bNext.Get()) button->Clicked.Add(*this, [this] { Continue(); });
 }
 
@@ -69,7 +68,7 @@ void MenuUpgrade::SetUpgrade(std::vector<Power_e> powers) {
 }
 
 void MenuUpgrade::SetUI(Power_e power, UpgradeUi& row) {
-  if (engine::Text* title = row.TitleStone.Get()) title->text = Translate(PowerName(power), Object());
+  if (engine::Text* title = row.TitleStone.Get()) title->text = Translate(PowerKey(power), Object());
   const LevelPower* lp = GetLevelPower(power);
   const int level = lp ? lp->level : 0;
   engine::Image* gauge = row.Ifilled.Get();
@@ -83,7 +82,7 @@ void MenuUpgrade::SetUI(Power_e power, UpgradeUi& row) {
   if (byAd) byAd->Clicked.RemoveAll();
   if (byCoins) byCoins->Clicked.RemoveAll();
   if (!lp) {
-    engine::log::Error("[MenuUpgrade] " + PowerName(power) + " has no upgrade level to raise", Object().Name());
+    engine::log::Error("[MenuUpgrade] " + PowerKey(power) + " has no upgrade level to raise", Object().Name());
     ShowButtons(row, false);
     return;
   }

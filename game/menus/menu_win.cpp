@@ -63,6 +63,8 @@ glm::vec4 MenuWin::complementaryColor(const glm::vec4& col) {
 
 void MenuWin::Awake() {
   AMenu::Awake();
+  // The plain reward and on: the next button pays what was not taken.
+  AnswerBackWith(bNext);
   if (engine::Button* button = bNext.Get()) button->Clicked.Add(*this, [this] { Next(); });
   if (engine::Button* button = bCoins.Get()) button->Clicked.Add(*this, [this] { TakeReward(kCoinsPerWall); });
   if (engine::Button* button = bCoinsReward.Get()) button->Clicked.Add(*this, [this] { TakeDoubledReward(); });

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <optional>
 
 #include "platform/app/frame_driver.h"
@@ -33,6 +34,10 @@ struct EngineSettings {
   // Where the preference store and the log file live.
   std::filesystem::path dataDir;
   bool logToFile = true;
+  // The first line of the log file, before anything the engine says while starting.
+  std::string logHeader;
+  // A tester's build: the device facts report it, and with them the services' test-build checks.
+  bool developerBuild = false;
   // Without settings there is no sound device: tests that need one open their own, since one
   // process holds one device at a time.
   std::optional<AudioDeviceSettings> audio;
@@ -111,10 +116,12 @@ class Engine {
   UrlOpener urls_;
   NullHaptics noHaptics_;
   QuitRequest quitRequest_;
-  LocalSdks sdks_;
-  // Made once the scene exists; declared here so that they outlive it.
-  std::unique_ptr<UiSystem> ui_;
+  // Made once the scene exists, and declared ahead of it so that it outlives it; ahead of the
+  // SDKs too, since the ad network takes an ad still on screen down through it when it goes.
   std::unique_ptr<UiAdPresenter> adPresenter_;
+  LocalSdks sdks_;
+  // Made once the scene exists; declared here so that it outlives it.
+  std::unique_ptr<UiSystem> ui_;
   // Declared after the systems so that it is torn down before them: OnDestroy may still use them.
   std::unique_ptr<Scene> scene_;
   FrameDriver driver_;

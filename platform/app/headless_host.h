@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/app/engine.h"
+#include "platform/app/frame_stats.h"
 
 namespace engine {
 
@@ -13,6 +14,7 @@ struct HeadlessOptions {
   // Without a count, frames run in real time until a quit request or signal.
   std::optional<uint64_t> frames;
   double frameSeconds = 1.0 / 60.0;
+  FrameStats* stats = nullptr;  // when set, every frame's work time is added to it
 };
 
 // Runs the frames, then the quit hooks; returns the process exit code.

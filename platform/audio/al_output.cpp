@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/audio/library_noise.h"
 #include "platform/scene/log.h"
 
 namespace engine {
@@ -11,10 +12,16 @@ namespace {
 // A frame that took longer than this (a debugger stop, a hitch) is not caught up on: the
 // paced null output would otherwise spend the next frame mixing seconds of silence.
 constexpr double kMaxPacedSeconds = 0.25;
+// Nobody hears the paced stand-in, so it mixes at the lowest rate the library takes and in
+// chunks of this many seconds: sources still advance and end in real time, for a fraction of
+// what mixing a frame's worth at a full rate on every frame cost a fast headless run.
+constexpr int kPacedRate = 8000;
+constexpr double kPacedChunkSeconds = 0.05;
 
 }  // namespace
 
 AlOutput::AlOutput(AudioOutput output, int loopbackRate) : loopbackRate_(loopbackRate) {
+  QuietAudioLibraries();
   if (output == AudioOutput::Loopback) {
     if (!OpenLoopback()) log::Error("the loopback audio device could not be opened; sounds are recorded but not mixed");
     return;
@@ -27,7 +34,15 @@ AlOutput::AlOutput(AudioOutput output, int loopbackRate) : loopbackRate_(loopbac
   }
   // Only offered when the library's driver list names the null driver (ALSOFT_DRIVERS=null).
   bool opened = OpenSystem(AudioDevice::kNullOutputName);
-  if (!opened && OpenLoopback()) opened = paced_ = true;
+  if (!opened) {
+    loopbackRate_ = kPacedRate;
+    opened = OpenLoopback();
+    if (!opened) {
+      loopbackRate_ = loopbackRate;
+      opened = OpenLoopback();
+    }
+    paced_ = opened;
+  }
   if (!opened) {
     log::Error("no audio output could be opened, not even the null output; sounds are recorded but not mixed");
     return;
@@ -97,7 +112,9 @@ bool AlOutput::CreateContext(const ALCint* attributes) {
 void AlOutput::Tick() {
   if (!paced_) return;
   const auto now = std::chrono::steady_clock::now();
-  const double seconds = std::min(std::chrono::duration<double>(now - lastTick_).count(), kMaxPacedSeconds);
+  const double gone = std::chrono::duration<double>(now - lastTick_).count();
+  if (gone < kPacedChunkSeconds) return;
+  const double seconds = std::min(gone, kMaxPacedSeconds);
   lastTick_ = now;
   const int frames = static_cast<int>(seconds * loopbackRate_);
   discard_.resize(static_cast<size_t>(frames) * kLoopbackChannels);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -43,6 +44,16 @@ struct AudioDevice::Voice {
   bool oneShot = false;
   float volumeScale = 1;
   uint64_t serial = 0;  // order of starting, to find the oldest one-shot
+  // What Apply last gave the output. Each call to it costs a lock and a property update in
+  // the library, and most voices hold still from frame to frame.
+  struct Applied {
+    float gain = 0.0f;
+    float pitch = 0.0f;
+    bool looping = false;
+    glm::vec3 placed{0.0f};
+    bool operator==(const Applied&) const = default;
+  };
+  std::optional<Applied> applied;
 };
 
 struct AudioDevice::Buffer {
@@ -267,11 +278,14 @@ void AudioDevice::Apply(Voice& voice) {
     const glm::vec3 blended = ahead + blend * (toward - ahead);
     direction = glm::length(blended) > 1e-4f ? glm::normalize(blended) : ahead;
   }
-  const glm::vec3 placed = ToOutput(direction);
-  alSourcef(voice.source, AL_GAIN, gain);
-  alSourcef(voice.source, AL_PITCH, source.Pitch());
-  alSourcei(voice.source, AL_LOOPING, !voice.oneShot && source.Loop() ? AL_TRUE : AL_FALSE);
-  alSource3f(voice.source, AL_POSITION, placed.x, placed.y, placed.z);
+  const Voice::Applied next{gain, source.Pitch(), !voice.oneShot && source.Loop(), ToOutput(direction)};
+  const std::optional<Voice::Applied> last = voice.applied;
+  voice.applied = next;
+  if (last == next) return;
+  if (!last || last->gain != next.gain) alSourcef(voice.source, AL_GAIN, next.gain);
+  if (!last || last->pitch != next.pitch) alSourcef(voice.source, AL_PITCH, next.pitch);
+  if (!last || last->looping != next.looping) alSourcei(voice.source, AL_LOOPING, next.looping ? AL_TRUE : AL_FALSE);
+  if (!last || last->placed != next.placed) alSource3f(voice.source, AL_POSITION, next.placed.x, next.placed.y, next.placed.z);
 }
 
 ALuint AudioDevice::BufferFor(const std::shared_ptr<const AudioClip>& clip) {

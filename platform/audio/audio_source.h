@@ -11,6 +11,7 @@
 
 #include "platform/audio/audio_clip.h"
 #include "platform/data/asset.h"
+#include "platform/data/enum_range.h"
 #include "platform/scene/component.h"
 
 namespace engine {
@@ -24,6 +25,7 @@ enum class AudioRolloff {
   Linear,       // full up to minDistance, then straight down to 0 at maxDistance
   Custom,       // the source's roll-off curve
 };
+constexpr EnumRange FieldRange(AudioRolloff) { return EnumRange::Values(0, 2); }
 
 // One point of a custom roll-off curve. Distances are fractions of the source's maximum
 // distance (0..1), so one curve serves sources of any reach; the gain is 0..1.

@@ -41,6 +41,12 @@ void FieldReader::Finish() {
 
 void FieldReader::Fail(std::string_view message) { errors_.Add(file_, path_, message); }
 
+std::string FieldReader::DescribeRefusal(const EnumRange& range, int number) {
+  const std::string got = ", got " + std::to_string(number);
+  if (range.flags) return "expected a combination of the bits of " + std::to_string(range.last) + got;
+  return "expected one of " + std::to_string(range.first) + " to " + std::to_string(range.last) + got;
+}
+
 const RefTarget* FieldReader::FindTarget(const nlohmann::json& json) {
   if (json.is_null()) return nullptr;
   if (!json.is_string() || json.get_ref<const std::string&>().rfind('#', 0) != 0) {
@@ -86,6 +92,16 @@ void FieldReader::Read(const nlohmann::json& json, int& value) {
     return Fail("integer out of range");
   }
   value = static_cast<int>(wide);
+}
+
+void FieldReader::Read(const nlohmann::json& json, uint32_t& value) {
+  // Read wide so that a negative or oversized number is refused instead of wrapping.
+  int64_t wide = value;
+  const size_t errorsBefore = errors_.Lines().size();
+  Read(json, wide);
+  if (errors_.Lines().size() != errorsBefore) return;
+  if (wide < 0 || wide > int64_t{UINT32_MAX}) return Fail("integer out of range");
+  value = static_cast<uint32_t>(wide);
 }
 
 void FieldReader::Read(const nlohmann::json& json, double& value) {

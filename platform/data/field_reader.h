@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -27,6 +28,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/data/asset.h"
+#include "platform/data/enum_range.h"
 #include "platform/data/resources.h"
 #include "platform/data/template.h"
 #include "platform/scene/ref.h"
@@ -90,6 +92,7 @@ class FieldReader {
   void Read(const nlohmann::json& json, bool& value);
   void Read(const nlohmann::json& json, int& value);
   void Read(const nlohmann::json& json, int64_t& value);
+  void Read(const nlohmann::json& json, uint32_t& value);
   void Read(const nlohmann::json& json, float& value);
   void Read(const nlohmann::json& json, double& value);
   void Read(const nlohmann::json& json, std::string& value);
@@ -101,21 +104,28 @@ class FieldReader {
   template <class E>
     requires std::is_enum_v<E>
   void Read(const nlohmann::json& json, E& value) {
+    static_assert(RangedEnum<E>, "an enum read from data declares FieldRange beside it (platform/data/enum_range.h)");
     int number = static_cast<int>(value);
+    const size_t errorsBefore = errors_.Lines().size();
     Read(json, number);
+    if (errors_.Lines().size() != errorsBefore) return;
+    const EnumRange range = FieldRange(value);
+    if (!range.Contains(number)) return Fail(DescribeRefusal(range, number));
     value = static_cast<E>(number);
   }
   template <class T>
   void Read(const nlohmann::json& json, std::vector<T>& values) {
     if (!json.is_array()) return Fail("expected an array");
-    values.clear();
-    values.resize(json.size());
+    // Read aside, so that a list with one bad element keeps its previous value whole.
+    std::vector<T> read(json.size());
+    const size_t errorsBefore = errors_.Lines().size();
     const size_t pathLength = path_.size();
     for (size_t i = 0; i < json.size(); ++i) {
       path_ += '/' + std::to_string(i);
-      Read(json[i], values[i]);
+      Read(json[i], read[i]);
       path_.resize(pathLength);
     }
+    if (errors_.Lines().size() == errorsBefore) values = std::move(read);
   }
   template <class T>
   void Read(const nlohmann::json& json, Ref<T>& ref) {
@@ -167,6 +177,7 @@ class FieldReader {
   // Null for JSON null, and (with an error) for anything that is not a known "#id".
   const RefTarget* FindTarget(const nlohmann::json& json);
   void Fail(std::string_view message);
+  static std::string DescribeRefusal(const EnumRange& range, int number);
 
   const std::vector<TemplateField>& fields_;
   std::vector<bool> taken_;

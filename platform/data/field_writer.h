@@ -40,6 +40,7 @@ class FieldWriter {
   static nlohmann::ordered_json Write(bool value) { return value; }
   static nlohmann::ordered_json Write(int value) { return value; }
   static nlohmann::ordered_json Write(int64_t value) { return value; }
+  static nlohmann::ordered_json Write(uint32_t value) { return value; }
   static nlohmann::ordered_json Write(float value) { return value; }
   static nlohmann::ordered_json Write(double value) { return value; }
   static nlohmann::ordered_json Write(const std::string& value) { return value; }

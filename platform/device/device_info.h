@@ -12,6 +12,7 @@
 #include <glm/vec2.hpp>
 
 #include "platform/device/machine_facts.h"
+#include "platform/device/number_format.h"
 
 namespace engine {
 
@@ -41,6 +42,10 @@ class DeviceInfo {
   const std::string& SystemLanguage() const { return language_; }
   void SetSystemLanguage(std::string name) { language_ = std::move(name); }
 
+  // How numbers are written on this device; the environment's on the desktop.
+  const NumberFormat& Numbers() const { return numbers_; }
+  void SetNumbers(NumberFormat numbers) { numbers_ = numbers; }
+
   const std::string& DeviceId() const { return deviceId_; }
   const MachineFacts& Machine() const { return machine_; }
   const BuildFacts& Build() const { return build_; }
@@ -57,6 +62,7 @@ class DeviceInfo {
  private:
   glm::ivec2 screenSize_{0, 0};
   std::string language_;
+  NumberFormat numbers_ = NumberFormat::FromEnvironment();
   std::string deviceId_;
   MachineFacts machine_;
   BuildFacts build_;

@@ -16,6 +16,7 @@ void InputSystem::Drain() {
   }
   draining_ = false;
   std::erase(receivers_, nullptr);
+  back_.Deliver();
 }
 
 void InputSystem::AddReceiver(PointerReceiver& receiver) {

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "platform/input/back_button.h"
 #include "platform/input/pointer_event.h"
 
 namespace engine {
@@ -20,7 +21,11 @@ class InputSystem {
   void AddReceiver(PointerReceiver& receiver);
   void RemoveReceiver(PointerReceiver& receiver);
 
+  // Delivered by Drain, after the pointer events of the same frame.
+  BackButton& Back() { return back_; }
+
  private:
+  BackButton back_;
   std::vector<PointerEvent> queue_;
   std::vector<PointerReceiver*> receivers_;  // null slots are removals made during a drain
   bool draining_ = false;

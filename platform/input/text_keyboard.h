@@ -7,9 +7,12 @@
 #include <memory>
 #include <string>
 
+#include "platform/data/enum_range.h"
+
 namespace engine {
 
 enum class KeyboardType { Default, Ascii, Numbers, Decimal, Url, Email, Phone };
+constexpr EnumRange FieldRange(KeyboardType) { return EnumRange::Values(0, 6); }
 enum class KeyboardStatus { Visible, Done, Canceled, LostFocus };
 
 struct KeyboardRequest {

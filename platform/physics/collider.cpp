@@ -22,8 +22,9 @@ const std::string& Collider::Tag() const { return Object().Tag(); }
 
 RigidBody* Collider::AttachedRigidbody() const {
   for (const SceneObject* object = &Object(); object; object = object->Parent()) {
-    for (RigidBody* body : object->GetComponents<RigidBody>()) {
-      if (body->IsActiveAndEnabled()) return body;
+    for (int i = 0; i < object->ComponentCount(); ++i) {
+      auto* body = dynamic_cast<RigidBody*>(&object->ComponentAt(i));
+      if (body && body->IsActiveAndEnabled()) return body;
     }
   }
   return nullptr;

@@ -32,17 +32,26 @@ constexpr int MaskOf(int group) { return group == kStaticGroup ? kEveryGroup & ~
 // What a Bullet object's user pointer points at.
 enum EntryKind : int { kColliderEntry = 1, kBodyEntry = 2 };
 
-// Changes whenever the world placement of `node` may have changed: when it or an ancestor below
-// `stop` changes its local placement, or when the chain of parents itself changes.
-uint64_t ChainKey(const Node& node, const Node* stop) {
+// Keys of the chain of nodes from `node` up to `stop` (excluded). `links` changes when the chain
+// of parents itself changes; `placement` also when any of them changes its local placement, that
+// is whenever the world placement of `node` relative to `stop` may have changed.
+struct ChainKeys {
+  uint64_t links;
+  uint64_t placement;
+};
+
+ChainKeys KeysOf(const Node& node, const Node* stop) {
   constexpr uint64_t kPrime = 0x100000001b3ull;
-  uint64_t key = 0xcbf29ce484222325ull;
+  ChainKeys keys{0xcbf29ce484222325ull, 0xcbf29ce484222325ull};
   for (const Node* link = &node; link && link != stop; link = link->Parent()) {
-    key = (key ^ reinterpret_cast<uintptr_t>(link)) * kPrime;
-    key = (key ^ link->ChangeCount()) * kPrime;
+    keys.links = (keys.links ^ reinterpret_cast<uintptr_t>(link)) * kPrime;
+    keys.placement = (keys.placement ^ reinterpret_cast<uintptr_t>(link)) * kPrime;
+    keys.placement = (keys.placement ^ link->ChangeCount()) * kPrime;
   }
-  return key;
+  return keys;
 }
+
+uint64_t ChainKey(const Node& node, const Node* stop) { return KeysOf(node, stop).placement; }
 
 struct BodyEntry;
 
@@ -59,6 +68,7 @@ struct ColliderEntry {
   uint32_t revision = 0;
   glm::vec3 scale{1.0f};
   uint64_t placementKey = 0;
+  uint64_t linksKey = 0;
   uint64_t bodiesVersion = 0;
   btTransform local = btTransform::getIdentity();  // in the owner's frame
   std::unique_ptr<btCollisionShape> shape;
@@ -74,6 +84,7 @@ struct BodyEntry {
   std::vector<ColliderEntry*> solids;  // child i of the compound
   std::vector<ColliderEntry*> triggers;
   bool rebuild = true;
+  bool reshaped = false;  // a solid moved inside the compound: bounds and inertia follow
   bool inWorld = false;
   bool moved = false;  // a kinematic move was applied in this step
   uint32_t revision = 0;
@@ -82,10 +93,20 @@ struct BodyEntry {
   bool warned = false;
 };
 
+// Bullet sets aside pools for 4096 contact manifolds and as many pair algorithms up front, 3.6 MB
+// per world. Past a pool's size it takes from the heap instead, so smaller pools change nothing
+// but the memory kept.
+btDefaultCollisionConstructionInfo PoolSizes() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 512;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+  return info;
+}
+
 }  // namespace
 
 struct PhysicsWorld::Impl {
-  btDefaultCollisionConfiguration configuration;
+  btDefaultCollisionConfiguration configuration{PoolSizes()};
   btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
@@ -95,6 +116,9 @@ struct PhysicsWorld::Impl {
   std::unordered_map<const Collider*, ColliderEntry*> colliderOf;
   std::vector<std::unique_ptr<BodyEntry>> bodies;
   std::unordered_map<const RigidBody*, BodyEntry*> bodyOf;
+  // The registered bodies by object: a registered body is an active and enabled one, so the
+  // nearest of these up a collider's ancestry is its body, found without a scan of components.
+  std::unordered_map<const SceneObject*, std::vector<BodyEntry*>> bodiesOn;
   // Bumped when a body comes or goes: every collider then looks for its body again.
   uint64_t bodiesVersion = 1;
   uint32_t nextId = 1;
@@ -125,25 +149,44 @@ struct PhysicsWorld::Impl {
   void Place(ColliderEntry& entry);
   void Detach(ColliderEntry& entry);
   void Rebuild(BodyEntry& body);
+  void Reshape(BodyEntry& body);
+  btVector3 Inertia(BodyEntry& body, float mass);
+  float MassOf(BodyEntry& body);
   void ApplyMotion(BodyEntry& body);
   void WriteBack();
   void WakeNeighbours(const btCollisionObject& object);
-  BodyEntry* OwnerOf(const Collider& collider) const {
-    RigidBody* body = collider.AttachedRigidbody();
-    const auto found = body ? bodyOf.find(body) : bodyOf.end();
-    return found == bodyOf.end() ? nullptr : found->second;
-  }
+  BodyEntry* OwnerOf(const Collider& collider) const;
   const Node* OwnerNode(const ColliderEntry& entry) const {
     return entry.owner ? &entry.owner->body->Transform() : nullptr;
   }
   ContactSide SideOf(const btCollisionObject* object, int childIndex) const;
 };
 
+BodyEntry* PhysicsWorld::Impl::OwnerOf(const Collider& collider) const {
+  for (const SceneObject* object = &collider.Object(); object; object = object->Parent()) {
+    const auto found = bodiesOn.find(object);
+    if (found == bodiesOn.end()) continue;
+    const std::vector<BodyEntry*>& here = found->second;
+    if (here.size() == 1) return here.front();
+    // Several bodies on one object: the first in component order holds the colliders.
+    for (int i = 0; i < object->ComponentCount(); ++i) {
+      for (BodyEntry* body : here) {
+        if (&object->ComponentAt(i) == body->body) return body;
+      }
+    }
+  }
+  return nullptr;
+}
+
 void PhysicsWorld::Impl::Sync() {
   for (auto& body : bodies) SyncBody(*body);
   for (auto& entry : colliders) SyncCollider(*entry);
   for (auto& body : bodies) {
-    if (body->rebuild) Rebuild(*body);
+    if (body->rebuild) {
+      Rebuild(*body);
+    } else if (body->reshaped) {
+      Reshape(*body);
+    }
     ApplyMotion(*body);
   }
 }
@@ -174,11 +217,11 @@ void PhysicsWorld::Impl::SyncBody(BodyEntry& body) {
 void PhysicsWorld::Impl::SyncCollider(ColliderEntry& entry) {
   const Collider& collider = *entry.collider;
   const Node& node = collider.Transform();
-  if (entry.built && entry.bodiesVersion == bodiesVersion && entry.revision == collider.revision_ &&
-      entry.placementKey == ChainKey(node, OwnerNode(entry))) {
-    return;
-  }
-  BodyEntry* owner = OwnerOf(collider);
+  const ChainKeys keys = KeysOf(node, OwnerNode(entry));
+  const bool sameBodies = entry.built && entry.bodiesVersion == bodiesVersion;
+  if (sameBodies && entry.revision == collider.revision_ && entry.placementKey == keys.placement) return;
+  // No body came or went and the chain up to the owner is the same: the owner still is nearest.
+  BodyEntry* owner = sameBodies && entry.linksKey == keys.links ? entry.owner : OwnerOf(collider);
   const glm::vec3 scale = node.LossyScale();
   if (!entry.built || owner != entry.owner || entry.revision != collider.revision_ || scale != entry.scale) {
     Detach(entry);
@@ -187,7 +230,9 @@ void PhysicsWorld::Impl::SyncCollider(ColliderEntry& entry) {
     Place(entry);
   }
   entry.bodiesVersion = bodiesVersion;
-  entry.placementKey = ChainKey(node, OwnerNode(entry));
+  const ChainKeys placed = KeysOf(node, OwnerNode(entry));
+  entry.placementKey = placed.placement;
+  entry.linksKey = placed.links;
 }
 
 void PhysicsWorld::Impl::Build(ColliderEntry& entry, BodyEntry* owner, const glm::vec3& scale) {
@@ -240,12 +285,18 @@ void PhysicsWorld::Impl::Place(ColliderEntry& entry) {
     if (entry.object->getBroadphaseHandle()) world.updateSingleAabb(entry.object.get());
     return;
   }
-  entry.local = PoseOf(entry.owner->body->Transform()).inverse() * pose;
+  BodyEntry& owner = *entry.owner;
+  entry.local = PoseOf(owner.body->Transform()).inverse() * pose;
   if (entry.trigger) {
-    entry.object->setWorldTransform(PoseOf(entry.owner->body->Transform()) * entry.local);
-  } else {
-    entry.owner->rebuild = true;
+    entry.object->setWorldTransform(PoseOf(owner.body->Transform()) * entry.local);
+    return;
   }
+  if (owner.rebuild) return;  // the rebuild lays out every child afresh
+  // Solids are the compound's children in order while no rebuild is pending; moving one in place
+  // keeps the body in the world with its contacts instead of taking it out and back every step.
+  const auto child = std::find(owner.solids.begin(), owner.solids.end(), &entry);
+  owner.compound.updateChildTransform(static_cast<int>(child - owner.solids.begin()), entry.local, false);
+  owner.reshaped = true;
 }
 
 void PhysicsWorld::Impl::Detach(ColliderEntry& entry) {
@@ -288,23 +339,8 @@ void PhysicsWorld::Impl::Rebuild(BodyEntry& body) {
   for (ColliderEntry* solid : body.solids) body.compound.addChildShape(solid->local, solid->shape.get());
 
   const bool kinematic = component.IsKinematic();
-  float mass = component.Mass();
-  if (!kinematic && !(mass > 0.0f && std::isfinite(mass))) {
-    if (!body.warned) {
-      body.warned = true;
-      log::Warning("physics: rigid body mass must be above zero; 1 kg is used", component.Object().Name());
-    }
-    mass = 1.0f;
-  }
-  btVector3 inertia(0.0f, 0.0f, 0.0f);
-  if (!kinematic) {
-    // A body made only of triggers has no extent to derive inertia from; any positive one will do.
-    if (body.solids.empty()) {
-      inertia.setValue(0.1f * mass, 0.1f * mass, 0.1f * mass);
-    } else {
-      body.compound.calculateLocalInertia(mass, inertia);
-    }
-  }
+  const float mass = MassOf(body);
+  const btVector3 inertia = Inertia(body, mass);
   const float bulletMass = kinematic ? 0.0f : mass;
   if (!body.rigid) {
     btRigidBody::btRigidBodyConstructionInfo info(bulletMass, nullptr, &body.compound, inertia);
@@ -341,9 +377,48 @@ void PhysicsWorld::Impl::Rebuild(BodyEntry& body) {
   world.addRigidBody(&rigid, group, body.solids.empty() ? 0 : MaskOf(group));
   body.inWorld = true;
   body.rebuild = false;
+  body.reshaped = false;
   body.revision = component.revision_;
   body.nodeKey = ChainKey(node, nullptr);
   body.scale = node.LossyScale();
+}
+
+float PhysicsWorld::Impl::MassOf(BodyEntry& body) {
+  const RigidBody& component = *body.body;
+  const float mass = component.Mass();
+  if (component.IsKinematic() || (mass > 0.0f && std::isfinite(mass))) return mass;
+  if (!body.warned) {
+    body.warned = true;
+    log::Warning("physics: rigid body mass must be above zero; 1 kg is used", component.Object().Name());
+  }
+  return 1.0f;
+}
+
+btVector3 PhysicsWorld::Impl::Inertia(BodyEntry& body, float mass) {
+  btVector3 inertia(0.0f, 0.0f, 0.0f);
+  if (body.body->IsKinematic()) return inertia;
+  // A body made only of triggers has no extent to derive inertia from; any positive one will do.
+  if (body.solids.empty()) {
+    inertia.setValue(0.1f * mass, 0.1f * mass, 0.1f * mass);
+  } else {
+    body.compound.calculateLocalInertia(mass, inertia);
+  }
+  return inertia;
+}
+
+void PhysicsWorld::Impl::Reshape(BodyEntry& body) {
+  body.reshaped = false;
+  btRigidBody& rigid = *body.rigid;
+  body.compound.recalculateLocalAabb();
+  if (!body.body->IsKinematic()) {
+    const float mass = MassOf(body);
+    rigid.setMassProps(mass, Inertia(body, mass));
+    rigid.updateInertiaTensor();
+    // As after a rebuild: a body whose shape moved must not sleep on in its old pose.
+    rigid.activate(true);
+  }
+  // Its bounds follow in the step: the world refreshes those of every awake body, and kinematic
+  // bodies never sleep.
 }
 
 void PhysicsWorld::Impl::ApplyMotion(BodyEntry& body) {
@@ -483,6 +558,7 @@ void PhysicsWorld::Add(RigidBody& body) {
   entry->body = &body;
   entry->slot = impl.bodies.size();
   impl.bodyOf[&body] = entry.get();
+  impl.bodiesOn[&body.Object()].push_back(entry.get());
   impl.bodies.push_back(std::move(entry));
   ++impl.bodiesVersion;
 }
@@ -499,6 +575,9 @@ void PhysicsWorld::Remove(RigidBody& body) {
     impl.world.removeRigidBody(entry.rigid.get());
   }
   impl.bodyOf.erase(found);
+  std::vector<BodyEntry*>& sharing = impl.bodiesOn[&body.Object()];
+  std::erase(sharing, &entry);
+  if (sharing.empty()) impl.bodiesOn.erase(&body.Object());
   const size_t slot = entry.slot;
   std::swap(impl.bodies[slot], impl.bodies.back());
   impl.bodies[slot]->slot = slot;

@@ -4,11 +4,13 @@
 
 #include <glm/vec4.hpp>
 
+#include "platform/data/enum_range.h"
 #include "platform/scene/component.h"
 
 namespace engine {
 
 enum class LightType { Directional };
+constexpr EnumRange FieldRange(LightType) { return EnumRange::Values(0, 0); }
 
 class Light : public Component {
  public:

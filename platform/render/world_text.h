@@ -5,11 +5,13 @@
 
 #include <glm/vec4.hpp>
 
+#include "platform/data/enum_range.h"
 #include "platform/scene/component.h"
 
 namespace engine {
 
 enum class LabelAlignment { Left, Center, Right };
+constexpr EnumRange FieldRange(LabelAlignment) { return EnumRange::Values(0, 2); }
 
 class WorldText : public Component {
  public:

@@ -43,17 +43,17 @@ Node* Node::Parent() const {
 
 void Node::SetLocalPosition(const glm::vec3& position) {
   localPosition_ = position;
-  ++changes_;
+  LocalChanged();
 }
 
 void Node::SetLocalRotation(const glm::quat& rotation) {
   localRotation_ = glm::normalize(rotation);
-  ++changes_;
+  LocalChanged();
 }
 
 void Node::SetLocalScale(const glm::vec3& scale) {
   localScale_ = scale;
-  ++changes_;
+  LocalChanged();
 }
 
 glm::mat4 Node::LocalMatrix() const {
@@ -61,27 +61,50 @@ glm::mat4 Node::LocalMatrix() const {
          glm::scale(glm::mat4(1.0f), localScale_);
 }
 
-glm::mat4 Node::LocalToWorld() const {
-  const Node* parent = Parent();
-  return parent ? parent->LocalToWorld() * LocalMatrix() : LocalMatrix();
+void Node::LocalChanged() {
+  ++changes_;
+  MarkStale();
 }
+
+void Node::ParentChanged() {
+  // Under its old parent this node may have been fresh while the new parent is stale.
+  stale_ = false;
+  MarkStale();
+}
+
+void Node::MarkStale() {
+  if (stale_) return;
+  stale_ = true;
+  for (int i = 0; i < object_.ChildCount(); ++i) object_.Child(i).Transform().MarkStale();
+}
+
+const Node::World& Node::Cached() const {
+  if (!stale_) return world_;
+  if (const Node* parent = Parent()) {
+    const World& above = parent->Cached();
+    world_.matrix = above.matrix * LocalMatrix();
+    world_.position = glm::vec3(above.matrix * glm::vec4(localPosition_, 1.0f));
+    world_.rotation = above.rotation * localRotation_;
+    world_.scale = above.scale * localScale_;
+  } else {
+    world_.matrix = LocalMatrix();
+    world_.position = localPosition_;
+    world_.rotation = localRotation_;
+    world_.scale = localScale_;
+  }
+  stale_ = false;
+  return world_;
+}
+
+glm::mat4 Node::LocalToWorld() const { return Cached().matrix; }
 
 glm::mat4 Node::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
 
-glm::vec3 Node::Position() const {
-  const Node* parent = Parent();
-  return parent ? parent->TransformPoint(localPosition_) : localPosition_;
-}
+glm::vec3 Node::Position() const { return Cached().position; }
 
-glm::quat Node::Rotation() const {
-  const Node* parent = Parent();
-  return parent ? parent->Rotation() * localRotation_ : localRotation_;
-}
+glm::quat Node::Rotation() const { return Cached().rotation; }
 
-glm::vec3 Node::LossyScale() const {
-  const Node* parent = Parent();
-  return parent ? parent->LossyScale() * localScale_ : localScale_;
-}
+glm::vec3 Node::LossyScale() const { return Cached().scale; }
 
 void Node::SetPosition(const glm::vec3& position) {
   const Node* parent = Parent();
@@ -118,7 +141,7 @@ void Node::Rotate(const glm::vec3& localEulerDegrees) {
 }
 
 glm::vec3 Node::TransformPoint(const glm::vec3& localPoint) const {
-  return glm::vec3(LocalToWorld() * glm::vec4(localPoint, 1.0f));
+  return glm::vec3(Cached().matrix * glm::vec4(localPoint, 1.0f));
 }
 
 glm::vec3 Node::InverseTransformPoint(const glm::vec3& worldPoint) const {

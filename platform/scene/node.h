@@ -65,14 +65,33 @@ class Node {
   // colliders) compare it, with the ancestors', to know when to follow.
   uint64_t ChangeCount() const { return changes_; }
 
+  // The scene object calls it after a change of parent: the world placement below moved.
+  void ParentChanged();
+
  private:
+  // The derived world placement, kept until this node or an ancestor changes: queries are far
+  // more frequent than moves, and recomputing through the parent chain was most of a frame.
+  // Each value is computed exactly as the uncached chain did, so results stay bit for bit.
+  struct World {
+    glm::mat4 matrix{1.0f};
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 scale{1.0f};
+  };
+
   glm::mat4 LocalMatrix() const;
+  const World& Cached() const;
+  void LocalChanged();
+  // A stale node's descendants are all stale, so marking stops at the first stale one.
+  void MarkStale();
 
   SceneObject& object_;
   glm::vec3 localPosition_{0.0f};
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};
   uint64_t changes_ = 0;
+  mutable World world_;
+  mutable bool stale_ = true;
 };
 
 }  // namespace engine

@@ -1,11 +1,17 @@
 #include "platform/scene/scene.h"
 
 #include <algorithm>
+#include <string>
 #include <unordered_set>
 #include <utility>
 
+#include "platform/scene/log.h"
+
 namespace engine {
 namespace {
+
+// Rounds of one start flush: starts that create objects get theirs in the same frame.
+constexpr int kStartRounds = 16;
 
 void SortByExecutionOrder(std::vector<Component*>& components) {
   // Stable, so that ties keep the hierarchy order the lists were collected in.
@@ -182,22 +188,27 @@ void Scene::QueueStart(Component& component) {
 }
 
 void Scene::Deactivate(SceneObject& object) {
-  // The subtree's objects that were active are exactly those with an own active flag set.
-  object.WalkBelow(Search::IncludeInactive, [](const SceneObject& below) {
+  // Collected before any hook runs: an OnDisable that creates or destroys a sibling would
+  // otherwise change the child lists under the walk.
+  std::vector<Ref<Component>> disabling;
+  object.WalkBelow(Search::IncludeInactive, [&](const SceneObject& below) {
     for (const auto& component : below.components_) {
       ++component->activationEpoch_;
-      if (component->enabledCalled_) {
-        component->enabledCalled_ = false;
-        component->OnDisable();
-      }
+      if (component->enabledCalled_) disabling.emplace_back(*component);
     }
     return true;
   });
+  for (const Ref<Component>& ref : disabling) {
+    Component* component = ref.Get();
+    if (!component || !component->enabledCalled_) continue;
+    component->enabledCalled_ = false;
+    component->OnDisable();
+  }
 }
 
 void Scene::FlushPendingStarts() {
   // Starts may create objects whose own Starts must also run before the first update.
-  for (int round = 0; round < 16 && !startQueue_.empty(); ++round) {
+  for (int round = 0; round < kStartRounds && !startQueue_.empty(); ++round) {
     std::vector<Component*> starting;
     for (const Ref<Component>& queued : std::exchange(startQueue_, {})) {
       if (queued) starting.push_back(queued.Get());
@@ -221,6 +232,14 @@ void Scene::FlushPendingStarts() {
       component->started_ = true;
       component->Start();
     }
+  }
+  // Starts that keep making objects with Starts of their own would otherwise stall the frame;
+  // the rest run at the next flush, and a line says which chain did not settle.
+  if (!startQueue_.empty()) {
+    const Component* waiting = startQueue_.front().Get();
+    log::Warning("starts still pending after " + std::to_string(kStartRounds) +
+                     " rounds in one frame; the rest start next frame",
+                 waiting ? waiting->Object().Name() : std::string{});
   }
 }
 

@@ -45,6 +45,7 @@ void SceneObject::SetParent(SceneObject* parent, Reparent mode) {
   siblings.erase(it);
   newParent->children_.push_back(std::move(self));
   parent_ = newParent;
+  node_.ParentChanged();
 
   if (mode == Reparent::KeepWorldPlacement) node_.SetPositionAndRotation(position, rotation);
   scene_->OnStructureChanged();
@@ -53,7 +54,7 @@ void SceneObject::SetParent(SceneObject* parent, Reparent mode) {
 
 SceneObject* SceneObject::FindChild(std::string_view name) const {
   for (const auto& child : children_) {
-    if (child->name_ == name) return child.get();
+    if (child->name_ == name && !child->destroyRequested_) return child.get();
   }
   return nullptr;
 }

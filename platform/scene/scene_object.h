@@ -43,7 +43,8 @@ class SceneObject : public Tracked {
   void SetParent(SceneObject* parent, Reparent mode = Reparent::KeepWorldPlacement);
   int ChildCount() const { return static_cast<int>(children_.size()); }
   SceneObject& Child(int index) const { return *children_[static_cast<size_t>(index)]; }
-  // The first direct child with that name, or null.
+  // The first direct child with that name, or null. Objects waiting for the end of the frame
+  // to be destroyed are skipped, so a scene just replaced is never found in place of the new.
   SceneObject* FindChild(std::string_view name) const;
   int SiblingIndex() const;
   void SetSiblingIndex(int index);

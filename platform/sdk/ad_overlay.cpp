@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/input/input_system.h"
 #include "platform/scene/scene.h"
 #include "platform/time/clock.h"
 #include "platform/ui/button.h"
@@ -26,12 +27,30 @@ SceneObject& Band(SceneObject& parent, const std::string& name, float centreY, g
 
 void AdOverlay::StartAd(const AdPresentation& ad, AdPresentationCallbacks callbacks) {
   isAd_ = true;
+  kind_ = ad.kind;
   callbacks_ = std::move(callbacks);
+  duration_ = ad.durationSeconds;
   remaining_ = ad.durationSeconds;
   const bool rewarded = ad.kind == AdKind::Rewarded;
   AddText(rewarded ? "Rewarded ad" : "Ad", 96.0f, 700.0f);
   AddText(ad.networkName, 56.0f, 560.0f);
   countdown_ = AddText("", 72.0f, 0.0f);
+  if (rewarded) {
+    AddText("Watch to the end to earn the reward", 48.0f, 300.0f);
+    SceneObject& track = Band(Object(), "Progress", -200.0f, {900.0f, 40.0f});
+    track.AddComponent<Image>().color = {0.25f, 0.27f, 0.33f, 1.0f};
+    SceneObject& fill = Band(track, "Fill", 0.0f, {900.0f, 40.0f});
+    Image& bar = fill.AddComponent<Image>();
+    bar.color = {0.36f, 0.85f, 0.45f, 1.0f};
+    bar.fillMethod = ImageFill::Horizontal;
+    bar.SetFillAmount(0.0f);
+    progress_ = bar;
+  }
+  // The advertiser's link, set apart from Close so that nobody taps it by mistake.
+  Button* link = AddButton("Learn more", -620.0f, [this] {
+    if (callbacks_.clicked) callbacks_.clicked();
+  });
+  if (Image* face = link->Object().GetComponent<Image>()) face->color = {0.45f, 0.7f, 1.0f, 1.0f};
   close_ = AddButton("Close", -900.0f, [this] { CloseScreen(); });
   ShowRemaining();
   if (callbacks_.displayed) callbacks_.displayed();
@@ -70,6 +89,16 @@ Button* AdOverlay::AddButton(const std::string& label, float centreY, std::funct
   return &button;
 }
 
+void AdOverlay::OnEnable() {
+  if (auto* input = GetScene().Services().Find<InputSystem>()) {
+    back_.Listen(input->Back(), [this] {
+      if (Button* close = close_.Get()) close->Press();
+    });
+  }
+}
+
+void AdOverlay::OnDisable() { back_.Stop(); }
+
 void AdOverlay::Update() {
   if (!isAd_ || watched_) return;
   remaining_ -= ClockOf(GetScene()).UnscaledDeltaTime();
@@ -78,13 +107,17 @@ void AdOverlay::Update() {
     return;
   }
   watched_ = true;
-  if (Text* countdown = countdown_.Get()) countdown->text = "Thanks for watching";
+  if (Text* countdown = countdown_.Get()) countdown->text = kind_ == AdKind::Rewarded ? "Reward earned!" : "Thanks for watching";
+  if (Image* progress = progress_.Get()) progress->SetFillAmount(1.0f);
   if (callbacks_.watchedToEnd) callbacks_.watchedToEnd();
 }
 
 void AdOverlay::ShowRemaining() {
   if (Text* countdown = countdown_.Get()) {
     countdown->text = std::to_string(static_cast<int>(std::ceil(std::max(remaining_, 0.0))));
+  }
+  if (Image* progress = progress_.Get(); progress && duration_ > 0.0) {
+    progress->SetFillAmount(static_cast<float>(1.0 - std::max(remaining_, 0.0) / duration_));
   }
 }
 

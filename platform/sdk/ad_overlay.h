@@ -3,8 +3,10 @@
 // seconds down and reports through the presenter's callbacks.
 
 #include <functional>
+#include <optional>
 #include <string>
 
+#include "platform/input/back_button.h"
 #include "platform/scene/component.h"
 #include "platform/scene/ref.h"
 #include "platform/sdk/ad_presenter.h"
@@ -12,6 +14,7 @@
 namespace engine {
 
 class Button;
+class Image;
 class Text;
 
 class AdOverlay final : public Component {
@@ -26,11 +29,18 @@ class AdOverlay final : public Component {
   Text* AddText(const std::string& text, float fontSize, float centreY);
   Button* AddButton(const std::string& label, float centreY, std::function<void()> onClick);
   Button* CloseButton() const { return close_.Get(); }
+  // The kind of ad on this screen; nothing for a panel.
+  std::optional<AdKind> ShownAd() const { return isAd_ ? std::optional<AdKind>(kind_) : std::nullopt; }
+  bool Watched() const { return watched_; }
   Button* AcceptButton() const { return accept_.Get(); }
   void SetAcceptButton(Button* button) { accept_ = button; }
 
  protected:
   void Update() override;
+  // The screen answers the back button while it is up, as its close button would: nothing while
+  // that button is not shown.
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
   void CloseScreen();
@@ -39,11 +49,15 @@ class AdOverlay final : public Component {
   AdPresentationCallbacks callbacks_;
   std::function<void()> onPanelClose_;
   bool isAd_ = false;
+  AdKind kind_ = AdKind::Interstitial;
   bool watched_ = false;
+  double duration_ = 0.0;
   double remaining_ = 0.0;
   Ref<Text> countdown_;
+  Ref<Image> progress_;  // how much of a rewarded video has been watched
   Ref<Button> close_;
   Ref<Button> accept_;
+  BackButton::Listener back_;
 };
 
 }  // namespace engine

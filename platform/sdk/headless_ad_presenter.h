@@ -27,6 +27,8 @@ class HeadlessAdPresenter final : public AdPresenter {
   void Close() override { current_.reset(); }
   void ShowConsentDialog(std::function<void(std::optional<std::string> error)> done) override;
   void ShowDebugger() override { ++debuggerShown_; }
+  void ShowBanner(const std::string&, std::function<void()>) override { bannerShown_ = true; }
+  void HideBanner() override { bannerShown_ = false; }
 
   // Advances the ad on screen by `realSeconds`.
   void Update(double realSeconds);
@@ -35,6 +37,7 @@ class HeadlessAdPresenter final : public AdPresenter {
   int AdsShown() const { return adsShown_; }
   int ConsentDialogsShown() const { return consentShown_; }
   int DebuggerShown() const { return debuggerShown_; }
+  bool BannerShown() const { return bannerShown_; }
 
  private:
   struct Current {
@@ -51,6 +54,7 @@ class HeadlessAdPresenter final : public AdPresenter {
   int adsShown_ = 0;
   int consentShown_ = 0;
   int debuggerShown_ = 0;
+  bool bannerShown_ = false;
 };
 
 }  // namespace engine

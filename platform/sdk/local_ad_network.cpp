@@ -1,7 +1,11 @@
 #include "platform/sdk/local_ad_network.h"
 
-#include <nlohmann/json.hpp>
+#include <algorithm>
+#include <cmath>
+#include <numbers>
 #include <utility>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/scene/log.h"
 #include "platform/scene/random.h"
@@ -13,16 +17,26 @@ namespace {
 const char* FormatName(AdKind kind) { return kind == AdKind::Rewarded ? "REWARDED" : "INTER"; }
 constexpr const char* kBannerFormat = "BANNER";
 
-// The price a header bid carried, or `fallback` when there was none or it cannot be read.
-double BidPrice(const std::map<std::string, std::string>& extras, double fallback) {
+// The price a header bid carried; nothing when there was none or it cannot be read.
+std::optional<double> BidPrice(const std::map<std::string, std::string>& extras) {
   const auto found = extras.find(kBidResponseExtra);
-  if (found == extras.end()) return fallback;
+  if (found == extras.end()) return std::nullopt;
   const nlohmann::json payload = nlohmann::json::parse(found->second, nullptr, /*allow_exceptions=*/false);
-  if (!payload.is_object() || !payload.contains("price") || !payload["price"].is_number()) return fallback;
+  if (!payload.is_object() || !payload.contains("price") || !payload["price"].is_number()) return std::nullopt;
   return payload["price"].get<double>();
 }
 
 }  // namespace
+
+LocalAdNetworkSettings LocalAdNetworkSettings::Realistic() {
+  LocalAdNetworkSettings settings;
+  settings.fillRate = 0.9;
+  settings.loadFailureRate = 0.03;
+  settings.displayFailureRate = 0.02;
+  settings.loadLatencySeconds = 1.5;
+  settings.networkNames = {"Local Network", "Local Video Exchange", "Local Display"};
+  return settings;
+}
 
 LocalAdNetwork::LocalAdNetwork(LocalAdNetworkSettings settings, AdPresenter& presenter)
     : settings_(std::move(settings)), presenter_(&presenter) {}
@@ -86,11 +100,22 @@ bool LocalAdNetwork::DrawFill() {
     return outcome == LoadOutcome::Fill;
   }
   // Value() may return 1 exactly, so a full fill rate must not depend on the draw.
-  return settings_.fillRate >= 1.0 || random::Value() < settings_.fillRate;
+  return settings_.fillRate >= 1.0 || Draw(settings_.fillRate);
+}
+
+bool LocalAdNetwork::Draw(double chance) { return chance > 0.0 && random::Value() < chance; }
+
+double LocalAdNetwork::DrawRevenue(const RevenueSpread& spread) {
+  if (spread.spread <= 0.0) return spread.medianUsd;
+  // Box-Muller from two uniform draws; the first kept off 0, where the logarithm has no value.
+  const double u1 = std::max(static_cast<double>(random::Value()), 1e-7);
+  const double u2 = random::Value();
+  const double normal = std::sqrt(-2.0 * std::log(u1)) * std::cos(2.0 * std::numbers::pi * u2);
+  return spread.medianUsd * std::exp(spread.spread * normal);
 }
 
 AdInfo LocalAdNetwork::MakeAd(const std::string& adUnitId, const std::string& format,
-                              const std::map<std::string, std::string>& extras, double defaultRevenue) {
+                              const std::map<std::string, std::string>& extras, const RevenueSpread& revenue) {
   AdInfo ad;
   ad.adUnitId = adUnitId;
   ad.format = format;
@@ -99,7 +124,9 @@ AdInfo LocalAdNetwork::MakeAd(const std::string& adUnitId, const std::string& fo
                        : settings_.networkNames[nextNetwork_++ % settings_.networkNames.size()];
   ad.networkPlacement = "local-" + format + "-" + adUnitId;
   ad.creativeId = "creative-" + std::to_string(++nextCreative_);
-  ad.revenue = BidPrice(extras, defaultRevenue);
+  // A header bid fixes the price; otherwise the auction's price is drawn.
+  const std::optional<double> bid = BidPrice(extras);
+  ad.revenue = bid ? *bid : DrawRevenue(revenue);
   return ad;
 }
 
@@ -113,9 +140,14 @@ void LocalAdNetwork::Load(AdKind kind, const std::string& adUnitId) {
   loads_.push_back(LoadRecord{adUnitId, FormatName(kind), extras});
   calls_.Post(settings_.loadLatencySeconds, [this, kind, adUnitId, extras = std::move(extras)] {
     FullScreenUnit& loading = UnitsOf(kind)[adUnitId];
-    if (DrawFill()) {
+    if (Draw(settings_.loadFailureRate)) {
+      loading.state = UnitState::Idle;
+      Trace("network error loading " + adUnitId);
+      EventsOf(kind).loadFailed.Invoke(adUnitId, AdError{kNetworkErrorCode, "Network error"});
+    } else if (DrawFill()) {
       loading.state = UnitState::Ready;
-      loading.ad = MakeAd(adUnitId, FormatName(kind), extras, settings_.revenuePerImpressionUsd);
+      loading.ad = MakeAd(adUnitId, FormatName(kind), extras,
+                          kind == AdKind::Rewarded ? settings_.rewardedRevenue : settings_.interstitialRevenue);
       Trace("loaded " + adUnitId + " from " + loading.ad.networkName);
       const AdInfo ad = loading.ad;
       EventsOf(kind).loaded.Invoke(adUnitId, ad);
@@ -140,8 +172,7 @@ void LocalAdNetwork::Show(AdKind kind, const std::string& adUnitId) {
   };
   if (unit.state != UnitState::Ready) return failDisplay({kNotReadyCode, "Ad not ready"});
   if (showing_) return failDisplay({kDisplayFailedCode, "Another ad is on screen"});
-  if (failNextDisplay_) {
-    failNextDisplay_ = false;
+  if (std::exchange(failNextDisplay_, false) || Draw(settings_.displayFailureRate)) {
     unit.state = UnitState::Idle;  // a creative that failed to display is spent
     return failDisplay({kDisplayFailedCode, "Display failed"});
   }
@@ -171,11 +202,12 @@ void LocalAdNetwork::Show(AdKind kind, const std::string& adUnitId) {
 }
 
 void LocalAdNetwork::CreateBanner(const std::string& adUnitId, BannerPosition) {
-  if (banners_.contains(adUnitId)) {
+  Banner& banner = banners_[adUnitId];
+  if (banner.created) {
     log::Warning("LocalAdNetwork: banner " + adUnitId + " was already created");
     return;
   }
-  banners_[adUnitId];
+  banner.created = true;
   LoadBanner(adUnitId);
 }
 
@@ -190,16 +222,21 @@ void LocalAdNetwork::SetBannerLocalExtraParameter(const std::string& adUnitId, s
 
 void LocalAdNetwork::ShowBanner(const std::string& adUnitId) {
   const auto found = banners_.find(adUnitId);
-  if (found == banners_.end()) {
+  if (found == banners_.end() || !found->second.created) {
     log::Warning("LocalAdNetwork: ShowBanner of banner " + adUnitId + ", which was never created");
     return;
   }
   found->second.visible = true;
-  if (found->second.loaded && !found->second.impressionPaid) PayBannerImpression(adUnitId, found->second);
+  if (!found->second.loaded) return;
+  presenter_->ShowBanner(found->second.ad.networkName, [this, adUnitId] { ClickBanner(adUnitId); });
+  if (!found->second.impressionPaid) PayBannerImpression(adUnitId, found->second);
 }
 
 void LocalAdNetwork::HideBanner(const std::string& adUnitId) {
-  if (const auto found = banners_.find(adUnitId); found != banners_.end()) found->second.visible = false;
+  const auto found = banners_.find(adUnitId);
+  if (found == banners_.end() || !found->second.visible) return;
+  found->second.visible = false;
+  presenter_->HideBanner();
 }
 
 bool LocalAdNetwork::IsBannerVisible(const std::string& adUnitId) const {
@@ -235,11 +272,13 @@ void LocalAdNetwork::LoadBanner(const std::string& adUnitId) {
     }
     loading.loaded = true;
     loading.impressionPaid = false;
-    loading.ad = MakeAd(adUnitId, kBannerFormat, extras, settings_.bannerRevenuePerImpressionUsd);
+    loading.ad = MakeAd(adUnitId, kBannerFormat, extras, settings_.bannerRevenue);
     loading.ad.placement = loading.placement;
     const AdInfo ad = loading.ad;
     bannerEvents.loaded.Invoke(adUnitId, ad);
-    if (loading.visible && !loading.impressionPaid) PayBannerImpression(adUnitId, loading);
+    if (!loading.visible) return;
+    presenter_->ShowBanner(ad.networkName, [this, adUnitId] { ClickBanner(adUnitId); });
+    if (!loading.impressionPaid) PayBannerImpression(adUnitId, loading);
   });
 }
 

@@ -22,12 +22,32 @@
 
 namespace engine {
 
+// What impressions pay, in US dollars: log-normal about a median, as real prices spread over
+// countries, networks and creatives. `spread` is the standard deviation of the logarithm; 0
+// pays the median every time.
+struct RevenueSpread {
+  double medianUsd = 0;
+  double spread = 0;
+};
+
+// Every draw (fill, failures, prices) comes from the seeded random source, so that a seeded run
+// meets the same ads every time. The defaults fill every load and never fail, for tests that
+// script what goes wrong; Realistic() is the network a player meets.
 struct LocalAdNetworkSettings {
+  // Loads that sometimes find no ad or no network, shows that sometimes fail, and loads that
+  // take a second and a half.
+  static LocalAdNetworkSettings Realistic();
+
   double fillRate = 1.0;                  // chance in [0, 1] that a load fills
+  double loadFailureRate = 0.0;           // chance that a load fails with a network error instead
+  double displayFailureRate = 0.0;        // chance that a loaded ad fails when it is shown
   double loadLatencySeconds = 1.0;        // real seconds from load to loaded or load failed
   double initializeSeconds = 0.5;         // real seconds from Initialize to initialized
-  double revenuePerImpressionUsd = 0.0005;  // full-screen impressions without a header bid
-  double bannerRevenuePerImpressionUsd = 0.00002;
+  // Impressions without a header bid. A tenth of a cent is a typical full-screen price; about
+  // one interstitial in twenty and most banners pay under a hundredth of a cent.
+  RevenueSpread interstitialRevenue{0.0008, 1.3};
+  RevenueSpread rewardedRevenue{0.0015, 1.2};
+  RevenueSpread bannerRevenue{0.00004, 1.0};
   std::vector<std::string> networkNames{"Local Network"};  // impressions take them in turn
   std::string countryCode = "US";
   ConsentGeography consentGeography = ConsentGeography::Other;
@@ -43,6 +63,7 @@ class LocalAdNetwork final : public AdMediation, public ConsentService {
   static constexpr int kNoFillCode = 204;
   static constexpr int kNotReadyCode = -24;
   static constexpr int kDisplayFailedCode = -23;
+  static constexpr int kNetworkErrorCode = -1009;
 
   LocalAdNetwork(LocalAdNetworkSettings settings, AdPresenter& presenter);
   ~LocalAdNetwork() override;
@@ -109,6 +130,8 @@ class LocalAdNetwork final : public AdMediation, public ConsentService {
     std::map<std::string, std::string> extras;
   };
   struct Banner {
+    // Extras may be set before the banner is made (a header bid is handed over first).
+    bool created = false;
     bool visible = false;
     bool loading = false;
     bool loaded = false;
@@ -124,8 +147,10 @@ class LocalAdNetwork final : public AdMediation, public ConsentService {
   void LoadBanner(const std::string& adUnitId);
   void PayBannerImpression(const std::string& adUnitId, Banner& banner);
   bool DrawFill();
+  static bool Draw(double chance);
+  static double DrawRevenue(const RevenueSpread& spread);
   AdInfo MakeAd(const std::string& adUnitId, const std::string& format,
-                const std::map<std::string, std::string>& extras, double defaultRevenue);
+                const std::map<std::string, std::string>& extras, const RevenueSpread& revenue);
   FullScreenAdEvents& EventsOf(AdKind kind);
   std::map<std::string, FullScreenUnit>& UnitsOf(AdKind kind);
   void Trace(const std::string& text) const;

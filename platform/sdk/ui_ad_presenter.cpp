@@ -4,6 +4,8 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
+#include "platform/ui/rect_layout.h"
+#include "platform/ui/text.h"
 
 namespace engine {
 
@@ -57,6 +59,59 @@ void UiAdPresenter::ShowDebugger() {
     y -= 80.0f;
   }
   overlay.StartPanel({});
+}
+
+void UiAdPresenter::ShowBanner(const std::string& networkName, std::function<void()> clicked) {
+  bannerClicked_ = std::move(clicked);
+  if (!banner_) {
+    SceneObject& root = scene_.CreateObject("AdBanner");
+    scene_.KeepAcrossScenes(root);
+    root.AddComponent<Canvas>().SetSortOrder(kBannerSortOrder);
+    // A 320 x 50 point banner on a phone 360 points wide, in reference pixels.
+    SceneObject& strip = scene_.CreateObject("Strip", &root);
+    RectLayout& layout = strip.AddComponent<RectLayout>();
+    layout.anchorMin = {0.5f, 0.0f};
+    layout.anchorMax = {0.5f, 0.0f};
+    layout.pivot = {0.5f, 0.0f};
+    layout.anchoredPosition = {0.0f, 14.0f};
+    layout.sizeDelta = {1110.0f, 172.0f};
+    strip.AddComponent<Image>().color = {0.18f, 0.36f, 0.78f, 1.0f};
+    strip.AddComponent<Button>().Clicked.Add(strip, [this] {
+      if (bannerClicked_) bannerClicked_();
+    });
+    SceneObject& caption = scene_.CreateObject("Caption", &strip);
+    RectLayout& captionLayout = caption.AddComponent<RectLayout>();
+    captionLayout.anchorMin = {0.0f, 0.0f};
+    captionLayout.anchorMax = {1.0f, 1.0f};
+    captionLayout.sizeDelta = {-40.0f, 0.0f};
+    Text& text = caption.AddComponent<Text>();
+    text.fontSize = 56.0f;
+    text.color = {1.0f, 1.0f, 1.0f, 1.0f};
+    banner_ = root;
+    bannerCaption_ = text;
+  }
+  if (Text* caption = bannerCaption_.Get()) caption->text = "Ad - " + networkName;
+  banner_->SetActive(true);
+}
+
+void UiAdPresenter::HideBanner() {
+  if (SceneObject* banner = banner_.Get()) banner->SetActive(false);
+}
+
+bool UiAdPresenter::IsBannerShowing() const {
+  const SceneObject* banner = banner_.Get();
+  return banner && banner->ActiveSelf();
+}
+
+std::optional<AdKind> UiAdPresenter::ShownAd() const {
+  const AdOverlay* overlay = overlay_.Get();
+  if (!overlay || overlay->IsBeingDestroyed()) return std::nullopt;
+  return overlay->ShownAd();
+}
+
+bool UiAdPresenter::ShownAdWatched() const {
+  const AdOverlay* overlay = overlay_.Get();
+  return overlay && !overlay->IsBeingDestroyed() && overlay->Watched();
 }
 
 Button* UiAdPresenter::CloseButton() const {

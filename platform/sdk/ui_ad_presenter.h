@@ -1,8 +1,10 @@
 #pragma once
 // The local ad network's screens as a UI overlay above everything: a full-screen ad with its
-// network's name, a countdown of real seconds and a close button; the consent dialog with its
-// two answers; the debugger listing the ad network's facts. It counts in real time, so it runs
-// while the game's time scale is 0 during an ad.
+// network's name, a countdown of real seconds and a close button (a rewarded video also shows
+// how much of it has been watched); the consent dialog with its two answers; the debugger
+// listing the ad network's facts; and the banner strip at the bottom centre, under the
+// full-screen screens. It counts in real time, so it runs while the game's time scale is 0
+// during an ad.
 
 #include <functional>
 #include <optional>
@@ -17,10 +19,12 @@ namespace engine {
 
 class AdOverlay;
 class Button;
+class Text;
 
 class UiAdPresenter final : public AdPresenter {
  public:
-  static constexpr int kSortOrder = 1000;  // above every game canvas
+  static constexpr int kSortOrder = 1000;       // above every game canvas
+  static constexpr int kBannerSortOrder = 999;  // above the game and the services, under an ad
 
   // `debuggerLines` are shown by the debugger screen, one per line.
   UiAdPresenter(Scene& scene, std::vector<std::string> debuggerLines);
@@ -30,12 +34,19 @@ class UiAdPresenter final : public AdPresenter {
   void Close() override;
   void ShowConsentDialog(std::function<void(std::optional<std::string> error)> done) override;
   void ShowDebugger() override;
+  void ShowBanner(const std::string& networkName, std::function<void()> clicked) override;
+  void HideBanner() override;
 
   // The close button of the screen that is up, or null; tests press it like a finger would.
   Button* CloseButton() const;
   // The consent dialog's answers, while it is up.
   Button* AcceptButton() const;
   bool IsShowing() const;
+  // What a player sees of the full-screen ad that is up: its kind (nothing while no ad is up,
+  // or a dialog is), and whether its countdown has run out.
+  std::optional<AdKind> ShownAd() const;
+  bool ShownAdWatched() const;
+  bool IsBannerShowing() const;
 
  private:
   AdOverlay& Open(const std::string& name);
@@ -43,6 +54,9 @@ class UiAdPresenter final : public AdPresenter {
   Scene& scene_;
   std::vector<std::string> debuggerLines_;
   Ref<AdOverlay> overlay_;
+  Ref<SceneObject> banner_;
+  Ref<Text> bannerCaption_;
+  std::function<void()> bannerClicked_;
 };
 
 }  // namespace engine

@@ -11,7 +11,8 @@ void Clock::BeginFrame(double realSeconds) {
   ++frameCount_;
   unscaledDelta_ = static_cast<float>(realSeconds);
   unscaledTime_ += realSeconds;
-  delta_ = static_cast<float>(std::min(realSeconds, static_cast<double>(kMaxDelta)) * timeScale_);
+  // Capped after scaling: the cap bounds the physics a hitch runs, and that is scaled time.
+  delta_ = static_cast<float>(std::min(realSeconds * timeScale_, static_cast<double>(kMaxDelta)));
   time_ += delta_;
   fixedAccumulator_ += delta_;
 }

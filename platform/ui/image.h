@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/data/enum_range.h"
 #include "platform/ui/graphic.h"
 
 namespace engine {
 
 // Horizontal fills from the left, Vertical from the bottom, Radial360 clockwise from the top.
 enum class ImageFill { None, Horizontal, Vertical, Radial360 };
+constexpr EnumRange FieldRange(ImageFill) { return EnumRange::Values(0, 3); }
 
 class Image : public Graphic {
  public:

@@ -3,6 +3,7 @@
 // rectangle. The optional fill and handle are laid out to show the value: the fill's anchors
 // span up to it, the handle's anchors sit on it.
 
+#include "platform/data/enum_range.h"
 #include "platform/scene/event.h"
 #include "platform/scene/ref.h"
 #include "platform/ui/rect_layout.h"
@@ -11,6 +12,7 @@
 namespace engine {
 
 enum class SliderDirection { LeftToRight, BottomToTop };
+constexpr EnumRange FieldRange(SliderDirection) { return EnumRange::Values(0, 1); }
 
 class Slider : public Selectable {
  public:

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/data/enum_range.h"
 #include "platform/ui/graphic.h"
 
 namespace engine {
@@ -13,6 +14,7 @@ enum class TextAlignment {
   MiddleLeft, MiddleCenter, MiddleRight,
   LowerLeft, LowerCenter, LowerRight,
 };
+constexpr EnumRange FieldRange(TextAlignment) { return EnumRange::Values(0, 8); }
 
 class Text : public Graphic {
  public:

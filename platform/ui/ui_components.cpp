@@ -5,6 +5,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/dropdown.h"
+#include "platform/ui/grid_layout.h"
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/rect_layout.h"
@@ -27,6 +28,7 @@ void RegisterUiComponents() {
   ComponentTypes::Register<Dropdown>("Dropdown");
   ComponentTypes::Register<InputField>("InputField");
   ComponentTypes::Register<ScrollRect>("ScrollRect");
+  ComponentTypes::Register<GridLayout>("GridLayout");
 }
 
 }  // namespace engine

@@ -19,6 +19,7 @@
 #include "platform/render/world_text.h"
 #include "platform/scene/log.h"
 #include "platform/scene/scene.h"
+#include "platform/window/draw_counts.h"
 #include "platform/window/draw_list.h"
 #include "platform/window/gl_program.h"
 #include "platform/window/gl_textures.h"
@@ -222,6 +223,7 @@ struct SceneRenderer::Impl {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch.size() * sizeof(FlatVertex)), scratch.data(),
                  GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(scratch.size()));
+    CountDraw(scratch.size() / 3);
     scratch.clear();
   }
 
@@ -272,6 +274,7 @@ struct SceneRenderer::Impl {
     glUniform4fv(lit->Uniform("u_color"), 1, glm::value_ptr(item.color));
     glBindVertexArray(found->second.vao);
     glDrawArrays(GL_TRIANGLES, 0, found->second.count);
+    CountDraw(static_cast<uint64_t>(found->second.count) / 3);
   }
 
   // A soft dark disc on the ground below each opaque object, fading as it rises: cheaper

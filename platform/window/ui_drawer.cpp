@@ -27,6 +27,7 @@
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
+#include "platform/window/draw_counts.h"
 #include "platform/window/gl_textures.h"
 #include "platform/window/glyph_set.h"
 
@@ -472,7 +473,14 @@ void UiDrawer::Draw(const UiSystem& ui, const Viewport& viewport, glm::ivec2 dra
   for (const OpenList& open : openLists) impl_->DrawOpenList(list, projection, open.rect, *open.dropdown, open.alpha);
 
   ImGui::Render();
+  const ImDrawData* data = ImGui::GetDrawData();
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  // The backend sends each command of each list as one draw.
+  for (int i = 0; i < data->CmdListsCount; ++i) {
+    for (const ImDrawCmd& command : data->CmdLists[i]->CmdBuffer) {
+      if (!command.UserCallback && command.ElemCount > 0) CountDraw(command.ElemCount / 3);
+    }
+  }
 }
 
 }  // namespace engine

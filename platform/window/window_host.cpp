@@ -10,17 +10,36 @@
 #include "platform/app/engine.h"
 #include "platform/app/quit_signal.h"
 #include "platform/scene/log.h"
+#include "platform/window/draw_counts.h"
 #include "platform/window/gamepad_haptics.h"
 #include "platform/window/pointer_translator.h"
 #include "platform/window/screenshot.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace engine {
+namespace {
+
+// Closing the video system unloads the GL driver, and whatever its globals still held would then
+// read as leaks that no frame can name (their module is gone), so no suppression can match them.
+// Under the sanitizer the leak check therefore runs here, while the driver is loaded; it does
+// not run a second time at exit.
+void CheckLeaksWhileTheDriverIsLoaded() {
+#if defined(__SANITIZE_ADDRESS__)
+  __lsan_do_leak_check();
+#endif
+}
+
+}  // namespace
 
 struct WindowHost::Platform {
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
 
   ~Platform() {
+    CheckLeaksWhileTheDriverIsLoaded();
     if (context) SDL_GL_DeleteContext(context);
     if (window) SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -82,10 +101,32 @@ bool DisplayAvailable() {
   const char* x11 = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   if ((!x11 || !*x11) && (!wayland || !*wayland)) return false;
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  return true;
+  // The video system stays up once started: the window opened next would otherwise connect to
+  // the display a second time, a good part of the time to the first frame.
+  static const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  return started;
 }
+
+namespace {
+
+// The rate Run's loop must hold to itself, after asking the display to pace the swap; 0 when the
+// display paces it or nothing is to be paced. The current GL context is the window's.
+int FramesPerSecond(const WindowOptions& options) {
+  if (options.framesPerSecond) {
+    SDL_GL_SetSwapInterval(0);
+    log::Info(*options.framesPerSecond > 0 ? "frames held to " + std::to_string(*options.framesPerSecond) + " per second"
+                                           : std::string("frames not held back"));
+    return *options.framesPerSecond;
+  }
+  if (SDL_GL_SetSwapInterval(1) == 0) return 0;
+  SDL_DisplayMode mode{};
+  const int display = SDL_GetWindowDisplayIndex(SDL_GL_GetCurrentWindow());
+  const int rate = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
+  log::Info("vsync is not available; frames are held to " + std::to_string(rate) + " per second");
+  return rate;
+}
+
+}  // namespace
 
 std::unique_ptr<WindowHost> WindowHost::Open(const WindowOptions& options) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -112,16 +153,16 @@ std::unique_ptr<WindowHost> WindowHost::Open(const WindowOptions& options) {
     return nullptr;
   }
   SDL_GL_MakeCurrent(platform->window, platform->context);
-  if (SDL_GL_SetSwapInterval(1) != 0) log::Info("vsync is not available; frames are not paced by the display");
+  const int paced = FramesPerSecond(options);
   log::Info(std::string("window open: ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
             reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
   SDL_StopTextInput();
   platform->haptics = std::make_unique<GamepadHaptics>();
-  return std::unique_ptr<WindowHost>(new WindowHost(options, std::move(platform)));
+  return std::unique_ptr<WindowHost>(new WindowHost(options, std::move(platform), paced));
 }
 
-WindowHost::WindowHost(const WindowOptions& options, std::unique_ptr<Platform> platform)
-    : options_(options), platform_(std::move(platform)) {}
+WindowHost::WindowHost(const WindowOptions& options, std::unique_ptr<Platform> platform, int pacedFramesPerSecond)
+    : options_(options), platform_(std::move(platform)), pacer_(pacedFramesPerSecond) {}
 
 // The renderer's GL objects go before the context that holds them.
 WindowHost::~WindowHost() {
@@ -191,9 +232,18 @@ void WindowHost::PumpEvents(Engine& engine) {
     switch (event.type) {
       case SDL_QUIT: engine.RequestQuit(); break;
       case SDL_KEYDOWN:
-        // Escape leaves the field first and the game only when no field is being edited.
+        // Escape leaves the field first; otherwise it is the phone's back button for the screen on top.
         switch (event.key.keysym.sym) {
-          case SDLK_ESCAPE: keyboard.HasOpenSession() ? keyboard.PressEscape() : engine.RequestQuit(); break;
+          case SDLK_ESCAPE:
+          case SDLK_AC_BACK:
+            if (keyboard.HasOpenSession()) {
+              keyboard.PressEscape();
+            } else if (engine.Input().Back().HasListener()) {
+              engine.Input().Back().Press();
+            } else {
+              engine.RequestQuit();
+            }
+            break;
           case SDLK_RETURN:
           case SDLK_KP_ENTER:
             if (keyboard.HasOpenSession()) keyboard.PressEnter();
@@ -261,10 +311,25 @@ void WindowHost::Detach() {
   attached_ = nullptr;
 }
 
-void WindowHost::RunFrame(Engine& engine, double realSeconds) {
+void WindowHost::WorkFrame(Engine& engine, double realSeconds) {
+  FrameStats* stats = options_.stats;
+  if (!stats) return engine.RunFrame(realSeconds);
+  TakeDrawCounts();  // what was drawn outside the frame is not its cost
+  stats->Time([&] { engine.RunFrame(realSeconds); });
+  const DrawCounts drawn = TakeDrawCounts();
+  stats->AddDraws(drawn.draws, drawn.triangles);
+}
+
+bool WindowHost::RunFrame(Engine& engine, double realSeconds, const std::string& screenshotPath) {
   Attach(engine);
-  engine.RunFrame(realSeconds);
+  WorkFrame(engine, realSeconds);
+  bool saved = true;
+  if (!screenshotPath.empty()) {
+    const glm::ivec2 drawable = platform_->Drawable();
+    saved = SaveBackBuffer(screenshotPath, drawable.x, drawable.y);
+  }
   SDL_GL_SwapWindow(platform_->window);
+  return saved;
 }
 
 int WindowHost::Run(Engine& engine) {
@@ -278,15 +343,16 @@ int WindowHost::Run(Engine& engine) {
     const double seconds =
         options_.frames ? 1.0 / 60.0 : std::min(std::chrono::duration<double>(now - previous).count(), 0.25);
     previous = now;
-    engine.RunFrame(seconds);
-    if (options_.frames && frame + 1 >= *options_.frames) {
-      if (!options_.screenshotPath.empty()) {
-        const glm::ivec2 drawable = platform_->Drawable();
-        if (!SaveBackBuffer(options_.screenshotPath, drawable.x, drawable.y)) exitCode = 1;
-      }
-      break;
+    WorkFrame(engine, seconds);
+    const bool last = options_.frames && frame + 1 >= *options_.frames;
+    if (last && !options_.screenshotPath.empty()) {
+      const glm::ivec2 drawable = platform_->Drawable();
+      if (!SaveBackBuffer(options_.screenshotPath, drawable.x, drawable.y)) exitCode = 1;
     }
+    // The last frame is shown too: a count of frames is a count of frames presented.
     SDL_GL_SwapWindow(platform_->window);
+    if (last) break;
+    if (!options_.frames) pacer_.Pace();
   }
   engine.Quit();
   Detach();

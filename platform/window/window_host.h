@@ -8,7 +8,8 @@
 // While attached the host feeds the engine: the mouse and touch fingers as pointer events in
 // reference pixels (the engine's UI screen size stays at the reference, which the letterbox
 // scales to the window), typed text and Enter, Backspace and Escape to the keyboard port while
-// a session is open (Escape quits otherwise), and a game pad's rumble as the haptics port.
+// a session is open, otherwise Escape as the back button (quitting when no screen answers it),
+// and a game pad's rumble as the haptics port.
 
 #include <cstdint>
 #include <functional>
@@ -19,6 +20,8 @@
 
 #include <glm/vec2.hpp>
 
+#include "platform/app/frame_stats.h"
+#include "platform/window/frame_pacer.h"
 #include "platform/window/letterbox.h"
 #include "platform/window/scene_renderer.h"
 
@@ -35,6 +38,12 @@ struct WindowOptions {
   // Written after the last frame, before its swap; needs `frames`.
   std::string screenshotPath;
   SceneRendererSettings renderer;
+  // Frames per second of Run's loop. None: the display paces the swap (vsync), or, where it
+  // cannot, the loop holds to the display's refresh rate (60 when unknown). A number: the
+  // display's pacing is turned off and the loop holds to it; 0 draws as fast as it can.
+  // Runs with `frames` are never held back: they step a fixed 1/60 s whatever the clock says.
+  std::optional<int> framesPerSecond;
+  FrameStats* stats = nullptr;  // when set, every frame's work and draws are added to it
 };
 
 // A pointer as the window saw it (the mouse is 0, fingers from 1), already in reference pixels
@@ -70,27 +79,31 @@ class WindowHost {
   // In pixels, what GL draws into (larger than the window on high-DPI screens).
   glm::ivec2 DrawableSize() const;
 
-  // Runs frames until a quit request, the window's close button, Escape, a quit signal or the
+  // Runs frames until a quit request, the window's close button, an unanswered Escape, a quit signal or the
   // frame count; then the quit hooks. Returns the process exit code (1 when a screenshot was
   // asked for and could not be written).
   int Run(Engine& engine);
 
   // One frame of `realSeconds`, drawn and shown, for callers that keep their own loop
-  // (benchmarks). The first call wires the host into the engine's stages; the host unwires
-  // itself when destroyed, so it must go before the engine does.
-  void RunFrame(Engine& engine, double realSeconds);
+  // (benchmarks, the autoplayer). The first call wires the host into the engine's stages; the
+  // host unwires itself when destroyed, so it must go before the engine does. Given a path, the
+  // frame is also saved there as a PNG; false when it could not be.
+  bool RunFrame(Engine& engine, double realSeconds, const std::string& screenshotPath = {});
 
  private:
   struct Platform;
-  explicit WindowHost(const WindowOptions& options, std::unique_ptr<Platform> platform);
+  WindowHost(const WindowOptions& options, std::unique_ptr<Platform> platform, int pacedFramesPerSecond);
 
   void Attach(Engine& engine);
   void Detach();
   void PumpEvents(Engine& engine);
   void DrawFrame(Engine& engine);
+  // The engine's frame, drawing included, timed for the statistics when they are kept.
+  void WorkFrame(Engine& engine, double realSeconds);
 
   WindowOptions options_;
   std::unique_ptr<Platform> platform_;
+  FramePacer pacer_;
   std::unique_ptr<SceneRenderer> renderer_;
   WindowHooks hooks_;
   bool paused_ = false;

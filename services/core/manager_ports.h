@@ -23,6 +23,9 @@ class AnalyticsLevelPort {
 class MmpEventPort {
  public:
   virtual ~MmpEventPort() = default;
+  // Starts the attribution SDKs; the ads manager calls it once ad mediation is ready, since
+  // they subscribe to its impression revenue.
+  virtual void Init() {}
   virtual void SendEvent(const std::string& eventName) = 0;
   virtual bool IsInit() const = 0;
 

@@ -23,6 +23,8 @@ std::shared_ptr<const OVConfig> NewAssetValues(std::string_view path, std::strin
   return std::make_shared<const OVConfig>();
 }
 
+// Read field by field: one bad member costs only its own value. Dropping the whole asset for
+// it would switch sound, vibration and ads off in a game that only misspelt one key.
 std::shared_ptr<const OVConfig> LoadConfig(engine::Resources& resources, std::string_view path) {
   const std::optional<std::string> text = resources.Files().Read(path, ".json");
   if (!text) {
@@ -32,11 +34,6 @@ std::shared_ptr<const OVConfig> LoadConfig(engine::Resources& resources, std::st
   const nlohmann::json json = nlohmann::json::parse(*text, nullptr, false);
   if (json.is_discarded()) return NewAssetValues(path, "not valid JSON");
   if (!json.is_object()) return NewAssetValues(path, "expected an object");
-  if (const auto version = json.find("ABVersion");
-      version != json.end() && version->is_number_integer() &&
-      (version->get<int64_t>() < 0 || version->get<int64_t>() > int64_t{UINT32_MAX})) {
-    return NewAssetValues(path, "/ABVersion: out of range");
-  }
 
   std::vector<engine::TemplateField> fields;
   for (const auto& [key, value] : json.items()) fields.push_back({key, value, 0, std::string(path), "/" + key});
@@ -48,7 +45,9 @@ std::shared_ptr<const OVConfig> LoadConfig(engine::Resources& resources, std::st
     config->Describe(reader);
     reader.Finish();
   }
-  if (!errors.Empty()) return NewAssetValues(path, errors.Lines().front());
+  for (const std::string& line : errors.Lines()) {
+    engine::log::Warning("[Velmora][CONFIG] " + line + "; that field keeps its new-asset value");
+  }
   return config;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The services configuration asset, "OVConfigData.json" in the content root: one JSON object
 // whose members are the fields below (any member may be left out and keeps its new-asset
-// value). The values of a shipped game are set when it is built; at run time the root holds
+// value; so does a member of the wrong type, with a warning naming it). The values of a shipped game are set when it is built; at run time the root holds
 // its own copy, so that a release build can switch the optional logs off without touching
 // the cached asset.
 
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/data/asset.h"
+#include "platform/data/enum_range.h"
 #include "platform/data/resources.h"
 #include "platform/data/template.h"
 
@@ -24,6 +25,7 @@ enum class OVLogCategories : int32_t {
   VLRequests = 2,      // "[Velmora - Request]" lines
   MediationSdk = 4,    // verbose ad-mediation SDK
 };
+constexpr engine::EnumRange FieldRange(OVLogCategories) { return engine::EnumRange::Flags(7); }
 
 constexpr OVLogCategories operator|(OVLogCategories a, OVLogCategories b) {
   return static_cast<OVLogCategories>(static_cast<int32_t>(a) | static_cast<int32_t>(b));
@@ -137,10 +139,7 @@ void OVConfig::Describe(auto& fields) {
   fields.Field("NotifAuthorizationBadge", NotifAuthorizationBadge);
   fields.Field("NotifAuthorizationSound", NotifAuthorizationSound);
   fields.Field("NotificationsAuto", NotificationsAuto);
-  // Read wide so that a negative or oversized number is caught instead of wrapping.
-  int64_t abVersion = ABVersion;
-  fields.Field("ABVersion", abVersion);
-  ABVersion = abVersion < 0 || abVersion > UINT32_MAX ? ABVersion : static_cast<uint32_t>(abVersion);
+  fields.Field("ABVersion", ABVersion);
   fields.Field("ABForcedSample", ABForcedSample);
   fields.Field("ABSamples", ABSamples);
   fields.Field("ABDebugLog", ABDebugLog);

@@ -127,8 +127,10 @@ struct Shot {
 // are 1/60 s of game time each, so a run repeats exactly.
 class WindowedGame {
  public:
-  // Without a content root, the repository's own content/ is used.
-  explicit WindowedGame(fs::path contentRoot = {}) : world_(std::move(contentRoot)) {
+  // Without a content root, the repository's own content/ is used. `deviceLanguage` (an English
+  // language name, "Japanese") stands for the phone's; empty keeps the machine's.
+  explicit WindowedGame(fs::path contentRoot = {}, const std::string& deviceLanguage = {}) : world_(std::move(contentRoot)) {
+    if (!deviceLanguage.empty()) world_.GetEngine().Device().SetSystemLanguage(deviceLanguage);
     device_ = std::make_unique<engine::AudioDevice>(engine::AudioDeviceSettings{engine::AudioOutput::Null});
     world_.GetScene().Services().Provide(*device_);
     Velmora::StartServices(world_.GetScene());
@@ -180,8 +182,9 @@ class WindowedGame {
 
   // As the window's pointer translator reports a finger: reference pixels, fingers from id 1.
   void Finger(engine::PointerPhase phase, glm::vec2 at) { world_.GetEngine().Input().Push({1, phase, at}); }
-  void Tap(const engine::Ref<engine::Button>& button) {
-    const glm::vec2 centre = world_.GetEngine().Ui().ScreenRect(Live(button.Get()).Object()).Center();
+  void Tap(const engine::Ref<engine::Button>& button) { Tap(Live(button.Get()).Object()); }
+  void Tap(const engine::SceneObject& element) {
+    const glm::vec2 centre = world_.GetEngine().Ui().ScreenRect(element).Center();
     Finger(engine::PointerPhase::Down, centre);
     Finger(engine::PointerPhase::Up, centre);
     RunFrames(1);

@@ -12,6 +12,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 
+#include "game/core/power.h"
 #include "game/game_startup.h"
 #include "platform/app/engine.h"
 #include "platform/data/component_types.h"
@@ -27,7 +28,6 @@ using engine::TemplateComponent;
 using engine::TemplateObject;
 using nlohmann::json;
 
-constexpr std::array<std::string_view, 6> kPowerNames{"Soul", "Time", "Reality", "Space", "Mind", "Power"};
 // The tags the game compares with, and the camera's customary one; anything else is a
 // misspelling, except the end walls' tags, which the wave tests for containing "WallEnd".
 const std::set<std::string, std::less<>> kKnownTags{"Untagged", "Player",     "Obstacle", "Destroyer",
@@ -235,12 +235,12 @@ class Checker {
     if (!text) text = Component(object, "WorldText");
     const std::string key = text ? Value<std::string>(*text, "_text", "") : "";
     if (key.empty()) return Report(where + " is translated but holds no key");
+    // The services' base table of a language completes the game's table when it loads.
     for (const std::string& table : resources_.Files().List("I18n", ".json")) {
       const std::optional<json> entries = ReadJson(table);
-      if (entries && entries->contains(key)) continue;
-      // The services' own texts come from the base table of the same language.
       const std::optional<json> base = ReadJson("I18nBase" + table.substr(table.find('/')));
-      if (!base || !base->contains(key)) Report(where + "'s key \"" + key + "\" is missing from " + table);
+      const bool found = (entries && entries->contains(key)) || (base && base->is_object() && base->contains(key));
+      if (!found) Report(where + "'s key \"" + key + "\" is missing from " + table);
     }
   }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "game/menus/menu_lose.h"
+#include "platform/device/quit_request.h"
 #include "tests/game/core/game_scene_fixture.h"
 
 namespace Orvane::testing {
@@ -34,9 +35,13 @@ TEST_F(AutoplayerTest, WinsTheFirstMapsAndReportsWhatTheSaveShows) {
   Autoplayer bot(world.GetEngine(), {.levels = 3, .seed = 5});
   std::vector<std::string> lines;
   bot.onAttempt = [&](const AutoplayAttempt& attempt) { lines.push_back(Autoplayer::Line(attempt)); };
+  int framesAsked = 0;
+  const engine::SceneObject& question = Live(Live(game().menuHome.Get()).quitQuestion.Get()).Object();
 
-  PlayUntilDone(bot);
+  PlayUntilDone(bot, [&] { framesAsked += question.ActiveInHierarchy() ? 1 : 0; });
 
+  EXPECT_GT(framesAsked, 0) << "the back button on the home screen asks whether to quit";
+  EXPECT_FALSE(Live(world.GetScene().Services().Find<engine::QuitRequest>()).Requested()) << "it stays";
   ASSERT_EQ(bot.Attempts().size(), 3u);
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(bot.Attempts()[static_cast<size_t>(i)].outcome, Outcome::Won) << lines[static_cast<size_t>(i)];

@@ -22,6 +22,7 @@ using ::testing::IsEmpty;
 using ::testing::SizeIs;
 
 enum class Mood { Calm, Alert, Angry };
+constexpr EnumRange FieldRange(Mood) { return EnumRange::Values(0, 2); }
 
 struct Stop {
   glm::vec3 at{0.0f};
@@ -400,6 +401,9 @@ const BadTemplate kBadTemplates[] = {
      "Templates/Bad: /components/0/_power"},
     {"FractionForInteger", R"({"components": [{"type": "Probe", "_power": 1.5}]})",
      "Templates/Bad: /components/0/_power"},
+    {"EnumPastItsLastValue", R"({"components": [{"type": "Probe", "_mood": 3}]})",
+     "Templates/Bad: /components/0/_mood: expected one of 0 to 2, got 3"},
+    {"NegativeEnum", R"({"components": [{"type": "Probe", "_mood": -1}]})", "Templates/Bad: /components/0/_mood"},
     {"ShortVector", R"({"components": [{"type": "Probe", "_offset": [1, 2]}]})",
      "Templates/Bad: /components/0/_offset"},
     {"WrongPlacement", R"({"children": [{}, {"position": [0, "up", 0]}]})", "Templates/Bad: /children/1/position"},

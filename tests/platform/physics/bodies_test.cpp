@@ -73,6 +73,25 @@ TEST_F(PhysicsTest, BodyRestingOnAColliderThatIsSwitchedOffFallsAgain) {
   EXPECT_LT(crate.Transform().Position().y, -0.5f);
 }
 
+// A child collider moved inside its body reshapes the body where it is; a body asleep on the
+// ground must notice that its collider no longer stands there.
+TEST_F(PhysicsTest, SleepingBodyFallsWhenItsChildColliderIsMovedOffTheGround) {
+  AddCollider<BoxCollider>(Make("Ground", {0, -0.5f, 0})).SetSize({4, 1, 4});
+  SceneObject& crate = Make("Crate", {0, 0.5f, 0});
+  crate.AddComponent<RigidBody>().SetFreezeRotation({true, true, true});
+  SceneObject& foot = Make("Foot", {0, 0, 0}, &crate);
+  AddCollider<BoxCollider>(foot);
+  world.RunSeconds(4.0);  // long enough for the body to fall asleep
+  ASSERT_NEAR(crate.Transform().Position().y, 0.5f, 0.05f);
+
+  foot.Transform().SetLocalPosition({3, 0, 0});
+  world.RunSeconds(0.1);
+  foot.Transform().SetLocalPosition({6, 0, 0});  // a second move of the same child, in place
+  world.RunSeconds(1.0);
+
+  EXPECT_LT(crate.Transform().Position().y, -1.0f);
+}
+
 // A kinematic character whose capsule sits on a child node, and a static trigger hanging above
 // it out of reach; each change below must bring the capsule (or the trigger) into contact.
 struct Reshape {

@@ -1,9 +1,11 @@
+#include <functional>
 #include <string>
 #include <vector>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/scene/log.h"
 #include "platform/scene/scene.h"
 
 namespace engine {
@@ -19,6 +21,7 @@ class Recorder : public Component {
  public:
   std::string label;
   SceneObject* activateOnAwake = nullptr;
+  std::function<void()> onDisable;
 
  protected:
   void Awake() override {
@@ -28,7 +31,13 @@ class Recorder : public Component {
   void OnEnable() override { Note("OnEnable"); }
   void Start() override { Note("Start"); }
   void Update() override { Note("Update"); }
-  void OnDisable() override { Note("OnDisable"); }
+  void FixedUpdate() override { Note("FixedUpdate"); }
+  void LateUpdate() override { Note("LateUpdate"); }
+  void OnDisable() override {
+    Note("OnDisable");
+    if (onDisable) onDisable();
+  }
+  void OnApplicationPause(bool paused) override { Note(paused ? "Pause" : "Resume"); }
   void OnDestroy() override { Note(GetScene().IsQuitting() ? "OnDestroy(quit)" : "OnDestroy"); }
   void OnApplicationQuit() override { Note("OnApplicationQuit"); }
 
@@ -202,15 +211,22 @@ TEST_F(LifecycleTest, QuitRunsQuitHooksThenDestroysEverythingAsQuitting) {
   EXPECT_EQ(scene.RootCount(), 0);
 }
 
-TEST_F(LifecycleTest, UpdatesRunInExecutionOrderThenHierarchyOrder) {
+TEST_F(LifecycleTest, EveryPerFrameBatchRunsInExecutionOrderThenHierarchyOrder) {
   Make("first");
   Make<Early>("early");
   Make("second");
-  journal.clear();
   Frame();
-  journal.clear();
-  Frame();
-  EXPECT_THAT(journal, ElementsAre("early.Update", "first.Update", "second.Update"));
+  const struct {
+    void (Scene::*run)();
+    std::string hook;
+  } batches[] = {{&Scene::RunFixedUpdates, "FixedUpdate"}, {&Scene::RunUpdates, "Update"},
+                 {&Scene::RunLateUpdates, "LateUpdate"}};
+  for (const auto& batch : batches) {
+    SCOPED_TRACE(batch.hook);
+    journal.clear();
+    (scene.*batch.run)();
+    EXPECT_THAT(journal, ElementsAre("early." + batch.hook, "first." + batch.hook, "second." + batch.hook));
+  }
 }
 
 TEST_F(LifecycleTest, ReparentingUnderAnInactiveParentDeactivates) {
@@ -266,6 +282,85 @@ TEST_F(LifecycleTest, AllComponentsFollowsEveryChangeOfTheTreeInHierarchyOrder) 
   Frame();
   EXPECT_THAT(scene.AllComponents<Recorder>(), ElementsAre(&a, &c));
   EXPECT_THAT(scene.AllComponents<Early>(), IsEmpty());
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST_F(LifecycleTest, OnDisableThatCreatesSiblingsDisablesEachOriginalOnce) {
+  SceneObject& parent = scene.CreateObject("parent");
+  Recorder& first = Make("first", &parent);
+  Make("second", &parent);
+  // Enough new siblings to move the child list while deactivation is walking it.
+  first.onDisable = [&] {
+    for (int i = 0; i < 64; ++i) scene.CreateObject("late" + std::to_string(i), &parent);
+  };
+  journal.clear();
+  parent.SetActive(false);
+  EXPECT_THAT(journal, ElementsAre("first.OnDisable", "second.OnDisable"));
+  EXPECT_EQ(parent.ChildCount(), 66);
+}
+
+TEST_F(LifecycleTest, WeakReferenceStaysNullWhenItsSlotIsReused) {
+  Recorder& gone = Make("gone");
+  Ref<SceneObject> object = &gone.Object();
+  Ref<Recorder> component = &gone;
+  scene.Destroy(*object);
+  Frame();
+  // Freed slots are handed out again; the old references must not see the new owners.
+  for (int i = 0; i < 16; ++i) Make("reuse" + std::to_string(i));
+  EXPECT_FALSE(object);
+  EXPECT_FALSE(component);
+}
+
+TEST_F(LifecycleTest, ApplicationPauseReachesEveryAwokenActiveComponent) {
+  Make("awake");
+  SceneObject& asleep = scene.CreateObject("asleep");
+  asleep.SetActive(false);
+  Make("inside", &asleep);
+  Recorder& leaving = Make("leaving");
+  scene.Destroy(leaving.Object());
+  journal.clear();
+  scene.SendApplicationPause(true);
+  scene.SendApplicationPause(false);
+  EXPECT_THAT(journal, ElementsAre("awake.Pause", "awake.Resume"));
+}
+
+TEST_F(LifecycleTest, ReplacedSceneIsNotFoundByPathBeforeItIsDestroyed) {
+  SceneObject& kept = scene.CreateObject("Services");
+  scene.KeepAcrossScenes(kept);
+  scene.CreateObject("Home", &scene.CreateObject("Canvas"));
+  scene.UnloadScene();
+  SceneObject& canvas = scene.CreateObject("Canvas");
+  EXPECT_EQ(scene.FindObject("Canvas"), &canvas) << "the old root waits for the end of the frame";
+  EXPECT_EQ(scene.FindObject("Canvas/Home"), nullptr);
+  EXPECT_EQ(scene.FindObject("Services"), &kept);
+}
+
+TEST_F(LifecycleTest, StartChainLongerThanOneFlushSaysSoAndFinishesNextFrame) {
+  // Each Start makes the next link, so one flush cannot settle the chain.
+  class Link : public Component {
+   public:
+    int* remaining = nullptr;
+
+   protected:
+    void Start() override {
+      if (--*remaining > 0) GetScene().CreateObject("link").AddComponent<Link>().remaining = remaining;
+    }
+  };
+  LogCapture capture;
+  log::AddSink(capture);
+  int remaining = 20;
+  scene.CreateObject("link").AddComponent<Link>().remaining = &remaining;
+  scene.FlushPendingStarts();
+  EXPECT_EQ(remaining, 4);
+  EXPECT_TRUE(capture.Contains("starts still pending after 16 rounds"));
+  scene.FlushPendingStarts();
+  log::RemoveSink(capture);
+  EXPECT_EQ(remaining, 0);
 }
 
 }  // namespace

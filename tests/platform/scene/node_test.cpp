@@ -50,6 +50,32 @@ TEST(NodeTest, ReparentingKeepsOrResetsTheWorldPlacement) {
   ExpectNear(keeps.Transform().Position(), {1, 2, 3});
 }
 
+// World placement is kept between reads; every kind of change read back after a read must show.
+TEST(NodeTest, WorldPlacementReadBeforeAChangeFollowsIt) {
+  Scene scene;
+  SceneObject& top = scene.CreateObject("top");
+  SceneObject& middle = scene.CreateObject("middle", &top);
+  SceneObject& leaf = scene.CreateObject("leaf", &middle);
+  SceneObject& elsewhere = scene.CreateObject("elsewhere");
+  leaf.Transform().SetLocalPosition({0, 0, 1});
+  ExpectNear(leaf.Transform().Position(), {0, 0, 1});
+
+  top.Transform().SetLocalPosition({10, 0, 0});
+  ExpectNear(leaf.Transform().Position(), {10, 0, 1});
+  middle.Transform().SetLocalEulerAngles({0, 90, 0});
+  ExpectNear(leaf.Transform().Position(), {11, 0, 0});
+  ExpectNear(leaf.Transform().Forward(), {1, 0, 0});
+  top.Transform().SetLocalScale({3, 3, 3});
+  ExpectNear(leaf.Transform().LossyScale(), {3, 3, 3});
+  ExpectNear(leaf.Transform().Position(), {13, 0, 0});
+
+  // Moved under a parent that itself moved since it was last read.
+  elsewhere.Transform().SetLocalPosition({0, 50, 0});
+  middle.SetParent(&elsewhere, Reparent::KeepLocalPlacement);
+  ExpectNear(leaf.Transform().Position(), {1, 50, 0});
+  ExpectNear(leaf.Transform().LossyScale(), {1, 1, 1});
+}
+
 TEST(NodeTest, EulerDegreesRoundTrip) {
   const glm::vec3 cases[] = {{0, 0, 0}, {30, 0, 0}, {0, 90, 0}, {10, 200, 30}, {45, 45, 45}, {350, 10, 5}};
   for (const glm::vec3& degrees : cases) {

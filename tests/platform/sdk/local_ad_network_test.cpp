@@ -25,7 +25,8 @@ class AdNetworkFixture : public ::testing::Test {
     settings.loadLatencySeconds = 0.5;
     settings.rewardedSeconds = 3.0;
     settings.interstitialSeconds = 2.0;
-    settings.revenuePerImpressionUsd = 0.0007;
+    settings.interstitialRevenue = {0.0007, 0.0};
+    settings.rewardedRevenue = {0.0007, 0.0};
     settings.countryCode = "FR";
     return settings;
   }

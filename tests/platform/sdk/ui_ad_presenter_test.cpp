@@ -63,5 +63,45 @@ TEST_F(UiAdPresenterTest, ClosingBeforeTheEndSendsNoReward) {
   EXPECT_THAT(events, ElementsAre("loaded", "displayed", "hidden"));
 }
 
+// The back button closes the screen on top as its close button would: a rewarded ad closed early
+// pays nothing, and the screen below it is not reached by the same press.
+TEST_F(UiAdPresenterTest, TheBackButtonClosesTheAdOnTopAndEarnsNothingEarly) {
+  int below = 0;
+  BackButton::Listener screenBelow;
+  screenBelow.Listen(world.GetEngine().Input().Back(), [&] { ++below; });
+  ShowLoadedRewarded();
+  world.RunSeconds(2.0);
+  world.GetEngine().Input().Back().Press();
+  world.RunFrames(2);
+  EXPECT_FALSE(world.GetEngine().AdScreens().IsShowing());
+  EXPECT_THAT(events, ElementsAre("loaded", "displayed", "hidden"));
+  EXPECT_EQ(below, 0);
+}
+
+TEST(UiAdScreensTest, TapsOnAFullScreenAdsLinkAndOnTheBannerAreReportedAsClicks) {
+  testing::TestWorld world;
+  LocalAdNetwork& ads = world.GetEngine().Sdks().adNetwork;
+  std::vector<std::string> clicks;
+  ads.interstitialEvents.clicked.Add([&](const std::string& unit, const AdInfo&) { clicks.push_back(unit); });
+  ads.bannerEvents.clicked.Add([&](const std::string& unit, const AdInfo&) { clicks.push_back(unit); });
+  ads.Initialize();
+  ads.LoadInterstitial("inter");
+  ads.CreateBanner("banner", BannerPosition::BottomCenter);
+  ads.ShowBanner("banner");
+  world.RunSeconds(1.5);
+  ASSERT_TRUE(world.GetEngine().AdScreens().IsBannerShowing());
+
+  world.Click(*world.GetScene().FindObject("AdBanner/Strip"));
+  world.RunFrames(1);
+  EXPECT_EQ(clicks, std::vector<std::string>{"banner"});
+
+  ads.ShowInterstitial("inter");
+  world.RunFrames(2);
+  world.Click(*world.GetScene().FindObject("AdOverlay/Learn more"));
+  world.RunFrames(1);
+  EXPECT_EQ(clicks, (std::vector<std::string>{"banner", "inter"}));
+  EXPECT_TRUE(world.GetEngine().AdScreens().IsShowing()) << "the ad stays up";
+}
+
 }  // namespace
 }  // namespace engine

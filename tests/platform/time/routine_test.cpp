@@ -165,6 +165,15 @@ TEST(RoutineTest, LongFrameAddsAtMostAThirdOfASecondOfScaledTime) {
   EXPECT_EQ(real.resumes, 1);
 }
 
+TEST(RoutineTest, LongFrameIsCappedInScaledTimeAtAnyTimeScale) {
+  TestWorld world;
+  Owner& owner = MakeOwner(world);
+  world.GetClock().SetTimeScale(2.0f);
+  world.RunFrames(1, 1.0);
+  EXPECT_NEAR(world.GetClock().DeltaTime(), 1.0f / 3, 1e-6f);
+  EXPECT_EQ(owner.fixedUpdates, 16) << "a hitch runs at most a third of a second of physics";
+}
+
 TEST(RoutineTest, FrameWaitsResumeInTheirFrameAndPhase) {
   TestWorld world;
   std::vector<std::string> journal;

@@ -1,6 +1,7 @@
 #include "services/core/ov_config.h"
 
 #include <fstream>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -51,18 +52,43 @@ TEST_F(OVConfigTest, FieldsLeftOutKeepTheirNewAssetValues) {
   EXPECT_TRUE(logs_.Lines().empty());
 }
 
-TEST_F(OVConfigTest, MalformedFileGivesOneLineAndTheNewAssetValues) {
-  for (const char* text : {R"({"gameOvId": "x", )", R"(["not", "an", "object"])", R"({"Vibration": "yes"})",
-                           R"({"Vibrations": true})", R"({"ABVersion": -1})", R"({"gameOvId": "x", "ABSamples": [1]})"}) {
+TEST_F(OVConfigTest, FileThatIsNotAnObjectGivesOneLineAndTheNewAssetValues) {
+  for (const char* text : {R"({"gameOvId": "x", )", R"(["not", "an", "object"])"}) {
     SCOPED_TRACE(text);
     logs_.Clear();
     const auto config = LoadText(text);
     ASSERT_TRUE(config);
     EXPECT_EQ(config->gameOvId, "");
-    EXPECT_FALSE(config->Vibration);
-    EXPECT_EQ(config->ABVersion, 1u);
     EXPECT_EQ(logs_.Count("[Velmora][CONFIG] OVConfigData is malformed"), 1);
     EXPECT_EQ(logs_.Lines().size(), 1u);
+  }
+}
+
+TEST_F(OVConfigTest, BadFieldCostsOnlyItsOwnValueWithAWarningNamingIt) {
+  const struct {
+    const char* member;
+    const char* field;
+  } cases[] = {{R"("Vibration": "yes")", "/Vibration"},  {R"("Vibrations": false)", "/Vibrations"},
+               {R"("ABVersion": -1)", "/ABVersion"},     {R"("ABVersion": 4294967296)", "/ABVersion"},
+               {R"("ABSamples": ["a", 1])", "/ABSamples/1"}, {R"("activeLogs": 8)", "/activeLogs"}};
+  for (const auto& bad : cases) {
+    SCOPED_TRACE(bad.member);
+    logs_.Clear();
+    const auto config = LoadText(std::string(R"({"gameOvId": "game-7", "SoundEffect": true, )") + bad.member +
+                                 R"(, "UseBanners": false})");
+    ASSERT_TRUE(config);
+    EXPECT_EQ(config->gameOvId, "game-7");
+    EXPECT_TRUE(config->SoundEffect);
+    EXPECT_FALSE(config->UseBanners);
+    // The bad member keeps its new-asset value.
+    EXPECT_FALSE(config->Vibration);
+    EXPECT_EQ(config->ABVersion, 1u);
+    EXPECT_TRUE(config->ABSamples.empty());
+    EXPECT_EQ(config->activeLogs, OVLogCategories::None);
+    ASSERT_EQ(logs_.Lines().size(), 1u);
+    EXPECT_EQ(logs_.Lines()[0].level, engine::LogLevel::Warning);
+    EXPECT_NE(logs_.Lines()[0].text.find(std::string("OVConfigData: ") + bad.field), std::string::npos)
+        << logs_.Lines()[0].text;
   }
 }
 

@@ -1,5 +1,5 @@
-// The ads manager of a build without ads: it says so once, and every request completes at once
-// as "no ad shown".
+// The ads manager's start-up, a build without ads (it says so once, and every request completes
+// at once as "no ad shown"), and the manager in the shipped root with its sound manager.
 
 #include <cstdlib>
 #include <string>
@@ -7,10 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/audio/audio_device.h"
+#include "platform/audio/audio_source.h"
 #include "platform/data/instantiate.h"
+#include "platform/ui/button.h"
 #include "platform/data/template_loader.h"
 #include "services/core/ov_bootstrapper.h"
 #include "services/core/ov_manager.h"
+#include "services/feedback/sound_manager.h"
 #include "services/monetisation/ads_manager.h"
 #include "services/monetisation/monetisation_services.h"
 #include "services/services_startup.h"
@@ -94,6 +98,28 @@ TEST_F(AdsManagerTest, WarnsOnceExactlyWhenThisPlatformHasNoMediationKey) {
   }
 }
 
+TEST_F(AdsManagerTest, TheMediationStartsWithTheDeviceAsUserAndItsLogsFollowTheLogBit) {
+  struct Case {
+    OVLogCategories logs;
+    bool verbose;
+    const char* disableAllLogs;
+  };
+  for (const Case c : {Case{OVLogCategories::None, false, "true"},
+                       Case{OVLogCategories::MediationSdk | OVLogCategories::VLRequests, true, "false"},
+                       Case{OVLogCategories::VLResourceLoad, false, "true"}}) {
+    SetKeys({&OVConfig::AndroidRewarded});
+    config().activeLogs = c.logs;
+    CreateAds();
+    const engine::LocalAdNetwork& network = world.GetEngine().Sdks().adNetwork;
+    EXPECT_EQ(network.VerboseLogging(), c.verbose);
+    EXPECT_EQ(network.ExtraParameters().at("disable_all_logs"), c.disableAllLogs);
+    EXPECT_EQ(network.UserId(), OVConfig::deviceKey());
+    EXPECT_FALSE(network.UserId().empty());
+  }
+  world.RunSeconds(2);
+  EXPECT_TRUE(Live(Live(OVManager::instance()).adsManager().Get()).IsRewardedAdReady());
+}
+
 TEST_F(AdsManagerTest, WithoutKeysEveryRequestCompletesAtOnceWithoutAnAd) {
   AdsManager& ads = CreateAds();
   world.RunFrames(1);
@@ -130,6 +156,35 @@ TEST(AdsManagerInRoot, TheShippedRootRegistersIt) {
   const AdsManager& ads = Live(root.adsManager().Get());
   EXPECT_EQ(&ads.Object(), &root.Object()) << "it lives on the root object";
   EXPECT_FALSE(ads.IsInterstitialOrRewardedVisible());
+}
+
+TEST(AdsManagerInRoot, TheMusicPausesForAFullScreenAdAndComesBackWhenItEndsShownOrNot) {
+  engine::testing::TestWorld world;
+  engine::AudioDevice device(engine::AudioDeviceSettings{engine::AudioOutput::Null});
+  world.GetScene().Services().Provide(device);
+  StartServices(world.GetScene());
+  world.RunSeconds(2.5);
+  SoundManager& sound = Live(Live(OVManager::instance()).soundManager().Get());
+  AdsManager& ads = Live(OVManager::instance()->adsManager().Get());
+  sound.PlayMusic("MainTheme");
+  world.RunFrames(1);
+  const engine::AudioSource& music = Live(sound.GetMusicAudiosource());
+  ASSERT_TRUE(music.IsPlaying());
+
+  ASSERT_TRUE(ads.ShowRewarded({}));
+  EXPECT_FALSE(music.IsPlaying());
+  world.RunFrames(3);
+  world.Click(Live(world.GetEngine().AdScreens().CloseButton()).Object());
+  world.RunFrames(2);
+  EXPECT_TRUE(music.IsPlaying());
+
+  world.RunSeconds(2.5);
+  world.GetEngine().Sdks().adNetwork.ScriptDisplayFailure();
+  ASSERT_TRUE(ads.ShowRewarded({}));
+  EXPECT_FALSE(music.IsPlaying());
+  world.RunFrames(3);
+  EXPECT_TRUE(music.IsPlaying()) << "an ad that could not be shown gives the music back";
+  world.GetScene().Services().Withdraw<engine::AudioDevice>();
 }
 
 }  // namespace

@@ -1,0 +1,154 @@
+#!/usr/bin/env bash
+# The performance figures of one or more builds, side by side in one run, so that a before and
+# an after are measured on the same machine under the same load:
+#   start     windowed start to the first presented frame, over a bare SDL2 + GL program built
+#             here from bare_window.cpp, both started under the same virtual display
+#   win_MB    peak resident memory of a windowed start and two autoplayed levels
+#   head_MB   peak resident memory of 40 headless autoplayed levels
+#   speed     game seconds per wall second of those 40 levels
+#   anim_ns   physics step cost of one animated obstacle (kinematic body, moving solid child)
+#   static_ns the same for a static box collider
+#   per map   the engine frame's mean and 99th percentile on every shipped map (map_frame_bench)
+# Medians, with the range over the runs in brackets. Timings vary with the machine's load;
+# nothing here passes or fails.
+#
+# Usage: tools/perf-figures/perf_figures.sh [--runs N] BUILD_DIR [BUILD_DIR ...]
+#   BUILD_DIR holds apps/orvane-runner and bench/ (build/default after ./test); the content is
+#   this checkout's, for every build.
+set -euo pipefail
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+repo=$(cd "$here/../.." && pwd)
+runs=5
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+# Run inside the virtual display: alternate the bare program and each game, one warm-up each.
+if [[ "${1:-}" == "--start-runs" ]]; then
+  shift
+  count=$1 bare=$2 out=$3
+  shift 3
+  now() { date +%s%N; }
+  for ((i = 0; i <= count; ++i)); do
+    start=$(now)
+    "$bare"
+    ((i > 0)) && echo "bare $(((($(now) - start)) / 1000))" >>"$out"
+    for build in "$@"; do
+      start=$(now)
+      "$build/apps/orvane-runner" --frames 1 --content "$repo/content" --data-dir "$scratch/start-$(basename "$build")" >/dev/null 2>&1
+      ((i > 0)) && echo "$build $(((($(now) - start)) / 1000))" >>"$out"
+    done
+  done
+  exit 0
+fi
+
+if [[ "${1:-}" == "--runs" ]]; then
+  runs=$2
+  shift 2
+fi
+if (($# == 0)); then
+  sed -n '2,/^set -euo/p' "$0" | sed '$d; s/^# \{0,1\}//'
+  exit 2
+fi
+builds=()
+for dir in "$@"; do builds+=("$(cd "$dir" && pwd)"); done
+
+# "median [min-max]" of the numbers on stdin.
+summary() {
+  sort -g | awk '{v[NR] = $1} END {
+    if (NR == 0) { print "-"; exit }
+    m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+    printf "%.4g [%.4g-%.4g]", m, v[1], v[NR] }'
+}
+median() { sort -g | awk '{v[NR] = $1} END { print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+c++ -O2 -o "$scratch/bare_window" "$here/bare_window.cpp" $(pkg-config --cflags --libs sdl2 epoxy)
+display=(xvfb-run -a -s "-screen 0 1280x1024x24")
+
+echo "measuring start-up ($runs runs each)..." >&2
+"${display[@]}" "$0" --start-runs "$runs" "$scratch/bare_window" "$scratch/start.txt" "${builds[@]}"
+bare_median=$(awk '$1 == "bare" {print $2}' "$scratch/start.txt" | median)
+
+declare -A figure
+for build in "${builds[@]}"; do
+  echo "measuring $build..." >&2
+  figure[$build,start]=$(awk -v b="$build" -v bare="$bare_median" '$1 == b {print $2 / bare}' "$scratch/start.txt" | summary)
+  figure[$build,start_ms]=$(awk -v b="$build" '$1 == b {print $2 / 1000}' "$scratch/start.txt" | summary)
+
+  : >"$scratch/win"
+  for ((i = 0; i < (runs + 1) / 2; ++i)); do
+    "${display[@]}" /usr/bin/time -f "%M" -o "$scratch/rss" "$build/apps/orvane-runner" --autoplay --levels 2 --seed 1 \
+      --content "$repo/content" --data-dir "$(mktemp -d -p "$scratch")" >/dev/null 2>&1
+    awk '{print $1 / 1024}' "$scratch/rss" >>"$scratch/win"
+  done
+  figure[$build,win]=$(summary <"$scratch/win")
+
+  : >"$scratch/head"
+  walls=$(mktemp -p "$scratch" walls.XXXX)
+  # A build from before --stats plays without it; its speed is then worked out below from the
+  # frames of a build that played the same game (the same summary line).
+  stats=(--stats)
+  "$build/apps/orvane-runner" --help 2>/dev/null | grep -q -- --stats || stats=()
+  for ((i = 0; i < (runs + 1) / 2; ++i)); do
+    /usr/bin/time -f "%M %e" -o "$scratch/rss" "$build/apps/orvane-runner" --headless --autoplay --levels 40 --seed 1 \
+      "${stats[@]}" --content "$repo/content" --data-dir "$(mktemp -d -p "$scratch")" >"$scratch/out" 2>/dev/null
+    read -r rss wall < <(tail -1 "$scratch/rss")
+    echo "$rss" | awk '{print $1 / 1024}' >>"$scratch/head"
+    echo "$wall" >>"$walls"
+  done
+  figure[$build,head]=$(summary <"$scratch/head")
+  figure[$build,walls]=$walls
+  figure[$build,summary]=$(grep '^summary' "$scratch/out" || true)
+  figure[$build,frames]=$(awk '$1 == "stats" {print $3}' "$scratch/out")
+
+  : >"$scratch/anim"
+  : >"$scratch/static"
+  for ((i = 0; i < runs; ++i)); do
+    "$build/bench/physics_bench" --benchmark_filter='Obstacles/(0|256)$' --benchmark_format=csv 2>/dev/null >"$scratch/csv"
+    for kind in Animated:anim Static:static; do
+      awk -F, -v k="\"BM_Step${kind%%:*}Obstacles" '
+        index($1, k "/0\"") == 1 {empty = $3} index($1, k "/256\"") == 1 {full = $3}
+        END {print (full - empty) / 256 * 1000}' "$scratch/csv" >>"$scratch/${kind#*:}"
+    done
+  done
+  figure[$build,anim]=$(summary <"$scratch/anim")
+  figure[$build,static]=$(summary <"$scratch/static")
+
+  maps=$(mktemp -p "$scratch" maps.XXXX)
+  "$build/bench/map_frame_bench" 2>/dev/null | awk '$1 ~ /^Map[0-9]+$/' >"$maps"
+  figure[$build,maps]=$maps
+done
+
+for build in "${builds[@]}"; do
+  frames=${figure[$build,frames]}
+  for other in "${builds[@]}"; do
+    [[ -z "$frames" && "${figure[$other,summary]}" == "${figure[$build,summary]}" ]] && frames=${figure[$other,frames]}
+  done
+  figure[$build,speed]=$(awk -v f="${frames:-0}" '{print f / 60 / $1}' "${figure[$build,walls]}" | summary)
+done
+
+echo
+printf "bare window program: %s ms to its first frame\n\n" "$(awk '$1 == "bare" {print $2 / 1000}' "$scratch/start.txt" | summary)"
+printf "%-26s" "figure"
+for build in "${builds[@]}"; do printf " | %-28s" "$(basename "$(dirname "$build")")/$(basename "$build")"; done
+echo
+for row in "start:start (x bare)" "start_ms:start (ms)" "win:windowed peak MB" "head:headless peak MB" \
+  "speed:headless game s/s" "anim:animated obstacle ns" "static:static collider ns"; do
+  key=${row%%:*}
+  printf "%-26s" "${row#*:}"
+  for build in "${builds[@]}"; do printf " | %-28s" "${figure[$build,$key]}"; done
+  echo
+done
+
+echo
+printf "%-6s %9s" "map" "animated"
+for build in "${builds[@]}"; do printf " | %10s %10s" "mean_us" "p99_us"; done
+echo
+first=${figure[${builds[0]},maps]}
+awk '{print $1, $5}' "$first" | while read -r map animated; do
+  printf "%-6s %9s" "$map" "$animated"
+  for build in "${builds[@]}"; do
+    awk -v m="$map" '$1 == m {printf " | %10s %10s", $3, $4}' "${figure[$build,maps]}"
+  done
+  echo
+done
