@@ -1,7 +1,6 @@
 #include "tools/collector/collector.h"
 
 #include <httplib.h>
-#include <sqlite3.h>
 
 #include <atomic>
 #include <chrono>
@@ -16,6 +15,7 @@
 #include <thread>
 
 #include "platform/scene/log.h"
+#include "tools/collector/collector_store.h"
 #include "tools/dashboard/dashboard.h"
 
 namespace engine {
@@ -107,25 +107,6 @@ std::string UtcNow() {
   return std::string(date) + fraction;
 }
 
-std::string Column(sqlite3_stmt* statement, int column) {
-  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-  return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column))) : std::string();
-}
-
-std::vector<CollectedSession> SelectSessions(sqlite3* db) {
-  std::vector<CollectedSession> rows;
-  sqlite3_stmt* statement = nullptr;
-  if (sqlite3_prepare_v2(db, "SELECT id, session_key, received_at, body FROM sessions ORDER BY id", -1, &statement,
-                         nullptr) != SQLITE_OK) {
-    return rows;
-  }
-  while (sqlite3_step(statement) == SQLITE_ROW) {
-    rows.push_back({sqlite3_column_int64(statement, 0), Column(statement, 1), Column(statement, 2), Column(statement, 3)});
-  }
-  sqlite3_finalize(statement);
-  return rows;
-}
-
 }  // namespace
 
 struct Collector::State {
@@ -133,8 +114,9 @@ struct Collector::State {
   std::atomic<int> status;
   int port = 0;
 
+  std::unique_ptr<CollectorStore> store;
+
   mutable std::mutex mutex;  // guards everything below
-  sqlite3* db = nullptr;
   std::string hangPath;
   bool stopping = false;
   std::condition_variable released;
@@ -145,56 +127,16 @@ struct Collector::State {
   explicit State(CollectorOptions o) : options(std::move(o)), status(options.status), hangPath(options.hangPath) {}
 
   bool Open() {
-    const std::string path = options.dbPath.empty() ? ":memory:" : options.dbPath;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-      log::Error("Collector: cannot open the store \"" + path + "\": " + sqlite3_errmsg(db));
-      return false;
-    }
-    const char* schema =
-        "CREATE TABLE IF NOT EXISTS posts (id INTEGER PRIMARY KEY AUTOINCREMENT, path TEXT NOT NULL, "
-        "received_at TEXT NOT NULL, body TEXT NOT NULL);"
-        "CREATE TABLE IF NOT EXISTS sessions (id INTEGER PRIMARY KEY AUTOINCREMENT, session_key TEXT NOT NULL "
-        "UNIQUE, received_at TEXT NOT NULL, body TEXT NOT NULL);";
-    if (sqlite3_exec(db, schema, nullptr, nullptr, nullptr) != SQLITE_OK) {
-      log::Error("Collector: cannot create the table in \"" + path + "\": " + sqlite3_errmsg(db));
-      return false;
-    }
-    return true;
+    store = OpenCollectorStore(options.dbPath, StoreAccess::ReadWrite);
+    return store != nullptr;
   }
 
   // The new row's id, or 0 when it could not be written.
-  std::int64_t Store(const std::string& path, const std::string& body) {
-    const std::lock_guard lock(mutex);
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db, "INSERT INTO posts (path, received_at, body) VALUES (?, ?, ?)", -1, &statement,
-                           nullptr) != SQLITE_OK) {
-      return 0;
-    }
-    const std::string now = UtcNow();
-    sqlite3_bind_text(statement, 1, path.data(), static_cast<int>(path.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_text(statement, 2, now.data(), static_cast<int>(now.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_text(statement, 3, body.data(), static_cast<int>(body.size()), SQLITE_TRANSIENT);
-    const bool done = sqlite3_step(statement) == SQLITE_DONE;
-    sqlite3_finalize(statement);
-    return done ? sqlite3_last_insert_rowid(db) : 0;
-  }
+  std::int64_t Store(const std::string& path, const std::string& body) { return store->StorePost(path, UtcNow(), body); }
 
   // True when the row was written, false when the key was stored already; null on failure.
   std::optional<bool> StoreSession(const std::string& key, const std::string& body) {
-    const std::lock_guard lock(mutex);
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db, "INSERT OR IGNORE INTO sessions (session_key, received_at, body) VALUES (?, ?, ?)", -1,
-                           &statement, nullptr) != SQLITE_OK) {
-      return std::nullopt;
-    }
-    const std::string now = UtcNow();
-    sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_text(statement, 2, now.data(), static_cast<int>(now.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_text(statement, 3, body.data(), static_cast<int>(body.size()), SQLITE_TRANSIENT);
-    const bool done = sqlite3_step(statement) == SQLITE_DONE;
-    sqlite3_finalize(statement);
-    if (!done) return std::nullopt;
-    return sqlite3_changes(db) > 0;
+    return store->StoreSession(key, UtcNow(), body);
   }
 
   // Waits while `path` is the hanging one; false when the collector stopped meanwhile.
@@ -234,11 +176,7 @@ struct Collector::State {
 
   // Figures are drawn from a snapshot, so uploads are not held up while a page is computed.
   void ServeDashboard(const httplib::Request& request, httplib::Response& response) const {
-    std::vector<CollectedSession> rows;
-    {
-      const std::lock_guard lock(mutex);
-      rows = SelectSessions(db);
-    }
+    const std::vector<CollectedSession> rows = store->Sessions();
     std::vector<dashboard::SessionText> texts;
     texts.reserve(rows.size());
     for (const CollectedSession& row : rows) texts.push_back({row.receivedAt, row.body});
@@ -302,7 +240,6 @@ Collector::Collector(CollectorOptions options) : state_(std::make_unique<State>(
 
 Collector::~Collector() {
   Stop();
-  if (state_->db) sqlite3_close(state_->db);
 }
 
 bool Collector::Start() {
@@ -312,7 +249,7 @@ bool Collector::Start() {
     log::Error("Collector: a stopped collector cannot serve again; make a new one");
     return false;
   }
-  if (!state.db && !state.Open()) return false;
+  if (!state.store && !state.Open()) return false;
   state.server.set_payload_max_length(kMaxBodyBytes);
   state.server.set_keep_alive_timeout(kKeepAliveSeconds);
   // One request per connection, so the deadline from arrival is the request's own.
@@ -361,38 +298,17 @@ void Collector::Stop() {
 int Collector::Port() const { return state_->port; }
 
 std::vector<CollectedPost> Collector::Received() const {
-  const std::lock_guard lock(state_->mutex);
-  std::vector<CollectedPost> rows;
-  if (!state_->db) return rows;
-  sqlite3_stmt* statement = nullptr;
-  if (sqlite3_prepare_v2(state_->db, "SELECT id, path, received_at, body FROM posts ORDER BY id", -1, &statement,
-                         nullptr) != SQLITE_OK) {
-    return rows;
-  }
-  while (sqlite3_step(statement) == SQLITE_ROW) {
-    rows.push_back({sqlite3_column_int64(statement, 0), Column(statement, 1), Column(statement, 2), Column(statement, 3)});
-  }
-  sqlite3_finalize(statement);
-  return rows;
+  return state_->store ? state_->store->Posts() : std::vector<CollectedPost>{};
 }
 
-
 std::vector<CollectedSession> Collector::Sessions() const {
-  const std::lock_guard lock(state_->mutex);
-  return state_->db ? SelectSessions(state_->db) : std::vector<CollectedSession>{};
+  return state_->store ? state_->store->Sessions() : std::vector<CollectedSession>{};
 }
 
 std::optional<std::vector<CollectedSession>> Collector::ReadSessions(const std::string& dbPath) {
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2(dbPath.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-    log::Error("Collector: cannot read the store \"" + dbPath + "\": " + sqlite3_errmsg(db));
-    sqlite3_close(db);
-    return std::nullopt;
-  }
-  // A store made before sessions had their table has none to give.
-  std::vector<CollectedSession> rows = SelectSessions(db);
-  sqlite3_close(db);
-  return rows;
+  const std::unique_ptr<CollectorStore> store = OpenCollectorStore(dbPath, StoreAccess::ReadOnly);
+  if (!store) return std::nullopt;
+  return store->Sessions();
 }
 
 void Collector::SetStatus(int status) { state_->status = status; }
