@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "tests/support/test_world.h"
 #include "tools/collector/collector.h"
 
 namespace engine {
@@ -47,6 +48,50 @@ TEST(CollectorDashboardTest, FiguresFollowWhatWasUploadedOverHttp) {
   const auto missing = client.Get("/api/nothing");
   ASSERT_TRUE(missing);
   EXPECT_EQ(missing->status, 404);
+}
+
+TEST(CollectorDashboardTest, WithATokenOnlyTheDashboardAsksForIt) {
+  Collector collector({.token = "t0ken"});
+  ASSERT_TRUE(collector.Start());
+  httplib::Client client("127.0.0.1", collector.Port());
+  const auto posted = client.Post(kSessionPath, Session("k1", "A", 3, "WIN"), "application/json");
+  ASSERT_TRUE(posted);
+  EXPECT_EQ(posted->status, 200) << "the game uploads without it";
+
+  const struct {
+    const char* path;
+    httplib::Headers headers;
+    int status;
+  } cases[] = {
+      {"/", {}, 401},
+      {"/api/funnel", {}, 401},
+      {"/?token=t0ke", {}, 401},
+      {"/?token=t0kenx", {}, 401},
+      {"/api/funnel", {{"Authorization", "Bearer wrong"}}, 401},
+      {"/api/funnel", {{"Authorization", "Bearer t0ken"}}, 200},
+      {"/api/funnel.csv?token=t0ken", {}, 200},
+  };
+  for (const auto& c : cases) {
+    const auto answer = client.Get(c.path, c.headers);
+    ASSERT_TRUE(answer) << c.path;
+    EXPECT_EQ(answer->status, c.status) << c.path;
+  }
+  const auto page = client.Get("/?token=t0ken");
+  ASSERT_TRUE(page);
+  EXPECT_NE(page->body.find("href=\"/api/funnel?token=t0ken\""), std::string::npos);
+}
+
+TEST(CollectorDashboardTest, ServingBeyondLoopbackNeedsAToken) {
+  testing::TestWorld world;
+  Collector open({.bind = "0.0.0.0"});
+  EXPECT_FALSE(open.Start());
+  EXPECT_TRUE(world.Logs().Contains("needs a token"));
+  Collector guarded({.bind = "0.0.0.0", .token = "t0ken"});
+  ASSERT_TRUE(guarded.Start());
+  httplib::Client client("127.0.0.1", guarded.Port());
+  const auto answer = client.Get("/");
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(answer->status, 401);
 }
 
 }  // namespace

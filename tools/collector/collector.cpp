@@ -93,6 +93,19 @@ class ArrivalQueue : public httplib::TaskQueue {
   std::vector<std::thread> workers_;
 };
 
+// Takes as long whatever the first differing byte, so the answer's timing gives no hint.
+bool SameSecret(const std::string& given, const std::string& expected) {
+  unsigned char difference = given.size() == expected.size() ? 0 : 1;
+  for (std::size_t i = 0; i < given.size(); ++i) {
+    difference |= static_cast<unsigned char>(given[i] ^ expected[i % expected.size()]);
+  }
+  return difference == 0;
+}
+
+bool IsLoopback(const std::string& address) {
+  return address.rfind("127.", 0) == 0 || address == "::1" || address == "localhost";
+}
+
 std::string UtcNow() {
   using namespace std::chrono;
   const auto now = system_clock::now();
@@ -176,11 +189,24 @@ struct Collector::State {
 
   // Figures are drawn from a snapshot, so uploads are not held up while a page is computed.
   void ServeDashboard(const httplib::Request& request, httplib::Response& response) const {
+    std::string linkQuery;
+    if (!options.token.empty()) {
+      const std::string header = request.get_header_value("Authorization");
+      const std::string query = request.get_param_value("token");
+      if (!SameSecret(header, "Bearer " + options.token) && !SameSecret(query, options.token)) {
+        response.status = 401;
+        response.set_header("WWW-Authenticate", "Bearer");
+        response.set_content("the dashboard needs its token: ?token=... or Authorization: Bearer ...\n", "text/plain");
+        return;
+      }
+      // A reader who came with the token in the address keeps it on the page's own links.
+      if (!query.empty()) linkQuery = "?token=" + httplib::detail::encode_query_param(query);
+    }
     const std::vector<CollectedSession> rows = store->Sessions();
     std::vector<dashboard::SessionText> texts;
     texts.reserve(rows.size());
     for (const CollectedSession& row : rows) texts.push_back({row.receivedAt, row.body});
-    const dashboard::DashboardReply reply = dashboard::Answer(request.path, texts);
+    const dashboard::DashboardReply reply = dashboard::Answer(request.path, texts, linkQuery);
     response.status = reply.status;
     response.set_content(reply.body, reply.contentType);
   }
@@ -263,7 +289,12 @@ bool Collector::Start() {
   });
   state.server.Post(".*", [&state](const httplib::Request& request, httplib::Response& response,
                                    const httplib::ContentReader& content) { state.Serve(request, response, content); });
-  const std::string host = "127.0.0.1";
+  const std::string& host = state.options.bind;
+  // The dashboard shows device keys: beyond this machine, only to whoever holds the token.
+  if (!IsLoopback(host) && state.options.token.empty()) {
+    log::Error("Collector: serving on " + host + " needs a token for the dashboard (--token)");
+    return false;
+  }
   if (state.options.port == 0) {
     state.port = state.server.bind_to_any_port(host);
   } else {

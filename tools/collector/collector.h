@@ -1,5 +1,5 @@
 #pragma once
-// The local collector: a loopback HTTP server that takes JSON POSTs on any path and stores
+// The local collector: an HTTP server, on loopback unless told otherwise, that takes JSON POSTs on any path and stores
 // each body, with its path and the time it arrived, in a SQLite file or a PostgreSQL database
 // (collector_store.h). GETs of "/" and "/api/..." are answered with the studio's dashboard. Upload tests read back
 // what arrived; in development it stands in for the game-services server.
@@ -32,7 +32,11 @@ struct CollectorOptions {
   // in memory only.
   std::string dbPath{};
   int status = 200;          // answered to every valid POST
-  int port = 0;              // on 127.0.0.1; 0 picks any free port
+  int port = 0;              // 0 picks any free port
+  std::string bind = "127.0.0.1";  // the address served on
+  // When set, the dashboard answers only requests that carry it ("?token=" or
+  // "Authorization: Bearer"); uploads never need it. Required when `bind` is not loopback.
+  std::string token{};
   std::string hangPath{};    // POSTs to this path are stored but never answered (until Stop)
   std::string replyText{};   // when set, answered to session documents in place of the JSON reply
   // From a connection's arrival to its body being stored. A request not done by then is
