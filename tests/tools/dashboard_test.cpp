@@ -118,7 +118,7 @@ TEST(SessionStatsTest, DaysSplitByGroupWithDistinctPlayers) {
   const auto tables = Summarise(Texts(stored));
   EXPECT_EQ(Lines(Named(tables, "daily")),
             (std::vector<std::string>{"2026-12-23 A 2 2", "2026-12-23 B 1 1", "2026-12-24 A 2 1"}));
-  EXPECT_EQ(Lines(Named(tables, "overview")), (std::vector<std::string>{"all A 4 2 0.283", "all B 1 1 0.008"}));
+  EXPECT_EQ(Lines(Named(tables, "overview")), (std::vector<std::string>{"all A 4 2 0.283", "all B 1 1 0.00833"}));
 }
 
 TEST(SessionStatsTest, AdShowsAndRevenuePerDayAndGroup) {

@@ -9,9 +9,9 @@ namespace dashboard {
 namespace {
 
 constexpr double kWidth = 600, kHeight = 260;
-constexpr double kLeft = 52, kRight = 8, kTop = 12, kBottom = 40;
-// Past this many slots the axis labels would overlap; every n-th is written instead.
-constexpr std::size_t kMaxAxisLabels = 20;
+constexpr double kLeft = 62, kRight = 8, kTop = 12, kBottom = 46;
+// The width of one character of an axis label, in drawing units, at the page's tick size.
+constexpr double kLabelCharWidth = 9;
 
 std::string Number(double value) {
   char buffer[32];
@@ -95,7 +95,11 @@ std::string BarChartSvg(const StatTable& table, std::size_t column) {
   }
   const double slot = plotWidth / static_cast<double>(axis.size());
   const double bar = slot * 0.8 / static_cast<double>(std::max<std::size_t>(groups.size(), 1));
-  const std::size_t labelEvery = (axis.size() + kMaxAxisLabels - 1) / kMaxAxisLabels;
+  // Where labels would overlap, every n-th is written instead.
+  std::size_t longest = 1;
+  for (const std::string& at : axis) longest = std::max(longest, at.size());
+  const auto fitting = static_cast<std::size_t>(std::max(1.0, plotWidth / (kLabelCharWidth * static_cast<double>(longest) + 8)));
+  const std::size_t labelEvery = (axis.size() + fitting - 1) / fitting;
   for (std::size_t i = 0; i < axis.size(); ++i) {
     const double slotLeft = kLeft + slot * static_cast<double>(i) + slot * 0.1;
     for (std::size_t g = 0; g < groups.size(); ++g) {
@@ -111,7 +115,7 @@ std::string BarChartSvg(const StatTable& table, std::size_t column) {
     }
     if (i % labelEvery == 0) {
       svg += "<text class=\"tick\" x=\"" + Number(kLeft + slot * (static_cast<double>(i) + 0.5)) + "\" y=\"" +
-             Number(kHeight - kBottom + 16) + "\" text-anchor=\"middle\">" + EscapeMarkup(axis[i]) + "</text>";
+             Number(kHeight - kBottom + 18) + "\" text-anchor=\"middle\">" + EscapeMarkup(axis[i]) + "</text>";
     }
   }
   svg += "<text class=\"axis\" x=\"" + Number(kLeft + plotWidth / 2) + "\" y=\"" + Number(kHeight - 6) +

@@ -15,7 +15,7 @@ h1{font-size:1.4em;margin:.2em 0}h2{font-size:1.1em;margin:1.4em 0 .3em}
 figure{margin:0;background:#fff;border:1px solid #ddd;border-radius:6px;padding:8px}
 figcaption{font-weight:600;font-size:.9em}
 svg{width:100%;height:auto;display:block}
-svg .grid{stroke:#e4e4e4}svg .tick{font-size:11px;fill:#555}svg .axis{font-size:12px;fill:#333}
+svg .grid{stroke:#e4e4e4}svg .tick{font-size:15px;fill:#555}svg .axis{font-size:16px;fill:#333}
 svg .empty{font-size:14px;fill:#888}
 .legend span{display:inline-block;margin-right:1em;font-size:.9em}
 .legend i{display:inline-block;width:.9em;height:.9em;margin-right:.3em;vertical-align:-.1em}
@@ -32,8 +32,10 @@ std::string Legend(const std::vector<std::string>& groups) {
   return html + "</div>";
 }
 
+// Folded under charts; open where the numbers are all there is.
 std::string NumbersTable(const StatTable& table) {
-  std::string html = "<details><summary>numbers</summary><table><tr>";
+  std::string html = table.charted.empty() ? "<details open>" : "<details>";
+  html += "<summary>numbers</summary><table><tr>";
   for (const std::string& column : table.columns) html += "<th>" + EscapeMarkup(column) + "</th>";
   html += "</tr>";
   for (const auto& row : table.rows) {

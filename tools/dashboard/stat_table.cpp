@@ -52,8 +52,15 @@ std::string ToCsv(const StatTable& table) {
 std::string CellText(const Cell& cell) {
   if (const auto* text = std::get_if<std::string>(&cell)) return *text;
   if (const auto* whole = std::get_if<std::int64_t>(&cell)) return std::to_string(*whole);
+  const double value = std::get<double>(cell);
   char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.3f", std::get<double>(cell));
+  // Ad revenue comes in fractions of a cent: below one, three significant digits say more
+  // than three decimals would.
+  if (value != 0 && std::fabs(value) < 1) {
+    std::snprintf(buffer, sizeof buffer, "%.3g", value);
+    return buffer;
+  }
+  std::snprintf(buffer, sizeof buffer, "%.3f", value);
   std::string text = buffer;
   while (text.back() == '0') text.pop_back();
   if (text.back() == '.') text.pop_back();

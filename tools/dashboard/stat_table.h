@@ -29,7 +29,8 @@ inline constexpr std::size_t kGroupColumn = 1;
 std::string ToJson(const StatTable& table);
 // A header line, then one line per row; text quoted only where it must be.
 std::string ToCsv(const StatTable& table);
-// A cell as a person reads it: integers plain, fractions to at most three decimals.
+// A cell as a person reads it: integers plain, fractions to three decimals, or to three
+// significant digits below one.
 std::string CellText(const Cell& cell);
 // The figure of a cell for drawing; 0 for text.
 double CellValue(const Cell& cell);
