@@ -6,14 +6,16 @@ set -euo pipefail
 PACKAGES=(
   # toolchain
   g++ cmake ninja-build pkg-config
-  # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev
+  # tests and benchmarks; clang brings libFuzzer for the fuzz targets
+  libgtest-dev libgmock-dev libbenchmark-dev clang
   # the performance figures script's peak memory readings (/usr/bin/time)
   time
   # engine libraries
   nlohmann-json3-dev libspdlog-dev libfmt-dev libcli11-dev libglm-dev libsqlite3-dev
   libsdl2-dev libepoxy-dev libbullet-dev libopenal-dev libcurl4-openssl-dev
   libimgui-dev libtweeny-dev libstb-dev libcpp-httplib-dev
+  # the Debian package: CPack reads the executable's library dependencies with these
+  dpkg-dev file
   # a display and a renderer for screenshots and window tests on machines without a GPU
   xvfb xauth libgl1-mesa-dri fonts-dejavu-core
   # real X input for checking the executable by hand under a virtual display

@@ -98,7 +98,7 @@ std::string Autoplayer::Line(const AutoplayAttempt& attempt) {
   std::string powers;
   for (const Power_e power : attempt.powers) {
     if (!powers.empty()) powers += ',';
-    powers += Door::PowerName(power);
+    powers += PowerName(power);
   }
   if (powers.empty()) powers = "none";
   return "level " + std::to_string(attempt.level) + " map " + attempt.map + " " + OutcomeName(attempt.outcome) +

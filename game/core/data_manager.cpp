@@ -7,8 +7,10 @@
 
 #include "game/core/game.h"
 #include "game/menus/coins.h"
+#include "platform/data/json_text.h"
 #include "platform/scene/log.h"
 #include "services/core/a_data_manager.h"
+#include "services/core/saturating.h"
 
 namespace Orvane {
 namespace {
@@ -32,15 +34,16 @@ std::optional<std::vector<T>> ReadList(std::string_view key, std::string_view wh
   const std::string text = ADataManager::GetString(key, kNoSave);
   if (text == kNoSave) return std::nullopt;
   const auto Unreadable = [&](std::string_view why) {
-    engine::log::Error("[DataManager] the saved " + std::string(what) + " " + ADataManager::GetKey(key) +
-                       " cannot be read (" + std::string(why) + "); it is left as stored and not used");
+    ADataManager::KeepUnusable(key, "the saved " + std::string(what) + " " + ADataManager::GetKey(key) +
+                                        " cannot be read (" + std::string(why) + ")");
     return std::nullopt;
   };
-  const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
-  if (json.is_discarded()) return Unreadable("not valid JSON");
+  engine::JsonError syntax;
+  const std::optional<nlohmann::json> json = engine::ParseJsonText(text, syntax);
+  if (!json) return Unreadable(syntax.path + ": " + syntax.message);
   std::vector<T> list;
   try {
-    list = json.get<std::vector<T>>();
+    list = json->get<std::vector<T>>();
   } catch (const nlohmann::json::exception& error) {
     return Unreadable(error.what());
   }
@@ -59,25 +62,25 @@ void DataManager::Awake() {
   SetDataManager(this);
 }
 
-int DataManager::GetLevel() const { return ADataManager::GetInt(LEVEL, DEFAULT_LEVEL); }
+int DataManager::GetLevel() const { return ADataManager::GetIntAtLeast(LEVEL, DEFAULT_LEVEL, DEFAULT_LEVEL); }
 
 int DataManager::NextLevel() {
-  const int level = GetLevel() + 1;
+  const int level = SaturatingAdd(GetLevel(), 1);
   ADataManager::SetInt(LEVEL, level);
   return level;
 }
 
 int DataManager::PrevLevel() {
-  const int level = std::max(DEFAULT_LEVEL, GetLevel() - 1);
+  const int level = std::max(DEFAULT_LEVEL, SaturatingAdd(GetLevel(), -1));
   ADataManager::SetInt(LEVEL, level);
   return level;
 }
 
-int DataManager::GetCoins() const { return ADataManager::GetInt(COINS, 0); }
+int DataManager::GetCoins() const { return ADataManager::GetIntAtLeast(COINS, 0, 0); }
 
-void DataManager::AddCoins(int value) { SetCoins(GetCoins() + value, true); }
+void DataManager::AddCoins(int value) { SetCoins(SaturatingAdd(GetCoins(), value), true); }
 
-void DataManager::RemoveCoins(int value) { SetCoins(GetCoins() - value, false); }
+void DataManager::RemoveCoins(int value) { SetCoins(SaturatingSubtract(GetCoins(), value), false); }
 
 void DataManager::SetCoins(int value, bool add) {
   ADataManager::SetInt(COINS, value);

@@ -1,11 +1,13 @@
 #include "game/menus/menu_upgrade.h"
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 #include <utility>
 
 #include "game/core/data_manager.h"
 #include "game/core/game.h"
+#include "game/core/power.h"
 #include "game/menus/menu_ads.h"
 #include "platform/scene/log.h"
 #include "platform/time/routine_scheduler.h"
@@ -17,17 +19,13 @@ namespace {
 
 Velmora::OVManager* Root() { return Velmora::OVManager::instance(); }
 
-// The title of a power's row, also its translation key.
-std::string PowerName(Power_e power) {
-  switch (power) {
-    case Power_e::Soul: return "SOUL";
-    case Power_e::Time: return "TIME";
-    case Power_e::Reality: return "REALITY";
-    case Power_e::Space: return "SPACE";
-    case Power_e::Mind: return "MIND";
-    case Power_e::Power: return "POWER";
-  }
-  return "POWER " + std::to_string(static_cast<int>(power));
+// The title of a power's row, also its translation key: the power's name in capitals.
+std::string PowerKey(Power_e power) {
+  const std::string_view name = PowerName(power);
+  if (name.empty()) return "POWER " + std::to_string(static_cast<int>(power));
+  std::string key(name);
+  std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return key;
 }
 
 std::string Translate(const std::string& key, const engine::SceneObject& object) {
@@ -79,7 +77,7 @@ void MenuUpgrade::SetUpgrade(std::vector<Power_e> powers) {
 }
 
 void MenuUpgrade::SetUI(Power_e power, UpgradeUi& row) {
-  if (engine::Text* title = row.TitleStone.Get()) title->text = Translate(PowerName(power), Object());
+  if (engine::Text* title = row.TitleStone.Get()) title->text = Translate(PowerKey(power), Object());
   const LevelPower* lp = GetLevelPower(power);
   const int level = lp ? lp->level : 0;
   engine::Image* gauge = row.Ifilled.Get();
@@ -93,7 +91,7 @@ void MenuUpgrade::SetUI(Power_e power, UpgradeUi& row) {
   if (byAd) byAd->Clicked.RemoveAll();
   if (byCoins) byCoins->Clicked.RemoveAll();
   if (!lp) {
-    engine::log::Error("[MenuUpgrade] " + PowerName(power) + " has no upgrade level to raise", Object().Name());
+    engine::log::Error("[MenuUpgrade] " + PowerKey(power) + " has no upgrade level to raise", Object().Name());
     ShowButtons(row, false);
     return;
   }

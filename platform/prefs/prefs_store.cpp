@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <climits>
 #include <cmath>
 #include <ctime>
 #include <filesystem>
@@ -31,12 +32,71 @@ struct SqliteCloser {
 using Connection = std::unique_ptr<sqlite3, SqliteCloser>;
 using Statement = std::unique_ptr<sqlite3_stmt, SqliteCloser>;
 
-// A damaged file is set aside and replaced; any other failure means no store can be made.
-enum class OpenStatus { Ok, Corrupt, Failed };
+// A damaged file is set aside and replaced; one that cannot be written is opened read-only; any
+// other failure means no store can be made.
+enum class OpenStatus { Ok, Corrupt, Locked, Failed };
 
 bool IsCorruption(int rc) {
   const int primary = rc & 0xff;
   return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+bool IsLocked(int rc) {
+  const int primary = rc & 0xff;
+  return primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM;
+}
+
+// A URI, so the read-only open can ask for read-only mode; these characters would end the path.
+std::string ReadOnlyUri(const std::string& path, bool immutable) {
+  std::string uri = "file:";
+  for (const char c : path) {
+    if (c == '%' || c == '?' || c == '#') {
+      static constexpr char kHex[] = "0123456789ABCDEF";
+      uri += '%';
+      uri += kHex[static_cast<unsigned char>(c) >> 4];
+      uri += kHex[static_cast<unsigned char>(c) & 0xf];
+    } else {
+      uri += c;
+    }
+  }
+  return uri + (immutable ? "?mode=ro&immutable=1" : "?mode=ro");
+}
+
+const char* TypeName(int sqliteType) {
+  switch (sqliteType) {
+    case SQLITE_INTEGER: return "an integer";
+    case SQLITE_FLOAT: return "a real number";
+    case SQLITE_TEXT: return "text";
+    case SQLITE_BLOB: return "bytes";
+    default: return "nothing";
+  }
+}
+
+// Why the value of a row cannot be held as its kind says, or nothing when it can.
+std::optional<std::string> UnusableBecause(sqlite3_stmt* row) {
+  const int kind = sqlite3_column_int(row, 1);
+  const int type = sqlite3_column_type(row, 2);
+  switch (kind) {
+    case static_cast<int>(PrefKind::Int): {
+      if (type != SQLITE_INTEGER) return std::string("an integer entry holding ") + TypeName(type);
+      const sqlite3_int64 value = sqlite3_column_int64(row, 2);
+      if (value < INT_MIN || value > INT_MAX) return "an integer beyond 32 bits (" + std::to_string(value) + ")";
+      return std::nullopt;
+    }
+    case static_cast<int>(PrefKind::Float):
+      // SQLite stores a NaN as NULL.
+      if (type == SQLITE_FLOAT || type == SQLITE_INTEGER || type == SQLITE_NULL) return std::nullopt;
+      return std::string("a real-number entry holding ") + TypeName(type);
+    case static_cast<int>(PrefKind::String):
+      if (type == SQLITE_TEXT || type == SQLITE_BLOB) return std::nullopt;
+      return std::string("a text entry holding ") + TypeName(type);
+    default: return "an entry of unknown kind " + std::to_string(kind);
+  }
+}
+
+std::string ColumnText(sqlite3_stmt* row, int column) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, column));
+  return std::string(text != nullptr ? text : "", static_cast<size_t>(sqlite3_column_bytes(row, column)));
 }
 
 template <typename T>
@@ -65,26 +125,38 @@ std::string SetAside(const std::string& path, std::error_code& error) {
 }  // namespace
 
 struct PrefsStore::Database {
+  struct Unusable {
+    std::string key;
+    std::string why;
+  };
+
   Connection db;  // declared first so the statements are finalized before it closes
   Statement upsert;
   Statement eraseOne;
   Statement eraseAll;
-  std::string error;  // why Connect failed
+  bool readOnly = false;
+  std::string error;  // why Connect failed, or why the store is read-only
+  std::vector<Unusable> unusable;  // found by Load
 
-  OpenStatus Connect(const std::string& path, Cache& cache);
+  OpenStatus Connect(const std::string& path, Cache& cache, PrefsAccess access);
   // Runs a prepared write; returns SQLite's message when it did not commit.
   std::optional<std::string> Run(sqlite3_stmt* statement);
+  // Copies each unusable row aside as it is stored, and says so.
+  void KeepUnusable(const std::string& path, Cache& cache);
 
  private:
   OpenStatus Failure(int rc);
   int Prepare(const char* sql, Statement& statement);
+  OpenStatus ConnectWritable(const std::string& path, Cache& cache);
+  OpenStatus ConnectReadOnly(const std::string& path, Cache& cache);
   OpenStatus QuickCheck();
-  OpenStatus Load(Cache& cache, const std::string& path);
+  OpenStatus Load(Cache& cache);
 };
 
 OpenStatus PrefsStore::Database::Failure(int rc) {
   error = db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(rc);
-  return IsCorruption(rc) ? OpenStatus::Corrupt : OpenStatus::Failed;
+  if (IsCorruption(rc)) return OpenStatus::Corrupt;
+  return IsLocked(rc) ? OpenStatus::Locked : OpenStatus::Failed;
 }
 
 int PrefsStore::Database::Prepare(const char* sql, Statement& statement) {
@@ -94,11 +166,27 @@ int PrefsStore::Database::Prepare(const char* sql, Statement& statement) {
   return rc;
 }
 
-OpenStatus PrefsStore::Database::Connect(const std::string& path, Cache& cache) {
+OpenStatus PrefsStore::Database::Connect(const std::string& path, Cache& cache, PrefsAccess access) {
+  if (access == PrefsAccess::ReadWrite) {
+    const OpenStatus status = ConnectWritable(path, cache);
+    if (status != OpenStatus::Locked) return status;
+  }
+  const std::string whyReadOnly = error;
+  const OpenStatus status = ConnectReadOnly(path, cache);
+  if (status == OpenStatus::Ok && access == PrefsAccess::ReadWrite) error = whyReadOnly;
+  return status == OpenStatus::Locked ? OpenStatus::Failed : status;
+}
+
+OpenStatus PrefsStore::Database::ConnectWritable(const std::string& path, Cache& cache) {
   sqlite3* raw = nullptr;
   int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   db.reset(raw);
   if (rc != SQLITE_OK) return Failure(rc);
+  // SQLite quietly opens a write-protected file read-only; every write would then fail.
+  if (sqlite3_db_readonly(db.get(), "main") == 1) {
+    error = "the file is write-protected";
+    return OpenStatus::Locked;
+  }
   // Another running copy of the game may hold the write lock for a moment.
   sqlite3_busy_timeout(db.get(), 250);
   // synchronous=NORMAL: a commit survives a killed process, though not a power loss; that is
@@ -110,7 +198,7 @@ OpenStatus PrefsStore::Database::Connect(const std::string& path, Cache& cache) 
                     nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) return Failure(rc);
   if (const OpenStatus status = QuickCheck(); status != OpenStatus::Ok) return status;
-  if (const OpenStatus status = Load(cache, path); status != OpenStatus::Ok) return status;
+  if (const OpenStatus status = Load(cache); status != OpenStatus::Ok) return status;
   // An upsert rewrites the row in place; REPLACE deletes it and inserts it again, which cost half
   // as much again per write on the same file.
   if ((rc = Prepare("INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
@@ -121,6 +209,55 @@ OpenStatus PrefsStore::Database::Connect(const std::string& path, Cache& cache) 
     return Failure(rc);
   }
   return OpenStatus::Ok;
+}
+
+// Tries the journal first, so the latest commits are seen; a folder where SQLite cannot make
+// its shared-memory file needs the immutable form, which reads the main file alone.
+OpenStatus PrefsStore::Database::ConnectReadOnly(const std::string& path, Cache& cache) {
+  readOnly = true;
+  OpenStatus status = OpenStatus::Failed;
+  for (const bool immutable : {false, true}) {
+    cache.clear();
+    unusable.clear();
+    db.reset();
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(ReadOnlyUri(path, immutable).c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                                   nullptr);
+    db.reset(raw);
+    status = rc != SQLITE_OK ? Failure(rc) : QuickCheck();
+    if (status == OpenStatus::Ok) status = Load(cache);
+    if (status == OpenStatus::Ok || status == OpenStatus::Corrupt) return status;
+  }
+  return status;
+}
+
+void PrefsStore::Database::KeepUnusable(const std::string& path, Cache& cache) {
+  Statement copy;
+  Statement text;
+  if (!readOnly) {
+    Prepare("REPLACE INTO prefs(key, kind, value) SELECT ?2, kind, value FROM prefs WHERE key = ?1", copy);
+    Prepare("SELECT key, kind, value FROM prefs WHERE key = ?1", text);
+  }
+  for (const Unusable& row : unusable) {
+    const std::string aside = row.key + std::string(kUnusableSuffix);
+    std::optional<std::string> failure = "the store is read-only";
+    if (copy) {
+      sqlite3_bind_text(copy.get(), 1, row.key.data(), static_cast<int>(row.key.size()), SQLITE_STATIC);
+      sqlite3_bind_text(copy.get(), 2, aside.data(), static_cast<int>(aside.size()), SQLITE_STATIC);
+      failure = Run(copy.get());
+    }
+    if (failure) {
+      log::Warning("prefs: " + row.key + " in " + path + " is " + row.why + "; not used, and left as stored (" +
+                   *failure + ")");
+      continue;
+    }
+    sqlite3_bind_text(text.get(), 1, row.key.data(), static_cast<int>(row.key.size()), SQLITE_STATIC);
+    if (sqlite3_step(text.get()) == SQLITE_ROW) cache.insert_or_assign(aside, ColumnText(text.get(), 2));
+    sqlite3_reset(text.get());
+    log::Warning("prefs: " + row.key + " in " + path + " is " + row.why + "; kept as stored under " + aside +
+                 " and not used");
+  }
+  unusable.clear();
 }
 
 OpenStatus PrefsStore::Database::QuickCheck() {
@@ -135,33 +272,32 @@ OpenStatus PrefsStore::Database::QuickCheck() {
   return OpenStatus::Corrupt;
 }
 
-OpenStatus PrefsStore::Database::Load(Cache& cache, const std::string& path) {
+OpenStatus PrefsStore::Database::Load(Cache& cache) {
   Statement select;
   int rc = Prepare("SELECT key, kind, value FROM prefs", select);
   if (rc != SQLITE_OK) return Failure(rc);
   sqlite3_stmt* row = select.get();
   while ((rc = sqlite3_step(row)) == SQLITE_ROW) {
-    const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
-    std::string key(keyText != nullptr ? keyText : "", static_cast<size_t>(sqlite3_column_bytes(row, 0)));
+    std::string key = ColumnText(row, 0);
+    if (std::optional<std::string> why = UnusableBecause(row)) {
+      // A copy already set aside is shown as its text, never set aside again.
+      if (key.ends_with(kUnusableSuffix)) {
+        cache.insert_or_assign(std::move(key), ColumnText(row, 2));
+      } else {
+        unusable.push_back({std::move(key), std::move(*why)});
+      }
+      continue;
+    }
     switch (sqlite3_column_int(row, 1)) {
       case static_cast<int>(PrefKind::Int):
         cache.insert_or_assign(std::move(key), sqlite3_column_int(row, 2));
         break;
       case static_cast<int>(PrefKind::Float):
-        // SQLite stores a NaN as NULL.
         cache.insert_or_assign(std::move(key), sqlite3_column_type(row, 2) == SQLITE_NULL
                                                    ? std::nanf("")
                                                    : static_cast<float>(sqlite3_column_double(row, 2)));
         break;
-      case static_cast<int>(PrefKind::String): {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 2));
-        const auto size = static_cast<size_t>(sqlite3_column_bytes(row, 2));
-        cache.insert_or_assign(std::move(key), std::string(text != nullptr ? text : "", size));
-        break;
-      }
-      default:
-        log::Warning("prefs: skipping key '" + key + "' of unknown kind " +
-                     std::to_string(sqlite3_column_int(row, 1)) + " in " + path);
+      default: cache.insert_or_assign(std::move(key), ColumnText(row, 2)); break;
     }
   }
   return rc == SQLITE_DONE ? OpenStatus::Ok : Failure(rc);
@@ -176,19 +312,19 @@ std::optional<std::string> PrefsStore::Database::Run(sqlite3_stmt* statement) {
   return failure;
 }
 
-std::unique_ptr<PrefsStore> PrefsStore::Open(const std::string& path) {
+std::unique_ptr<PrefsStore> PrefsStore::Open(const std::string& path, PrefsAccess access) {
   std::error_code error;
   const std::filesystem::path folder = std::filesystem::path(path).parent_path();
   if (!folder.empty()) std::filesystem::create_directories(folder, error);
-  if (error) {
+  if (error && !std::filesystem::exists(path)) {
     log::Error("prefs: cannot create folder " + folder.string() + " for " + path + ": " + error.message());
     return nullptr;
   }
 
   auto database = std::make_unique<Database>();
   Cache cache;
-  OpenStatus status = database->Connect(path, cache);
-  if (status == OpenStatus::Corrupt) {
+  OpenStatus status = database->Connect(path, cache, access);
+  if (status == OpenStatus::Corrupt && !database->readOnly) {
     const std::string reason = database->error;
     // Closing normally would fold the journal into the damaged file and delete it; keep both
     // as found. The file must be closed before it moves.
@@ -202,12 +338,17 @@ std::unique_ptr<PrefsStore> PrefsStore::Open(const std::string& path) {
     log::Error("prefs: " + path + " is damaged (" + reason + "); kept it as " + kept +
                " and started an empty store");
     cache.clear();
-    status = database->Connect(path, cache);
+    status = database->Connect(path, cache, access);
   }
   if (status != OpenStatus::Ok) {
     log::Error("prefs: cannot open " + path + ": " + database->error);
     return nullptr;
   }
+  if (database->readOnly && access == PrefsAccess::ReadWrite) {
+    log::Warning("prefs: " + path + " cannot be written (" + database->error +
+                 "); saved progress is read, and changes are kept for this session only");
+  }
+  database->KeepUnusable(path, cache);
   std::unique_ptr<PrefsStore> store(new PrefsStore(path, std::move(database)));
   store->cache_ = std::move(cache);
   return store;
@@ -216,7 +357,32 @@ std::unique_ptr<PrefsStore> PrefsStore::Open(const std::string& path) {
 PrefsStore::PrefsStore(std::string path, std::unique_ptr<Database> database)
     : path_(std::move(path)), database_(std::move(database)) {}
 
+std::unique_ptr<PrefsStore> PrefsStore::InMemory() {
+  auto database = std::make_unique<Database>();
+  database->readOnly = true;
+  return std::unique_ptr<PrefsStore>(new PrefsStore("(memory)", std::move(database)));
+}
+
 PrefsStore::~PrefsStore() = default;
+
+bool PrefsStore::Writable() const { return !database_->readOnly; }
+
+std::optional<PrefKind> PrefsStore::Kind(const std::string& key) const {
+  const auto found = cache_.find(key);
+  if (found == cache_.end()) return std::nullopt;
+  return static_cast<PrefKind>(found->second.index());
+}
+
+bool PrefsStore::KeepAside(const std::string& key) {
+  const auto found = cache_.find(key);
+  if (found == cache_.end()) return false;
+  const std::string aside = key + std::string(kUnusableSuffix);
+  const auto copy = cache_.find(aside);
+  if (copy != cache_.end() && copy->second == found->second) return false;
+  const Value value = found->second;  // the write below may move the map's nodes
+  Write(aside, value);
+  return true;
+}
 
 int PrefsStore::GetInt(const std::string& key, int defaultValue) const {
   const int* value = Find<int>(cache_, key);
@@ -240,6 +406,7 @@ void PrefsStore::SetString(const std::string& key, const std::string& value) { W
 void PrefsStore::Write(const std::string& key, const Value& value) {
   // The memory copy is updated first so a failed write still leaves the value for this run.
   cache_.insert_or_assign(key, value);
+  if (!Writable()) return;
   sqlite3_stmt* upsert = database_->upsert.get();
   sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
   sqlite3_bind_int(upsert, 2, static_cast<int>(value.index()));
@@ -264,6 +431,7 @@ bool PrefsStore::HasKey(const std::string& key) const { return cache_.contains(k
 
 void PrefsStore::DeleteKey(const std::string& key) {
   cache_.erase(key);
+  if (!Writable()) return;
   sqlite3_stmt* eraseOne = database_->eraseOne.get();
   sqlite3_bind_text(eraseOne, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
   if (const auto failure = database_->Run(eraseOne)) {
@@ -273,6 +441,7 @@ void PrefsStore::DeleteKey(const std::string& key) {
 
 void PrefsStore::DeleteAll() {
   cache_.clear();
+  if (!Writable()) return;
   if (const auto failure = database_->Run(database_->eraseAll.get())) {
     log::Error("prefs: could not delete all keys from " + path_ + ": " + *failure);
   }

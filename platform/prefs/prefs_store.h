@@ -2,18 +2,29 @@
 // The key-value preference store: integers, floats and strings under string keys, kept in one
 // SQLite file. Every write is committed before the call returns, so a value written survives
 // the process being killed right after. Reads are served from memory.
+//
+// A store that cannot be written (a read-only file or folder) still serves what it holds and
+// keeps writes in memory for the session, with one warning at open rather than one per write.
+// A value the program cannot use is copied aside under its key + kUnusableSuffix before
+// anything may overwrite it, so a damaged or hand-edited entry is never lost.
 
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
 namespace engine {
 
 enum class PrefKind { Int, Float, String };
+
+// ReadOnly never writes the file: for tools that only look, and for tests of a locked store.
+enum class PrefsAccess { ReadWrite, ReadOnly };
+
+inline constexpr std::string_view kUnusableSuffix = "~unusable";
 
 struct PrefEntry {
   std::string key;
@@ -26,7 +37,10 @@ class PrefsStore {
   // Opens or creates the store at `path`. A file SQLite reports as corrupt (or that is not a
   // database) is renamed beside itself with a ".corrupt-<time>" suffix, logged, and replaced
   // by an empty store. Returns null, with a log line, only when no store can be made there.
-  static std::unique_ptr<PrefsStore> Open(const std::string& path);
+  // A file or folder that cannot be written opens read-only (one warning).
+  static std::unique_ptr<PrefsStore> Open(const std::string& path, PrefsAccess access = PrefsAccess::ReadWrite);
+  // A store that lives for this run only, for when no file can be opened at all.
+  static std::unique_ptr<PrefsStore> InMemory();
   ~PrefsStore();
 
   PrefsStore(const PrefsStore&) = delete;
@@ -43,6 +57,10 @@ class PrefsStore {
   void SetString(const std::string& key, const std::string& value);
 
   bool HasKey(const std::string& key) const;
+  std::optional<PrefKind> Kind(const std::string& key) const;
+  // Copies the entry under `key`, kind and value as they are, to `key` + kUnusableSuffix. False
+  // when there is no entry or the copy already holds it, so the caller reports it only once.
+  bool KeepAside(const std::string& key);
   void DeleteKey(const std::string& key);
   void DeleteAll();
   // Writes are already durable; kept so callers that ask for a flush have one to call.
@@ -51,6 +69,8 @@ class PrefsStore {
   // Every entry, sorted by key.
   std::vector<PrefEntry> Entries() const;
   const std::string& Path() const { return path_; }
+  // Whether writes reach the file (false: they are kept in memory for this run only).
+  bool Writable() const;
 
  private:
   struct Database;

@@ -16,9 +16,13 @@ int LogCapture::Count(std::string_view fragment) const {
 
 namespace {
 
+constexpr size_t kLogFileBytes = 1024 * 1024;
+constexpr size_t kKeptLogFiles = 3;
+
 struct LogState {
   std::shared_ptr<spdlog::logger> console = spdlog::stderr_color_mt("orvane");
   std::shared_ptr<spdlog::logger> file;
+  std::string fileFailure;  // set by the file's error handler, acted on after the write
   bool consoleEnabled = true;
   std::vector<LogSink*> sinks;
 
@@ -54,7 +58,17 @@ void Write(LogLevel level, std::string_view text, std::string_view context) {
     }
   };
   if (state.consoleEnabled) emit(*state.console);
-  if (state.file) emit(*state.file);
+  if (state.file) {
+    emit(*state.file);
+    // A folder that became read-only or a full disk: one warning, then the game goes on
+    // without the file rather than failing (and saying so) on every line.
+    if (!state.fileFailure.empty()) {
+      const std::string failure = "log file: " + state.fileFailure + "; no more lines are written to it this run";
+      state.file.reset();
+      state.fileFailure.clear();
+      Write(LogLevel::Warning, failure, {});
+    }
+  }
   if (!state.sinks.empty()) {
     const LogLine line{level, std::string(text), std::string(context)};
     for (LogSink* sink : state.sinks) sink->Write(line);
@@ -70,10 +84,14 @@ void SetConsole(bool enabled) { State().consoleEnabled = enabled; }
 bool OpenFile(const std::string& path) {
   LogState& state = State();
   try {
-    auto sink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(path, 1024 * 1024, 3);
+    // Each run starts its own file and the three before it are kept: a bug report attaches the
+    // run it is about, and the folder never holds more than four small files.
+    auto sink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(path, kLogFileBytes, kKeptLogFiles,
+                                                                       /*rotate_on_open=*/true);
     state.file = std::make_shared<spdlog::logger>("orvane-file", std::move(sink));
     state.file->set_pattern("%Y-%m-%d %H:%M:%S.%e [%l] %v");
     state.file->flush_on(spdlog::level::info);
+    state.file->set_error_handler([](const std::string& message) { State().fileFailure = message; });
     return true;
   } catch (const spdlog::spdlog_ex& error) {
     state.console->warn("log file {} could not be opened: {}", path, error.what());

@@ -15,13 +15,31 @@
 #include "platform/window/pointer_translator.h"
 #include "platform/window/screenshot.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace engine {
+namespace {
+
+// Closing the video system unloads the GL driver, and whatever its globals still held would then
+// read as leaks that no frame can name (their module is gone), so no suppression can match them.
+// Under the sanitizer the leak check therefore runs here, while the driver is loaded; it does
+// not run a second time at exit.
+void CheckLeaksWhileTheDriverIsLoaded() {
+#if defined(__SANITIZE_ADDRESS__)
+  __lsan_do_leak_check();
+#endif
+}
+
+}  // namespace
 
 struct WindowHost::Platform {
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
 
   ~Platform() {
+    CheckLeaksWhileTheDriverIsLoaded();
     if (context) SDL_GL_DeleteContext(context);
     if (window) SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -302,10 +320,16 @@ void WindowHost::WorkFrame(Engine& engine, double realSeconds) {
   stats->AddDraws(drawn.draws, drawn.triangles);
 }
 
-void WindowHost::RunFrame(Engine& engine, double realSeconds) {
+bool WindowHost::RunFrame(Engine& engine, double realSeconds, const std::string& screenshotPath) {
   Attach(engine);
   WorkFrame(engine, realSeconds);
+  bool saved = true;
+  if (!screenshotPath.empty()) {
+    const glm::ivec2 drawable = platform_->Drawable();
+    saved = SaveBackBuffer(screenshotPath, drawable.x, drawable.y);
+  }
   SDL_GL_SwapWindow(platform_->window);
+  return saved;
 }
 
 int WindowHost::Run(Engine& engine) {

@@ -5,8 +5,10 @@
 // declaration order (types give nlohmann to_json/from_json, enumerations as their numbers).
 // Earlier versions of the game wrote these forms, so they must not change.
 //
-// A stored text that is not valid JSON for the type (a damaged or hand-edited store) gives one
-// log line and the default instead of an exception in the middle of the game. Declare records
+// A stored value the caller cannot use (another kind, out of range, or text that is not valid
+// JSON for the type: a damaged or hand-edited store) is copied aside as stored (the store's
+// KeepAside) with one log line, and the default is used instead of an exception in the middle
+// of the game; the copy outlives whatever later overwrites the entry. Declare records
 // with OV_JSON_RECORD (json_record.h) to keep their member order.
 //
 // The store is bound by the services bootstrap; with none (no store could be opened), reads
@@ -21,6 +23,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/data/json_text.h"
 #include "platform/prefs/prefs_store.h"
 #include "services/core/json_record.h"
 
@@ -42,6 +45,8 @@ class ADataManager {
   static void ForceSave();
 
   static int GetInt(std::string_view key, int defaultValue = 0);
+  // A stored integer below `least` is unusable like one of another kind.
+  static int GetIntAtLeast(std::string_view key, int defaultValue, int least);
   static void SetInt(std::string_view key, int value);
   static bool GetBool(std::string_view key, bool defaultValue = false);
   static void SetBool(std::string_view key, bool value);
@@ -83,6 +88,15 @@ class ADataManager {
   static std::optional<std::map<K, V>> ParsePairs(std::string_view key, std::string_view text, std::string_view what);
   static void LogUnreadable(std::string_view key, std::string_view what, std::string_view error);
 
+ public:
+  // Sets the stored value of `key` aside (once) with a line naming `problem`; for callers that
+  // judge a value unusable by rules of their own.
+  static void KeepUnusable(std::string_view key, std::string_view problem);
+
+ private:
+  // Whether the entry under `key` is of `kind` or absent; an entry of another kind is kept aside.
+  static bool KindIsUsable(std::string_view key, engine::PrefKind kind);
+
   static constexpr int _version = 1;
   static constexpr std::string_view _prefix = "";
   static inline engine::PrefsStore* _store = nullptr;
@@ -92,13 +106,14 @@ template <class T>
 std::optional<T> ADataManager::Parse(std::string_view key, std::string_view text, std::string_view what) {
   // Read as nlohmann::json: member order does not matter here, and it serves records declared
   // with either macro.
-  const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
-  if (json.is_discarded()) {
-    LogUnreadable(key, what, "not valid JSON");
+  engine::JsonError syntax;
+  const std::optional<nlohmann::json> json = engine::ParseJsonText(text, syntax);
+  if (!json) {
+    LogUnreadable(key, what, syntax.path.empty() ? syntax.message : syntax.path + ": " + syntax.message);
     return std::nullopt;
   }
   try {
-    return json.get<T>();
+    return json->get<T>();
   } catch (const nlohmann::json::exception& error) {
     LogUnreadable(key, what, error.what());
     return std::nullopt;

@@ -8,6 +8,7 @@
 #include "services/core/a_data_manager.h"
 #include "services/core/manager_ports.h"
 #include "services/core/ov_manager.h"
+#include "services/core/saturating.h"
 
 namespace Orvane::Velmora {
 namespace {
@@ -37,16 +38,16 @@ void OVDataManager::OnDestroy() {
 
 int OVDataManager::GetPlayerLaunchCount() const { return ADataManager::GetInt(PLAYER_LAUNCH_COUNT, 0); }
 void OVDataManager::SetPlayerLaunchCount(int amount) { ADataManager::SetInt(PLAYER_LAUNCH_COUNT, amount); }
-void OVDataManager::IncrementPlayerLaunchCount() { SetPlayerLaunchCount(GetPlayerLaunchCount() + 1); }
+void OVDataManager::IncrementPlayerLaunchCount() { SetPlayerLaunchCount(SaturatingAdd(GetPlayerLaunchCount(), 1)); }
 
 int OVDataManager::GetPlayerGameCount() const { return ADataManager::GetInt(PLAYER_GAME_COUNT, 0); }
 void OVDataManager::SetPlayerGameCount(int amount) { ADataManager::SetInt(PLAYER_GAME_COUNT, amount); }
-void OVDataManager::IncrementPlayerGameCount() { SetPlayerGameCount(GetPlayerGameCount() + 1); }
+void OVDataManager::IncrementPlayerGameCount() { SetPlayerGameCount(SaturatingAdd(GetPlayerGameCount(), 1)); }
 
 int OVDataManager::GetInterstitialsNb() const { return ADataManager::GetInt(INTERSTITIALS_NB, 0); }
 
 void OVDataManager::IncrementInterstitialsNb() {
-  const int count = GetInterstitialsNb() + 1;
+  const int count = SaturatingAdd(GetInterstitialsNb(), 1);
   ADataManager::SetInt(INTERSTITIALS_NB, count);
   CheckMmpEvent(count, _interstitialsWatchedMilestones, "_interstitials_watched");
 }
@@ -54,7 +55,7 @@ void OVDataManager::IncrementInterstitialsNb() {
 int OVDataManager::GetRewardedsNb() const { return ADataManager::GetInt(REWARDEDS_NB, 0); }
 
 void OVDataManager::IncrementRewardedsNb() {
-  const int count = GetRewardedsNb() + 1;
+  const int count = SaturatingAdd(GetRewardedsNb(), 1);
   ADataManager::SetInt(REWARDEDS_NB, count);
   CheckMmpEvent(count, _rewardedsWatchedMilestones, "_rewardeds_watched");
 }

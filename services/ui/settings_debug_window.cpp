@@ -5,6 +5,7 @@
 #include "platform/data/instantiate.h"
 #include "platform/device/device_info.h"
 #include "platform/device/quit_request.h"
+#include "platform/input/input_system.h"
 #include "platform/prefs/prefs_store.h"
 #include "platform/scene/log.h"
 #include "platform/scene/scene.h"
@@ -64,6 +65,11 @@ void SettingsDebugWindow::Init() {
   InitChooser();
   InitInputDialog();
   InitBuiltInTools();
+}
+
+void SettingsDebugWindow::OnEnable() {
+  Reset();
+  if (auto* input = GetScene().Services().Find<engine::InputSystem>()) _back.Listen(input->Back(), [this] { Close(); });
 }
 
 void SettingsDebugWindow::Reset() {

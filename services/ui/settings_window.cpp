@@ -2,6 +2,7 @@
 
 #include "platform/data/instantiate.h"
 #include "platform/device/device_info.h"
+#include "platform/input/input_system.h"
 #include "platform/scene/log.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/scene_object.h"
@@ -33,6 +34,19 @@ constexpr float kVibrationFeedbackDelta = 0.03f;
 void SettingsWindow::Awake() {
   ovManager = OVManager::instance();
   Object().SetActive(false);
+}
+
+void SettingsWindow::OnEnable() {
+  if (auto* input = GetScene().Services().Find<engine::InputSystem>()) _back.Listen(input->Back(), [this] { Back(); });
+}
+
+void SettingsWindow::Back() {
+  const engine::SceneObject* languages = langsContent.Get();
+  if (languages && languages->ActiveSelf()) {
+    ShowMainPage();
+  } else {
+    Object().SetActive(false);
+  }
 }
 
 void SettingsWindow::Init() {

@@ -7,6 +7,8 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <deque>
+#include <functional>
 #include <ctime>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -17,10 +19,77 @@
 namespace engine {
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 constexpr std::size_t kMaxBodyBytes = 8u * 1024u * 1024u;
 // Bounds how long Stop waits on an idle keep-alive connection.
 constexpr time_t kKeepAliveSeconds = 1;
 constexpr auto kStartWait = std::chrono::seconds(2);
+// Connections served at once; slow clients hold one each until cut off, so these are many
+// more than the handful an honest game opens.
+constexpr std::size_t kWorkers = 64;
+// Connections waiting beyond this are answered 503 as soon as a worker takes them.
+constexpr std::size_t kMaxWaiting = 64;
+// A client that sends nothing for this long is dropped.
+constexpr time_t kReadTimeoutSeconds = 2;
+
+// When the connection the current worker serves arrived; the deadline counts from there, so
+// time spent waiting for a worker counts too.
+thread_local Clock::time_point t_arrivedAt;
+
+// httplib's own pool queues without bound and forgets when a connection arrived.
+class ArrivalQueue : public httplib::TaskQueue {
+ public:
+  ArrivalQueue() {
+    for (std::size_t i = 0; i < kWorkers; ++i) workers_.emplace_back([this] { Work(); });
+  }
+
+  void enqueue(std::function<void()> job) override {
+    {
+      const std::lock_guard lock(mutex_);
+      // Already late: it is answered at once, and its socket still gets closed by the job.
+      const Clock::time_point arrived = jobs_.size() >= kMaxWaiting ? Clock::time_point::min() : Clock::now();
+      jobs_.push_back({arrived, std::move(job)});
+    }
+    ready_.notify_one();
+  }
+
+  void shutdown() override {
+    {
+      const std::lock_guard lock(mutex_);
+      shuttingDown_ = true;
+    }
+    ready_.notify_all();
+    for (std::thread& worker : workers_) worker.join();
+  }
+
+ private:
+  struct Job {
+    Clock::time_point arrived;
+    std::function<void()> run;
+  };
+
+  void Work() {
+    for (;;) {
+      Job job;
+      {
+        std::unique_lock lock(mutex_);
+        ready_.wait(lock, [&] { return !jobs_.empty() || shuttingDown_; });
+        if (jobs_.empty()) return;  // shutting down, and every queued socket was served
+        job = std::move(jobs_.front());
+        jobs_.pop_front();
+      }
+      t_arrivedAt = job.arrived;
+      job.run();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable ready_;
+  std::deque<Job> jobs_;
+  bool shuttingDown_ = false;
+  std::vector<std::thread> workers_;
+};
 
 std::string UtcNow() {
   using namespace std::chrono;
@@ -92,13 +161,42 @@ struct Collector::State {
     return done ? sqlite3_last_insert_rowid(db) : 0;
   }
 
-  void Serve(const httplib::Request& request, httplib::Response& response) {
-    const auto reply = [&response](int code, const nlohmann::json& json) {
-      response.status = code;
-      response.set_content(json.dump(), "application/json");
-    };
-    if (!nlohmann::json::accept(request.body)) return reply(400, {{"ok", false}, {"error", "body is not valid JSON"}});
-    const std::int64_t id = Store(request.path, request.body);
+  bool Late() const {
+    const auto allowed = std::chrono::duration<double>(options.requestSeconds);
+    return t_arrivedAt == Clock::time_point::min() || Clock::now() - t_arrivedAt > allowed;
+  }
+
+  static void Reply(httplib::Response& response, int code, const nlohmann::json& json) {
+    response.status = code;
+    response.set_content(json.dump(), "application/json");
+  }
+
+  // Before the body is read: a request that is already late is not worth reading.
+  httplib::Server::HandlerResponse Admit(httplib::Response& response) const {
+    if (!Late()) return httplib::Server::HandlerResponse::Unhandled;
+    Reply(response, 503, {{"ok", false}, {"error", "the collector is busy; try again"}});
+    return httplib::Server::HandlerResponse::Handled;
+  }
+
+  void Serve(const httplib::Request& request, httplib::Response& response, const httplib::ContentReader& content) {
+    const auto reply = [&response](int code, const nlohmann::json& json) { Reply(response, code, json); };
+    // Read here rather than by the library, which caps only bodies that declare their length.
+    std::string body;
+    bool tooLarge = false;
+    bool late = false;
+    content([&](const char* data, std::size_t length) {
+      tooLarge = body.size() + length > kMaxBodyBytes;
+      late = Late();
+      if (tooLarge || late) return false;
+      body.append(data, length);
+      return true;
+    });
+    if (tooLarge || response.status == 413) {
+      return reply(413, {{"ok", false}, {"error", "body larger than " + std::to_string(kMaxBodyBytes) + " bytes"}});
+    }
+    if (late || Late()) return reply(503, {{"ok", false}, {"error", "the request took too long; it was not stored"}});
+    if (!nlohmann::json::accept(body)) return reply(400, {{"ok", false}, {"error", "body is not valid JSON"}});
+    const std::int64_t id = Store(request.path, body);
     if (id == 0) return reply(500, {{"ok", false}, {"error", "could not store the body"}});
     {
       std::unique_lock lock(mutex);
@@ -130,9 +228,14 @@ bool Collector::Start() {
   if (!state.db && !state.Open()) return false;
   state.server.set_payload_max_length(kMaxBodyBytes);
   state.server.set_keep_alive_timeout(kKeepAliveSeconds);
-  state.server.Post(".*", [&state](const httplib::Request& request, httplib::Response& response) {
-    state.Serve(request, response);
-  });
+  // One request per connection, so the deadline from arrival is the request's own.
+  state.server.set_keep_alive_max_count(1);
+  state.server.set_read_timeout(kReadTimeoutSeconds);
+  state.server.new_task_queue = [] { return new ArrivalQueue(); };
+  state.server.set_pre_routing_handler(
+      [&state](const httplib::Request&, httplib::Response& response) { return state.Admit(response); });
+  state.server.Post(".*", [&state](const httplib::Request& request, httplib::Response& response,
+                                   const httplib::ContentReader& content) { state.Serve(request, response, content); });
   const std::string host = "127.0.0.1";
   if (state.options.port == 0) {
     state.port = state.server.bind_to_any_port(host);

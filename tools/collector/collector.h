@@ -5,6 +5,10 @@
 //
 // It serves from its own threads (a test tool; the game itself never makes threads), so every
 // call here is safe while requests are being served. It never logs from those threads.
+//
+// A hostile or broken client cannot exhaust it: every body is capped (declared or chunked), a
+// client silent for a few seconds is dropped, each request has a deadline, and connections
+// beyond a bound are answered at once rather than left waiting.
 
 #include <cstdint>
 #include <memory>
@@ -19,6 +23,9 @@ struct CollectorOptions {
   int status = 200;          // answered to every valid POST
   int port = 0;              // on 127.0.0.1; 0 picks any free port
   std::string hangPath{};    // POSTs to this path are stored but never answered (until Stop)
+  // From a connection's arrival to its body being stored. A request not done by then is
+  // answered 503 and never stored: its client may have given up and will send it again.
+  double requestSeconds = 10.0;
 };
 
 struct CollectedPost {

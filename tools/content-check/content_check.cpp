@@ -12,6 +12,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 
+#include "game/core/power.h"
 #include "game/game_startup.h"
 #include "platform/app/engine.h"
 #include "platform/data/component_types.h"
@@ -27,7 +28,6 @@ using engine::TemplateComponent;
 using engine::TemplateObject;
 using nlohmann::json;
 
-constexpr std::array<std::string_view, 6> kPowerNames{"Soul", "Time", "Reality", "Space", "Mind", "Power"};
 // The tags the game compares with, and the camera's customary one; anything else is a
 // misspelling, except the end walls' tags, which the wave tests for containing "WallEnd".
 const std::set<std::string, std::less<>> kKnownTags{"Untagged", "Player",     "Obstacle", "Destroyer",

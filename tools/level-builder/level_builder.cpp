@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/core/map_generator.h"
+#include "game/core/power.h"
 #include "platform/data/content.h"
 
 namespace Orvane::LevelBuilder {
@@ -40,7 +41,6 @@ constexpr std::string_view kBlockFolder = "Templates/Blocks";
 // Variant characters may start with these (Mind or Space), so a block must never forbid them.
 constexpr int kStartingPowers = static_cast<int>(FlagPowerStone::Mind) | static_cast<int>(FlagPowerStone::Space);
 
-constexpr std::array<std::string_view, kPowerCount> kPowerNames{"Soul", "Time", "Reality", "Space", "Mind", "Power"};
 // The powers doors hand out; Soul comes by itself once the five others are held.
 constexpr std::array kDoorPowers{Power_e::Time, Power_e::Reality, Power_e::Space, Power_e::Mind, Power_e::Power};
 

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <string>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
 #include "platform/prefs/prefs_store.h"
@@ -67,12 +71,16 @@ TEST_F(DataManagerTest, LevelStepsAndNeverDropsBelowOne) {
   EXPECT_EQ(Store().GetInt("LEVEL1", 0), 1);
 }
 
-TEST_F(DataManagerTest, CoinsAreNotClamped) {
+// Spending is not clamped (callers check the balance first), but a debt is never shown or
+// spent from: the stored balance is kept aside and play goes on from zero.
+TEST_F(DataManagerTest, RemovingMoreThanTheBalanceStoresItButANegativeBalanceIsNotUsed) {
   Store().SetInt("COINS1", 100);
   data_.AddCoins(250);
   EXPECT_EQ(data_.GetCoins(), 350);
   data_.RemoveCoins(400);
-  EXPECT_EQ(data_.GetCoins(), -50);
+  EXPECT_EQ(Store().GetInt("COINS1"), -50);
+  EXPECT_EQ(data_.GetCoins(), 0);
+  EXPECT_EQ(Store().GetInt("COINS1~unusable"), -50);
 }
 
 TEST_F(DataManagerTest, ListsAreSavedAsJsonText) {
@@ -125,7 +133,68 @@ TEST_F(DataManagerTest, UnreadableListsCountAsNotSavedAndStayStored) {
     EXPECT_EQ(world_.Logs().Count(std::string(c.storedKey) + " cannot be read"), 1);
     EXPECT_TRUE(power ? data_.GetLevelPower().empty() : data_.GetCharacterType().empty());
     EXPECT_EQ(Store().GetString(c.storedKey, ""), c.text);
+    EXPECT_EQ(Store().GetString(std::string(c.storedKey) + "~unusable", ""), c.text);
   }
+  // A purchase then overwrites the list; the copy is what is left of the old one.
+  Store().SetString("LEVELSTONE1", "[{\"Power\":9,\"level\":1}]");
+  EXPECT_FALSE(data_.SaveStoneLevelExist());
+  data_.SaveLevelPower({{Power_e::Soul, 1}});
+  EXPECT_EQ(Store().GetString("LEVELSTONE1~unusable", ""), "[{\"Power\":9,\"level\":1}]");
+}
+
+// Values a damaged or hand-edited store may hold under the integer entries; each is kept aside
+// as stored, once, and the default is played instead.
+TEST_F(DataManagerTest, UnusableLevelsAndBalancesAreKeptAsideAndTheDefaultIsUsed) {
+  using Value = std::variant<int, float, std::string>;
+  struct Case {
+    const char* key;
+    Value stored;
+    const char* line;
+  };
+  const std::vector<Case> cases = {
+      {"LEVEL1", -5, "LEVEL1 holds -5, below the least usable value 1"},
+      {"LEVEL1", 0, "LEVEL1 holds 0, below the least usable value 1"},
+      {"LEVEL1", std::string("7"), "LEVEL1 holds text, not an integer"},
+      {"LEVEL1", 2.5f, "LEVEL1 holds a real number, not an integer"},
+      {"COINS1", -1, "COINS1 holds -1, below the least usable value 0"},
+      {"COINS1", std::string("lots"), "COINS1 holds text, not an integer"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    Store().DeleteAll();
+    world_.Logs().Clear();
+    std::visit([&](const auto& value) {
+      using T = std::decay_t<decltype(value)>;
+      if constexpr (std::is_same_v<T, int>) Store().SetInt(c.key, value);
+      if constexpr (std::is_same_v<T, float>) Store().SetFloat(c.key, value);
+      if constexpr (std::is_same_v<T, std::string>) Store().SetString(c.key, value);
+    }, c.stored);
+    const bool level = std::string(c.key) == "LEVEL1";
+
+    EXPECT_EQ(level ? data_.GetLevel() : data_.GetCoins(), level ? 1 : 0);
+    EXPECT_EQ(level ? data_.GetLevel() : data_.GetCoins(), level ? 1 : 0);
+    EXPECT_EQ(world_.Logs().Count(c.line), 1) << "said once, however often it is read";
+    level ? (void)data_.NextLevel() : data_.AddCoins(30);
+    EXPECT_EQ(level ? data_.GetLevel() : data_.GetCoins(), level ? 2 : 30);
+    const auto aside = Store().Entries();
+    const auto copy = std::find_if(aside.begin(), aside.end(),
+                                   [&](const auto& entry) { return entry.key == std::string(c.key) + "~unusable"; });
+    ASSERT_NE(copy, aside.end());
+    EXPECT_EQ(copy->value, c.stored);
+  }
+}
+
+TEST_F(DataManagerTest, LevelAndCoinArithmeticStopsAtTheEndsOfTheRange) {
+  Store().SetInt("LEVEL1", INT_MAX);
+  EXPECT_EQ(data_.NextLevel(), INT_MAX);
+  Store().SetInt("COINS1", INT_MAX - 10);
+  data_.AddCoins(100);
+  EXPECT_EQ(data_.GetCoins(), INT_MAX);
+  data_.RemoveCoins(INT_MIN);
+  EXPECT_EQ(Store().GetInt("COINS1"), INT_MAX);
+  Store().SetInt("COINS1", 5);
+  data_.RemoveCoins(INT_MAX);
+  EXPECT_EQ(Store().GetInt("COINS1"), 5 - INT_MAX);
 }
 
 }  // namespace

@@ -118,7 +118,7 @@ TEST(ResourcesManagerTest, MissingMapsAreNamedAndNothingBreaks) {
       {"gap at the start", {1, 2}, nullptr, 0, {1}, {-1}, "Maps/Map0 is missing"},
       {"unreadable", {1}, "{\"name\": ", 2, {1, 2}, {-1, 1}, "Maps/Map0 cannot be loaded"},
       {"no Map component", {1}, R"({"name": "Map0"})", 2, {1, 2}, {-1, 1}, "Maps/Map0 has no Map at its root"},
-      {"level below one", {0, 1, 2}, nullptr, 3, {0, -4}, {2, 1}, nullptr},
+      {"level below one", {0, 1, 2}, nullptr, 3, {0, -4}, {0, 0}, "LEVEL1 holds -4, below the least usable value 1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,6 +1,8 @@
 #include "platform/prefs/prefs_store.h"
 
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -75,6 +77,22 @@ std::string ReadBytes(const fs::path& path) {
 
 void WriteBytes(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Raw SQL against the store's file, as another program or a damaged save would leave it.
+std::string Sql(const std::string& path, const std::string& statement) {
+  sqlite3* db = nullptr;
+  sqlite3_open(path.c_str(), &db);
+  std::string result;
+  sqlite3_exec(
+      db, statement.c_str(),
+      [](void* out, int columns, char** values, char**) {
+        for (int i = 0; i < columns; ++i) *static_cast<std::string*>(out) += values[i] ? values[i] : "NULL";
+        return 0;
+      },
+      &result, nullptr);
+  sqlite3_close(db);
+  return result;
 }
 
 class PrefsStoreTest : public ::testing::Test {
@@ -291,6 +309,129 @@ TEST_F(PrefsStoreTest, OpenGivesNullWithOneErrorWhenNoStoreCanBeMade) {
   EXPECT_EQ(PrefsStore::Open(dir_.Path().string()), nullptr);  // a folder where the file should be
   EXPECT_EQ(ErrorLines(), 2);
   EXPECT_TRUE(capture_.Contains((dir_ / "file").string()));
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST_F(PrefsStoreTest, RowsThatCannotBeHeldAsTheirKindAreKeptAsideAsStoredAndLeftOut) {
+  PrefsStore::Open(path_)->SetInt("good", 3);
+  Sql(path_,
+      "INSERT INTO prefs VALUES('LEVEL1', 0, 'abc'), ('BIG1', 0, 2147483648), ('REAL1', 1, 'x'),"
+      " ('TEXT1', 2, 5), ('ODD1', 7, 1)");
+  const std::vector<std::string> bad = {"LEVEL1", "BIG1", "REAL1", "TEXT1", "ODD1"};
+  capture_.Clear();
+
+  auto store = PrefsStore::Open(path_);
+  ASSERT_NE(store, nullptr);
+  EXPECT_EQ(store->GetInt("good"), 3);
+  for (const std::string& key : bad) {
+    SCOPED_TRACE(key);
+    EXPECT_FALSE(store->HasKey(key));
+    EXPECT_TRUE(store->HasKey(key + "~unusable"));
+    EXPECT_EQ(capture_.Count(key + " in " + path_), 1);
+  }
+  EXPECT_TRUE(capture_.Contains("BIG1 in " + path_ + " is an integer beyond 32 bits (2147483648); kept as stored under "
+                                "BIG1~unusable"));
+  store->SetInt("LEVEL1", 4);
+  store.reset();
+
+  EXPECT_EQ(Sql(path_, "SELECT kind || ':' || quote(value) FROM prefs WHERE key = 'LEVEL1~unusable'"), "0:'abc'");
+  EXPECT_EQ(Sql(path_, "SELECT kind || ':' || quote(value) FROM prefs WHERE key = 'BIG1~unusable'"), "0:2147483648");
+  auto reopened = PrefsStore::Open(path_);
+  EXPECT_EQ(reopened->GetInt("LEVEL1"), 4);
+  EXPECT_EQ(Sql(path_, "SELECT count(*) FROM prefs WHERE key LIKE '%~unusable~unusable'"), "0");
+}
+
+TEST_F(PrefsStoreTest, KeepAsideCopiesAValueOnceAndAgainOnlyWhenItChanged) {
+  auto store = PrefsStore::Open(path_);
+  EXPECT_FALSE(store->KeepAside("missing"));
+  store->SetString("LEVEL1", "seven");
+  EXPECT_TRUE(store->KeepAside("LEVEL1"));
+  EXPECT_FALSE(store->KeepAside("LEVEL1"));
+  store->SetFloat("LEVEL1", 7.5f);
+  EXPECT_TRUE(store->KeepAside("LEVEL1"));
+  EXPECT_EQ(store->Kind("LEVEL1~unusable"), PrefKind::Float);
+  EXPECT_EQ(PrefsStore::Open(path_)->GetFloat("LEVEL1~unusable"), 7.5f);
+}
+
+// Read-only: what is saved is shown, changes live for the session, the file is untouched, and
+// nothing is logged per write.
+void ExpectReadOnlySession(PrefsStore& store, LogCapture& capture) {
+  EXPECT_FALSE(store.Writable());
+  EXPECT_EQ(store.GetInt("LEVEL1"), 6);
+  store.SetInt("LEVEL1", 7);
+  store.SetString("name", "new");
+  store.DeleteKey("COINS1");
+  EXPECT_EQ(store.GetInt("LEVEL1"), 7);
+  EXPECT_FALSE(store.HasKey("COINS1"));
+  EXPECT_EQ(std::count_if(capture.Lines().begin(), capture.Lines().end(),
+                          [](const LogLine& line) { return line.level == LogLevel::Error; }),
+            0);
+}
+
+TEST_F(PrefsStoreTest, AStoreOpenedReadOnlyKeepsChangesForTheSessionOnly) {
+  auto writer = PrefsStore::Open(path_);
+  writer->SetInt("LEVEL1", 6);
+  writer->SetInt("COINS1", 40);  // still in the journal while the writer is open
+  capture_.Clear();
+  {
+    auto locked = PrefsStore::Open(path_, PrefsAccess::ReadOnly);
+    ASSERT_NE(locked, nullptr);
+    ExpectReadOnlySession(*locked, capture_);
+    EXPECT_TRUE(capture_.Lines().empty());
+  }
+  writer.reset();
+  auto reopened = PrefsStore::Open(path_);
+  EXPECT_EQ(reopened->GetInt("LEVEL1"), 6);
+  EXPECT_EQ(reopened->GetInt("COINS1"), 40);
+  EXPECT_FALSE(reopened->HasKey("name"));
+}
+
+// A folder the game may not write to, tried as a user who is not root (root writes anywhere).
+TEST_F(PrefsStoreTest, AStoreInAReadOnlyFolderOpensReadOnlyWithOneWarning) {
+  {
+    auto store = PrefsStore::Open(path_);
+    store->SetInt("LEVEL1", 6);
+    store->SetInt("COINS1", 40);
+  }
+  fs::permissions(dir_.Path(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                   fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  const pid_t child = fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    // No gtest assertions here: only the way the child ends reaches the parent.
+    if (getuid() == 0) {
+      const passwd* nobody = getpwnam("nobody");
+      if (nobody == nullptr || setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0) _exit(10);
+    }
+    capture_.Clear();
+    auto store = PrefsStore::Open(path_);
+    if (store == nullptr) _exit(11);
+    if (store->Writable() || store->GetInt("LEVEL1") != 6) _exit(12);
+    store->SetInt("LEVEL1", 7);
+    store->SetInt("LEVEL1", 8);
+    if (store->GetInt("LEVEL1") != 8) _exit(13);
+    if (capture_.Lines().size() != 1 || capture_.Lines()[0].level != LogLevel::Warning) _exit(14);
+    if (capture_.Count("cannot be written") != 1) _exit(15);
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  fs::permissions(dir_.Path(), fs::perms::owner_all);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+  EXPECT_EQ(PrefsStore::Open(path_)->GetInt("LEVEL1"), 6);
+}
+
+TEST_F(PrefsStoreTest, AnInMemoryStoreHoldsValuesForTheRun) {
+  auto store = PrefsStore::InMemory();
+  store->SetInt("LEVEL1", 3);
+  EXPECT_EQ(store->GetInt("LEVEL1"), 3);
+  EXPECT_FALSE(store->Writable());
+  EXPECT_TRUE(capture_.Lines().empty());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "platform/device/device_info.h"
 #include "platform/input/desktop_keyboard.h"
+#include "platform/input/input_system.h"
 #include "platform/time/clock.h"
 #include "platform/ui/text.h"
 #include "services/monetisation/ads_manager.h"
@@ -216,6 +217,25 @@ TEST_F(DebugWindowTest, ChoosingAGroupWipesTheSavedDataStoresTheGroupAndQuits) {
   EXPECT_EQ(Prefs().GetInt("DEBUG_OPENED1", 0), 0) << "the unlock goes with the rest";
   EXPECT_EQ(Prefs().GetString("OV_PLAYER_SAMPLE1", ""), "3-B");
   EXPECT_TRUE(world.GetEngine().QuitRequested());
+}
+
+TEST_F(DebugWindowTest, TheBackButtonClosesTheTopmostPageFirst) {
+  Languages({"EN", "FR"});
+  Open();
+  engine::BackButton& back = GetScene().Services().Get<engine::InputSystem>().Back();
+  const auto press = [&] {
+    back.Press();
+    world.RunFrames(1);
+  };
+  press();
+  EXPECT_FALSE(Debug().Object().ActiveSelf());
+  EXPECT_TRUE(Window().Object().ActiveSelf());
+  Tap(Window().bLang);
+  press();
+  EXPECT_TRUE(Shown(Window().buttonsParent.Get())) << "back from the language page is the main page";
+  EXPECT_TRUE(Window().Object().ActiveSelf());
+  press();
+  EXPECT_FALSE(Window().Object().ActiveSelf());
 }
 
 }  // namespace
