@@ -1,6 +1,7 @@
 #include "game/menus/game_menus_components.h"
 
 #include "game/menus/coins.h"
+#include "game/menus/game_hud.h"
 #include "game/menus/menu_game.h"
 #include "game/menus/menu_home.h"
 #include "game/menus/menu_lose.h"
@@ -20,6 +21,7 @@ void RegisterGameMenusComponents() {
   engine::ComponentTypes::Register<MenuWin>("MenuWin");
   engine::ComponentTypes::Register<MenuUpgrade>("MenuUpgrade");
   engine::ComponentTypes::Register<Coins>("Coins");
+  engine::ComponentTypes::Register<GameHud>("GameHud");
   engine::ComponentTypes::Register<PowerOverlay>("PowerOverlay");
   engine::ComponentTypes::Register<QuitQuestion>("QuitQuestion");
 }
