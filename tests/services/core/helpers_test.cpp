@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/scene/random.h"
+#include "platform/ui/image.h"
 #include "platform/ui/rect_layout.h"
 #include "services/core/a_resources_manager.h"
 #include "services/core/json_utility_array.h"
@@ -41,11 +42,14 @@ TEST(AResourcesManagerTest, MissingJsonIsLoggedAndFolderLoadsAreCountedWhenAsked
   EXPECT_EQ((Orvane::AResourcesManager::LoadJson<std::vector<Entry>>(resources, "Table")),
             (std::vector<Entry>{{"a", 1}}));
   EXPECT_TRUE((Orvane::AResourcesManager::LoadJson<std::vector<Entry>>(resources, "Absent")).empty());
-  EXPECT_EQ(world.Logs().Count("[Velmora - Ressource Loader] [JSON]: Absent not found !"), 1);
+  EXPECT_FALSE(world.Logs().Contains("not found !")) << "a resource log line, and resource logs are off";
 
-  // The count lines need the configuration's resource logs, which only a root can give.
+  // The resource lines need the configuration's resource logs, which only a root can give.
   Orvane::Velmora::OVManager& root = Orvane::Velmora::testing::BringUpRoot(world);
   root.ovConfig()->activeLogs = Orvane::Velmora::OVLogCategories::VLResourceLoad;
+  world.Logs().Clear();
+  EXPECT_TRUE((Orvane::AResourcesManager::LoadJson<std::vector<Entry>>(resources, "Absent")).empty());
+  EXPECT_EQ(world.Logs().Count("[Velmora - Ressource Loader] [JSON]: Absent not found !"), 1);
   world.Logs().Clear();
   EXPECT_EQ(Orvane::AResourcesManager::LoadIterator<engine::Template>(resources, "Maps/Map", 1).size(), 2u);
   EXPECT_EQ(world.Logs().Lines().size(), 1u);  // the missing Map3 ends the run without an error
@@ -142,6 +146,14 @@ TEST(OvSceneObjectExtensionsTest, RecursiveSearchIsPreOrderAndMissesAreLogged) {
   EXPECT_EQ(world.Logs().Count("Top do not have object RectLayout"), 1);
   EXPECT_EQ(OvSceneObjectExtensions::GetChildObjectByName(top, "Nope", false), nullptr);
   EXPECT_EQ(world.Logs().Lines().size(), 2u);
+}
+
+TEST(OvSceneObjectExtensionsTest, TypedObjectWithoutANameIsNamedAfterItsType) {
+  TestWorld world;
+  engine::SceneObject& parent = world.GetScene().CreateObject("Parent");
+  EXPECT_EQ(OvSceneObjectExtensions::AddSceneObject<engine::RectLayout>(parent, "").Object().Name(), "RectLayout");
+  EXPECT_EQ(OvSceneObjectExtensions::AddSceneObjectRT<engine::Image>(parent, "", 0.0f, 0.0f).Object().Name(), "Image");
+  EXPECT_EQ(OvSceneObjectExtensions::AddSceneObject<engine::RectLayout>(parent, "Panel").Object().Name(), "Panel");
 }
 
 TEST(OvUiRectExtensionsTest, InsetsAndReparenting) {
