@@ -55,6 +55,8 @@ class OvSceneObjectExtensions {
     return AddSceneObjectRT(that, NameOr<T>(std::move(n)), x, y).template AddComponent<T>();
   }
 
+  // The object and every descendant, inactive ones included, go to render layer `layer`.
+  static void SetLayerRec(engine::SceneObject& that, int layer);
   // Every renderer of the object and its descendants gets `mat` in all its slots.
   static void ChangeAllMaterial(engine::SceneObject& that, const std::shared_ptr<const engine::Material>& mat);
   // Stops the tweens of every UI graphic of the object and its descendants, then fades each to

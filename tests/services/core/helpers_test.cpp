@@ -156,6 +156,21 @@ TEST(OvSceneObjectExtensionsTest, TypedObjectWithoutANameIsNamedAfterItsType) {
   EXPECT_EQ(OvSceneObjectExtensions::AddSceneObject<engine::RectLayout>(parent, "Panel").Object().Name(), "Panel");
 }
 
+TEST(OvSceneObjectExtensionsTest, SetLayerRecReachesEveryDescendantInactiveOnesToo) {
+  TestWorld world;
+  engine::Scene& scene = world.GetScene();
+  engine::SceneObject& root = scene.CreateObject("Root");
+  engine::SceneObject& hidden = scene.CreateObject("Hidden", &root);
+  hidden.SetActive(false);
+  engine::SceneObject& deep = scene.CreateObject("Deep", &hidden);
+  engine::SceneObject& outside = scene.CreateObject("Outside");
+  OvSceneObjectExtensions::SetLayerRec(root, 7);
+  EXPECT_EQ(root.Layer(), 7);
+  EXPECT_EQ(hidden.Layer(), 7);
+  EXPECT_EQ(deep.Layer(), 7);
+  EXPECT_EQ(outside.Layer(), 0);
+}
+
 TEST(OvUiRectExtensionsTest, InsetsAndReparenting) {
   TestWorld world;
   engine::Scene& scene = world.GetScene();
