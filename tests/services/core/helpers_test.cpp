@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/render/render_target.h"
 #include "platform/scene/random.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_layout.h"
@@ -15,7 +16,9 @@
 #include "services/core/ov_float_extensions.h"
 #include "services/core/ov_integer_extensions.h"
 #include "services/core/ov_scene_object_extensions.h"
+#include "services/core/ov_sprite_extensions.h"
 #include "services/core/ov_string_extensions.h"
+#include "services/core/ov_texture_extensions.h"
 #include "services/core/ov_ui_rect_extensions.h"
 #include "services/core/utils_ease.h"
 #include "tests/services/core/core_fixture.h"
@@ -169,6 +172,56 @@ TEST(OvSceneObjectExtensionsTest, SetLayerRecReachesEveryDescendantInactiveOnesT
   EXPECT_EQ(hidden.Layer(), 7);
   EXPECT_EQ(deep.Layer(), 7);
   EXPECT_EQ(outside.Layer(), 0);
+}
+
+TEST(OvTextureExtensionsTest, CopiesHoldTheSamePixelsAndChangeAlone) {
+  TestWorld world;
+  const auto coin = world.GetResources().Load<engine::Texture>("Sprites/ShowcaseCoin");
+  ASSERT_TRUE(coin);
+  ASSERT_GT(coin->Width(), 0);
+  // Whatever was being drawn into before a readable copy is drawn into after it.
+  engine::RenderTarget screen(4, 4);
+  engine::RenderTarget::SetActive(&screen);
+  for (const auto& copy : {OvTextureExtensions::Duplicate(*coin), OvTextureExtensions::DuplicateReadable(*coin)}) {
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->Width(), coin->Width());
+    EXPECT_EQ(copy->Height(), coin->Height());
+    EXPECT_EQ(copy->Rgba(), coin->Rgba());
+    copy->SetPixel(0, 0, {1, 0, 1, 1});
+    EXPECT_NE(copy->Rgba(), coin->Rgba()) << "the copy has pixels of its own";
+    EXPECT_EQ(engine::RenderTarget::Active(), &screen);
+  }
+  engine::RenderTarget::SetActive(nullptr);
+}
+
+TEST(OvTextureExtensionsTest, ReplaceColorChangesOnlyTheExactColour) {
+  engine::Texture texture(2, 2);
+  const glm::vec4 red{1, 0, 0, 1};
+  const glm::vec4 nearlyRed{254.0f / 255.0f, 0, 0, 1};
+  const glm::vec4 blue{0, 0, 1, 1};
+  const glm::vec4 green{0, 1, 0, 1};
+  texture.SetPixel(0, 0, red);
+  texture.SetPixel(1, 0, nearlyRed);
+  texture.SetPixel(0, 1, blue);
+  texture.SetPixel(1, 1, red);
+  OvTextureExtensions::ReplaceColor(texture, red, green);
+  EXPECT_EQ(texture.GetPixel(0, 0), green);
+  EXPECT_EQ(texture.GetPixel(1, 0), nearlyRed);
+  EXPECT_EQ(texture.GetPixel(0, 1), blue);
+  EXPECT_EQ(texture.GetPixel(1, 1), green);
+}
+
+TEST(OvSpriteExtensionsTest, DuplicateCoversTheWholeCopiedTextureWithACentredPivot) {
+  TestWorld world;
+  const auto coin = world.GetResources().Load<engine::Texture>("Sprites/ShowcaseCoin");
+  ASSERT_TRUE(coin);
+  const engine::Sprite part{coin, {8, 8, 16, 16}, {0, 0}};
+  const engine::Sprite copy = OvSpriteExtensions::Duplicate(part);
+  ASSERT_TRUE(copy.texture);
+  EXPECT_NE(copy.texture, coin);
+  EXPECT_EQ(copy.texture->Rgba(), coin->Rgba());
+  EXPECT_EQ(copy.rect, glm::vec4(0, 0, coin->Width(), coin->Height()));
+  EXPECT_EQ(copy.pivot, glm::vec2(0.5f));
 }
 
 TEST(OvUiRectExtensionsTest, InsetsAndReparenting) {
