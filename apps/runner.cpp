@@ -1,6 +1,11 @@
 #include "apps/runner.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -12,6 +17,7 @@
 #include "platform/app/frame_stats.h"
 #include "platform/app/headless_host.h"
 #include "platform/app/quit_signal.h"
+#include "platform/data/content.h"
 #include "platform/prefs/prefs_store.h"
 #include "platform/scene/log.h"
 #include "platform/scene/random.h"
@@ -20,6 +26,7 @@
 #include "platform/window/window_host.h"
 #include "game/autoplay/autoplayer.h"
 #include "game/game_startup.h"
+#include "services/monetisation/request_manager.h"
 #include "services/services_startup.h"
 
 namespace orvane {
@@ -27,28 +34,69 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::optional<fs::path> FindContent(const RunnerOptions& options) {
+// Where content is looked for without --content: beside the executable (a build tree), the
+// share folder of an installed package, then the source tree the executable was built from.
+std::vector<fs::path> ContentCandidates() {
   std::vector<fs::path> candidates;
+  std::error_code error;
+  const fs::path executable = fs::read_symlink("/proc/self/exe", error);
+  if (!error) {
+    candidates.push_back(executable.parent_path() / "content");
+    candidates.push_back(executable.parent_path().parent_path() / "share" / "orvane-runner" / "content");
+  }
+  candidates.emplace_back(ORVANE_SOURCE_CONTENT);
+  return candidates;
+}
+
+std::optional<fs::path> FindContent(const RunnerOptions& options) {
   if (!options.contentDir.empty()) {
-    candidates.emplace_back(options.contentDir);
-  } else {
-    std::error_code error;
-    const fs::path executable = fs::read_symlink("/proc/self/exe", error);
-    if (!error) candidates.push_back(executable.parent_path() / "content");
-    candidates.emplace_back(ORVANE_SOURCE_CONTENT);
+    if (fs::is_directory(options.contentDir)) return fs::absolute(options.contentDir);
+    engine::log::Error("content folder not found: " + options.contentDir);
+    return std::nullopt;
   }
-  for (const fs::path& candidate : candidates) {
-    if (fs::is_directory(candidate)) return candidate;
+  for (const fs::path& candidate : ContentCandidates()) {
+    if (fs::is_directory(candidate)) return candidate.lexically_normal();
   }
-  engine::log::Error("content folder not found: " + candidates.front().string());
+  engine::log::Error("content folder not found: looked in " + ContentCandidates().front().string() +
+                     " and the installed share folder; give one with --content");
   return std::nullopt;
 }
 
 fs::path FindDataDir(const RunnerOptions& options) {
-  if (!options.dataDir.empty()) return options.dataDir;
+  if (!options.dataDir.empty()) return fs::absolute(options.dataDir);
   if (auto folder = engine::PreferenceFolder()) return *folder;
   engine::log::Warning("no preference folder on this system; saving in ./orvane-data");
-  return "orvane-data";
+  return fs::absolute("orvane-data");
+}
+
+// The scene is checked before anything starts, so a typo costs a line listing what exists
+// rather than a started and stopped game.
+bool SceneExists(const fs::path& content, const std::string& scene) {
+  const engine::ContentFiles files(content);
+  const size_t slash = scene.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string() : scene.substr(0, slash);
+  const std::vector<std::string> known = files.List(folder, ".json");
+  if (std::find(known.begin(), known.end(), scene) != known.end()) return true;
+  std::string names;
+  for (const std::string& name : files.List("Scenes", ".json")) names += (names.empty() ? "" : ", ") + name;
+  engine::log::Error("no scene " + scene + " in " + content.string() + "; the scenes are: " + names);
+  return false;
+}
+
+// A screenshot that could not be written would be found out only after every frame.
+bool ScreenshotWritable(const std::string& path) {
+  const fs::path folder = fs::absolute(path).parent_path();
+  if (!fs::is_directory(folder)) {
+    engine::log::Error("no screenshot can be written to " + path + ": the folder " + folder.string() +
+                       " does not exist");
+    return false;
+  }
+  if (access(folder.c_str(), W_OK) != 0) {
+    engine::log::Error("no screenshot can be written to " + path + ": the folder " + folder.string() +
+                       " is not writable (" + std::strerror(errno) + ")");
+    return false;
+  }
+  return true;
 }
 
 // Tabs and line breaks inside values would break the one-entry-per-line form.
@@ -118,14 +166,83 @@ void EndAutoplay(const Orvane::Autoplayer& bot) {
   std::fflush(stdout);
 }
 
+std::unique_ptr<engine::WindowHost> OpenWindow(const RunnerOptions& options, engine::FrameStats* stats) {
+  if (!engine::DisplayAvailable()) {
+    engine::log::Info("no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY leads to one)");
+    return nullptr;
+  }
+  return engine::WindowHost::Open({.width = options.windowWidth,
+                                   .height = options.windowHeight,
+                                   .fullscreen = options.fullscreen,
+                                   .frames = options.frames,
+                                   .screenshotPath = options.screenshot,
+                                   .renderer = {},
+                                   .framesPerSecond = options.fps,
+                                   .stats = stats});
+}
+
+// Without a window a run still makes sense when it ends by itself and wants no picture;
+// anything else would be an invisible game that never stops.
+bool CanRunWithoutWindow(const RunnerOptions& options) {
+  if (!options.screenshot.empty()) {
+    engine::log::Error("no window, so no screenshot: run where there is a display, or under xvfb-run");
+    return false;
+  }
+  if (!options.frames && !options.autoplay) {
+    engine::log::Error("no window to play in: run where there is a display, or add --headless with "
+                       "--frames N or --autoplay");
+    return false;
+  }
+  engine::log::Info("running headless instead");
+  return true;
+}
+
+// The first line of a run's log: what a bug report needs to play the same run again.
+std::string RunHeader(const RunnerOptions& options, std::optional<uint64_t> seed, const fs::path& dataDir,
+                      const fs::path& content, const engine::WindowHost* window) {
+  const std::string display = window ? "window " + std::to_string(options.windowWidth) + "x" +
+                                           std::to_string(options.windowHeight) +
+                                           (options.fullscreen ? " fullscreen" : "")
+                                     : std::string("headless");
+  return "orvane-runner " ORVANE_RUNNER_VERSION " started: seed " +
+         (seed ? std::to_string(*seed) : std::string("none")) + ", data " + dataDir.string() + ", content " +
+         content.string() + ", " + display + ", scene " + options.scene +
+         (options.autoplay ? ", autoplay " + std::to_string(options.levels) + " levels" : "") +
+         (options.developerBuild ? ", developer build" : "");
+}
+
 }  // namespace
+
+RunnerDefaults DefaultsForHelp() {
+  RunnerDefaults defaults;
+  if (auto folder = engine::PreferenceFolder()) defaults.dataDir = folder->string();
+  for (const fs::path& candidate : ContentCandidates()) {
+    if (fs::is_directory(candidate)) {
+      defaults.contentDir = candidate.lexically_normal().string();
+      break;
+    }
+  }
+  return defaults;
+}
 
 int RunGame(const RunnerOptions& options) {
   const fs::path dataDir = FindDataDir(options);
   if (options.dumpPrefs) return DumpPrefs(dataDir);
 
   const auto content = FindContent(options);
-  if (!content) return 1;
+  if (!content || !SceneExists(*content, options.scene)) return 1;
+  if (!options.screenshot.empty() && !ScreenshotWritable(options.screenshot)) return 1;
+  std::optional<engine::FrameStats> stats;
+  if (options.stats) stats.emplace();
+  engine::FrameStats* const kept = stats ? &*stats : nullptr;
+  // Declared before the window, which unwires itself from the engine and so must go first.
+  std::optional<engine::Engine> engine;
+  std::unique_ptr<engine::WindowHost> window;
+  if (!options.headless) {
+    window = OpenWindow(options, kept);
+    if (!window && !CanRunWithoutWindow(options)) return 1;
+  }
+
   // An autoplay run without a seed still gets one, printed, so that it can be played again.
   std::optional<uint64_t> seed = options.seed;
   if (options.autoplay && !seed) seed = std::random_device{}();
@@ -137,16 +254,18 @@ int RunGame(const RunnerOptions& options) {
   settings.dataDir = dataDir;
   settings.audio = engine::AudioDeviceSettings{};
   settings.sdks.ads = engine::LocalAdNetworkSettings::Realistic();
-  engine::Engine engine(settings);
+  // Nobody is there to see a browser: the opener records the page instead.
+  settings.launchBrowser = !options.headless && !options.autoplay;
+  settings.developerBuild = options.developerBuild;
+  settings.logHeader = RunHeader(options, seed, dataDir, *content, window.get());
+  engine.emplace(settings);
+  if (!options.servicesUrl.empty()) Orvane::Velmora::RequestManager::OverrideServerAddress(options.servicesUrl);
   // The services root lives across scenes, so it comes before the first one.
-  Orvane::Velmora::StartServices(engine.GetScene());
+  Orvane::Velmora::StartServices(engine->GetScene());
   Orvane::RegisterGame();
-  if (!engine.LoadScene(options.scene)) return 1;
+  if (!engine->LoadScene(options.scene)) return 1;
   std::unique_ptr<Orvane::Autoplayer> bot;
-  if (options.autoplay) bot = StartAutoplay(engine, options, *seed);
-  std::optional<engine::FrameStats> stats;
-  if (options.stats) stats.emplace();
-  engine::FrameStats* const kept = stats ? &*stats : nullptr;
+  if (options.autoplay) bot = StartAutoplay(*engine, options, *seed);
   // Every way out of a run that played frames says its statistics last.
   const auto finish = [&](int exitCode) {
     if (stats) {
@@ -155,54 +274,37 @@ int RunGame(const RunnerOptions& options) {
     }
     return exitCode;
   };
-  if (!options.headless) {
-    if (!engine::DisplayAvailable()) {
-      engine::log::Info("no display to open a window on; running headless");
-    } else if (auto window = engine::WindowHost::Open({.width = options.windowWidth,
-                                                         .height = options.windowHeight,
-                                                         .fullscreen = options.fullscreen,
-                                                         .frames = options.frames,
-                                                         .screenshotPath = options.screenshot,
-                                                         .renderer = {},
-                                                         .framesPerSecond = options.fps,
-                                                         .stats = kept})) {
-      engine::UiDrawer ui(engine.GetResources().Files());
-      window->Hooks().overlay = [&](const engine::Viewport& viewport) {
-        ui.Draw(engine.Ui(), viewport, window->DrawableSize(), engine.GetClock().UnscaledTime());
-      };
-      if (!bot) return finish(window->Run(engine));
-      for (uint64_t frame = 0; KeepPlaying(engine, *bot, frame, options); ++frame) {
-        bot->BeforeFrame();
-        window->RunFrame(engine, kAutoplayFrameSeconds);
-      }
-      EndAutoplay(*bot);
-      engine.Quit();
-      return finish(0);
-    } else {
-      engine::log::Info("the window could not be opened; running headless");
+
+  if (window) {
+    engine::UiDrawer ui(engine->GetResources().Files());
+    window->Hooks().overlay = [&](const engine::Viewport& viewport) {
+      ui.Draw(engine->Ui(), viewport, window->DrawableSize(), engine->GetClock().UnscaledTime());
+    };
+    if (!bot) return finish(window->Run(*engine));
+    bool shotWritten = true;
+    for (uint64_t frame = 0; KeepPlaying(*engine, *bot, frame, options); ++frame) {
+      bot->BeforeFrame();
+      const bool last = options.frames && frame + 1 == *options.frames;
+      shotWritten = window->RunFrame(*engine, kAutoplayFrameSeconds, last ? options.screenshot : std::string());
     }
+    EndAutoplay(*bot);
+    engine->Quit();
+    return finish(shotWritten ? 0 : 1);
   }
   if (bot) {
-    for (uint64_t frame = 0; KeepPlaying(engine, *bot, frame, options); ++frame) {
+    for (uint64_t frame = 0; KeepPlaying(*engine, *bot, frame, options); ++frame) {
       bot->BeforeFrame();
       if (stats) {
-        stats->Time([&] { engine.RunFrame(kAutoplayFrameSeconds); });
+        stats->Time([&] { engine->RunFrame(kAutoplayFrameSeconds); });
       } else {
-        engine.RunFrame(kAutoplayFrameSeconds);
+        engine->RunFrame(kAutoplayFrameSeconds);
       }
     }
     EndAutoplay(*bot);
-    engine.Quit();
+    engine->Quit();
     return finish(0);
   }
-  // A headless run draws nothing, so a screenshot asked for cannot be had: a script waiting
-  // for the file must hear it from the exit code.
-  const int exitCode = finish(engine::RunHeadless(engine, {.frames = options.frames, .stats = kept}));
-  if (!options.screenshot.empty()) {
-    engine::log::Error("no screenshot written: " + options.screenshot + " needs a window");
-    return 1;
-  }
-  return exitCode;
+  return finish(engine::RunHeadless(*engine, {.frames = options.frames, .stats = kept}));
 }
 
 }  // namespace orvane

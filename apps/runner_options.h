@@ -1,5 +1,7 @@
 #pragma once
-// The game executable's command line.
+// The game executable's command line: every flag, its help line and its value check in one
+// table (runner_options.cpp), then the combinations that cannot work, refused before the game
+// starts.
 
 #include <cstdint>
 #include <optional>
@@ -13,7 +15,7 @@ struct RunnerOptions {
   std::optional<uint64_t> frames;
   std::optional<uint64_t> seed;
   std::string dataDir;     // empty: the platform's preference folder
-  std::string contentDir;  // empty: beside the executable, then the source tree's
+  std::string contentDir;  // empty: beside the executable, the installed share folder, the source tree
   std::string scene = "Scenes/Game";
   bool dumpPrefs = false;
   bool fullscreen = false;
@@ -26,8 +28,23 @@ struct RunnerOptions {
   // The game plays itself through the touch input, level after level.
   bool autoplay = false;
   int levels = 10;  // attempts the autoplayer makes
+  // The game-services server in place of the configured one; ends in "/v".
+  std::string servicesUrl;
+  // Runs as a tester's build: the services keep their optional logs, as a debug build does.
+  bool developerBuild = false;
   // At exit, one line of frame times (and, in the window, draws and triangles).
   bool stats = false;
+};
+
+// Sides a window may have, in logical pixels: smaller leaves the buttons too small to press,
+// larger than any screen fails to get a GL surface.
+inline constexpr int kMinWindowSide = 240;
+inline constexpr int kMaxWindowSide = 8192;
+
+// What the help shows as the defaults that depend on the machine.
+struct RunnerDefaults {
+  std::string dataDir;     // the preference folder, or what stands in for it
+  std::string contentDir;  // the content folder found without --content
 };
 
 struct ParsedOptions {
@@ -36,6 +53,7 @@ struct ParsedOptions {
   std::string output;  // help, version or the reason the arguments were refused
 };
 
-ParsedOptions ParseRunnerOptions(const std::vector<std::string>& arguments, const std::string& version);
+ParsedOptions ParseRunnerOptions(const std::vector<std::string>& arguments, const std::string& version,
+                                 const RunnerDefaults& defaults = {});
 
 }  // namespace orvane

@@ -8,6 +8,11 @@ function(orvane_warnings target)
   if(ORVANE_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
+  # GCC 12 at -O3 reports overlapping copies inside std::string's operator+ that cannot happen
+  # (GCC bug 105329, fixed in 13); the warning names libstdc++'s char_traits, never our code.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
 endfunction()
 
 # orvane_library(NAME SOURCES ... [PUBLIC_DEPS ...] [PRIVATE_DEPS ...])
@@ -31,7 +36,8 @@ function(orvane_test name)
   if(ARG_RESOURCE_LOCK)
     list(APPEND properties RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
+  # Every parameterised case is named, so CTest shows the name instead of the value bytes.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES ${properties})
 endfunction()
 
 # orvane_benchmark(NAME SOURCES ... DEPS ...)

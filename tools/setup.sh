@@ -14,6 +14,8 @@ PACKAGES=(
   nlohmann-json3-dev libspdlog-dev libfmt-dev libcli11-dev libglm-dev libsqlite3-dev
   libsdl2-dev libepoxy-dev libbullet-dev libopenal-dev libcurl4-openssl-dev
   libimgui-dev libtweeny-dev libstb-dev libcpp-httplib-dev
+  # the Debian package: CPack reads the executable's library dependencies with these
+  dpkg-dev file
   # a display and a renderer for screenshots and window tests on machines without a GPU
   xvfb xauth libgl1-mesa-dri fonts-dejavu-core
   # real X input for checking the executable by hand under a virtual display

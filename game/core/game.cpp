@@ -127,6 +127,7 @@ void Game::OnPlaying() {
   if (Velmora::OVManager* root = ovManager().Get()) {
     if (DataManager* data = dataManager().Get()) root->OnGameStarted(data->GetLevel());
   }
+  LogLevelOutcome("started");
   HideAllMenus();
   Show(menuGame.Get());
 }
@@ -134,6 +135,7 @@ void Game::OnPlaying() {
 void Game::OnLose() {
   multiLose += 1;
   PlayEffect("Lose");
+  LogLevelOutcome("lost");
   if (Velmora::OVManager* root = ovManager().Get()) root->OnGameFinished(false);
   HideAllMenus();
   Show(menuLose.Get());
@@ -142,11 +144,19 @@ void Game::OnLose() {
 void Game::OnWin() {
   multiLose = 0;
   PlayEffect("Win");
+  LogLevelOutcome("won");
   if (ResourcesManager* resources = resourcesManager().Get()) resources->SetMapLast(nullptr);
   if (Velmora::OVManager* root = ovManager().Get()) root->OnGameFinished(true);
   if (DataManager* data = dataManager().Get()) data->NextLevel();
   HideAllMenus();
   Show(menuWin.Get());
+}
+
+void Game::LogLevelOutcome(std::string_view outcome) const {
+  const DataManager* data = dataManager().Get();
+  const Map* current = map.Get();
+  engine::log::Info("[Game] level " + (data ? std::to_string(data->GetLevel()) : std::string("?")) + " " +
+                    std::string(outcome) + " on map " + (current ? current->Object().Name() : std::string("none")));
 }
 
 void Game::HideAllMenus() {

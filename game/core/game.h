@@ -8,6 +8,7 @@
 // has does nothing at all. map, multiLose and onStateChange are plain public fields.
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "game/core/character_type.h"
@@ -73,6 +74,10 @@ class Game : public OVBehaviour {
   // Subscribes the map's obstacles to the current character; runs after Reset replaced it.
   void SetMap();
   void SetMapPower();
+
+  // A line in the log for a player's bug report: "[Game] level 3 won on map Map2"; `outcome`
+  // is started, won, lost or skipped.
+  void LogLevelOutcome(std::string_view outcome) const;
 
   int currentIndexUnlock() const { return _currentIndexUnlock; }
   CharacterType currentCharacterType() const { return _currentCharacterType; }

@@ -33,7 +33,7 @@ std::string PowerList(const std::vector<Power_e>& powers) {
   std::string list;
   for (Power_e power : powers) {
     if (!list.empty()) list += ", ";
-    list += Door::PowerName(power);
+    list += PowerName(power);
   }
   return list;
 }

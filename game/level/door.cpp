@@ -39,12 +39,6 @@ template void Door::Describe(engine::FieldReader&);
 template void Door::Describe(engine::FieldWriter&);
 template void Door::Describe(engine::OperationCaller&);
 
-std::string_view Door::PowerName(Power_e power) {
-  static constexpr std::array<std::string_view, kPowerCount> kNames{"Soul", "Time", "Reality", "Space", "Mind", "Power"};
-  const auto index = static_cast<size_t>(power);
-  return index < kNames.size() ? kNames[index] : std::string_view{};
-}
-
 std::vector<Power_e> Door::MissingLooks() const {
   std::vector<Power_e> missing;
   for (int power = 0; power < kPowerCount; ++power) {

@@ -31,9 +31,6 @@ class Door : public OVBehaviour {
   void SetPowerAtRuntime(Power_e power);
   void SetOtherTo(engine::Ref<Door> other) { _other = other; }
 
-  // The label text of a power: its name as Power_e spells it.
-  static std::string_view PowerName(Power_e power);
-
   // The powers whose look this door lacks (no material in its slot), in Power_e order; a map
   // with such a door cannot be played.
   std::vector<Power_e> MissingLooks() const;

@@ -35,6 +35,7 @@ void MenuLose::Skip() {
     Game* game = GAME.Get();
     if (!game) return;
     game->multiLose = 0;
+    game->LogLevelOutcome("skipped");
     if (ResourcesManager* resources = RESOURCESMANAGER.Get()) resources->SetMapLast(nullptr);
     if (DataManager* data = DATAMANAGER.Get()) data->NextLevel();
     game->SetState(Game::States::Home);

@@ -28,6 +28,12 @@ std::vector<std::string> DebuggerLines(const LocalAdNetworkSettings& ads) {
   return lines;
 }
 
+BuildFacts BuildFactsFor(const EngineSettings& settings) {
+  BuildFacts facts = BuildFacts::Current();
+  facts.developerBuild = settings.developerBuild;
+  return facts;
+}
+
 LocalSdkSettings WithDataDir(LocalSdkSettings sdks, const std::filesystem::path& dataDir) {
   if (sdks.dataDir.empty()) sdks.dataDir = dataDir;
   return sdks;
@@ -38,7 +44,7 @@ LocalSdkSettings WithDataDir(LocalSdkSettings sdks, const std::filesystem::path&
 Engine::Engine(const EngineSettings& settings)
     : settings_(settings),
       resources_(ContentFiles(settings.contentRoot)),
-      device_(settings.dataDir, BuildFacts::Current()),
+      device_(settings.dataDir, BuildFactsFor(settings)),
       urls_({}, settings.launchBrowser ? SpawnLauncher() : RecordOnly()),
       sdks_(WithDataDir(settings.sdks, settings.dataDir)),
       scene_(std::make_unique<Scene>()),
@@ -47,6 +53,7 @@ Engine::Engine(const EngineSettings& settings)
   std::filesystem::create_directories(settings_.dataDir, error);
   if (error) log::Error("data folder " + settings_.dataDir.string() + " cannot be created: " + error.message());
   if (settings_.logToFile) log::OpenFile((settings_.dataDir / kLogFileName).string());
+  if (!settings_.logHeader.empty()) log::Info(settings_.logHeader);
   prefs_ = PrefsStore::Open((settings_.dataDir / kPrefsFileName).string());
   if (!prefs_) {
     // Progress still advances within the session; only keeping it is lost.

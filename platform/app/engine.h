@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <optional>
 
 #include "platform/app/frame_driver.h"
@@ -33,6 +34,10 @@ struct EngineSettings {
   // Where the preference store and the log file live.
   std::filesystem::path dataDir;
   bool logToFile = true;
+  // The first line of the log file, before anything the engine says while starting.
+  std::string logHeader;
+  // A tester's build: the device facts report it, and with them the services' test-build checks.
+  bool developerBuild = false;
   // Without settings there is no sound device: tests that need one open their own, since one
   // process holds one device at a time.
   std::optional<AudioDeviceSettings> audio;

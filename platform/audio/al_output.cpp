@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/audio/library_noise.h"
 #include "platform/scene/log.h"
 
 namespace engine {
@@ -20,6 +21,7 @@ constexpr double kPacedChunkSeconds = 0.05;
 }  // namespace
 
 AlOutput::AlOutput(AudioOutput output, int loopbackRate) : loopbackRate_(loopbackRate) {
+  QuietAudioLibraries();
   if (output == AudioOutput::Loopback) {
     if (!OpenLoopback()) log::Error("the loopback audio device could not be opened; sounds are recorded but not mixed");
     return;

@@ -16,6 +16,9 @@ int LogCapture::Count(std::string_view fragment) const {
 
 namespace {
 
+constexpr size_t kLogFileBytes = 1024 * 1024;
+constexpr size_t kKeptLogFiles = 3;
+
 struct LogState {
   std::shared_ptr<spdlog::logger> console = spdlog::stderr_color_mt("orvane");
   std::shared_ptr<spdlog::logger> file;
@@ -81,7 +84,10 @@ void SetConsole(bool enabled) { State().consoleEnabled = enabled; }
 bool OpenFile(const std::string& path) {
   LogState& state = State();
   try {
-    auto sink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(path, 1024 * 1024, 3);
+    // Each run starts its own file and the three before it are kept: a bug report attaches the
+    // run it is about, and the folder never holds more than four small files.
+    auto sink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(path, kLogFileBytes, kKeptLogFiles,
+                                                                       /*rotate_on_open=*/true);
     state.file = std::make_shared<spdlog::logger>("orvane-file", std::move(sink));
     state.file->set_pattern("%Y-%m-%d %H:%M:%S.%e [%l] %v");
     state.file->flush_on(spdlog::level::info);

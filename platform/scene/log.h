@@ -48,8 +48,9 @@ void Write(LogLevel level, std::string_view text, std::string_view context = {})
 
 // The console sink is on from the start; tests turn it off to keep their output readable.
 void SetConsole(bool enabled);
-// Adds a rotating log file (a few files of 1 MiB) at `path`; false, with a console line, when
-// it cannot be created.
+// Adds a log file at `path`, begun afresh at each call: the previous files move to
+// name.1.log … name.3.log (the oldest is dropped), and a file past 1 MiB rotates the same way. False,
+// with a console line, when it cannot be created.
 bool OpenFile(const std::string& path);
 void CloseFile();
 

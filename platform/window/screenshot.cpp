@@ -1,6 +1,8 @@
 #include "platform/window/screenshot.h"
 
+#include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -25,8 +27,21 @@ bool SaveBackBuffer(const std::string& path, int width, int height) {
   }
   // The window has no use for alpha; a PNG viewer would show holes where blending left some.
   for (size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;
-  if (!stbi_write_png(path.c_str(), width, height, 4, flipped.data(), static_cast<int>(row))) {
-    log::Error("screenshot could not be written to " + path);
+  // Written through our own file, so that a failure can say why (stb only says that it failed).
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) {
+    log::Error("screenshot could not be written to " + path + ": " + std::strerror(errno));
+    return false;
+  }
+  const auto append = [](void* to, void* data, int size) {
+    std::fwrite(data, 1, static_cast<size_t>(size), static_cast<std::FILE*>(to));
+  };
+  const bool encoded = stbi_write_png_to_func(append, file, width, height, 4, flipped.data(), static_cast<int>(row));
+  const bool written = !std::ferror(file);
+  const int writeError = errno;
+  if (std::fclose(file) != 0 || !encoded || !written) {
+    log::Error("screenshot could not be written to " + path + ": " +
+               (encoded ? std::strerror(writeError) : "the image could not be encoded"));
     return false;
   }
   log::Info("screenshot written to " + path);

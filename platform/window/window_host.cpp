@@ -320,10 +320,16 @@ void WindowHost::WorkFrame(Engine& engine, double realSeconds) {
   stats->AddDraws(drawn.draws, drawn.triangles);
 }
 
-void WindowHost::RunFrame(Engine& engine, double realSeconds) {
+bool WindowHost::RunFrame(Engine& engine, double realSeconds, const std::string& screenshotPath) {
   Attach(engine);
   WorkFrame(engine, realSeconds);
+  bool saved = true;
+  if (!screenshotPath.empty()) {
+    const glm::ivec2 drawable = platform_->Drawable();
+    saved = SaveBackBuffer(screenshotPath, drawable.x, drawable.y);
+  }
   SDL_GL_SwapWindow(platform_->window);
+  return saved;
 }
 
 int WindowHost::Run(Engine& engine) {

@@ -85,9 +85,10 @@ class WindowHost {
   int Run(Engine& engine);
 
   // One frame of `realSeconds`, drawn and shown, for callers that keep their own loop
-  // (benchmarks). The first call wires the host into the engine's stages; the host unwires
-  // itself when destroyed, so it must go before the engine does.
-  void RunFrame(Engine& engine, double realSeconds);
+  // (benchmarks, the autoplayer). The first call wires the host into the engine's stages; the
+  // host unwires itself when destroyed, so it must go before the engine does. Given a path, the
+  // frame is also saved there as a PNG; false when it could not be.
+  bool RunFrame(Engine& engine, double realSeconds, const std::string& screenshotPath = {});
 
  private:
   struct Platform;

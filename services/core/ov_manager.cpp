@@ -1,5 +1,7 @@
 #include "services/core/ov_manager.h"
 
+#include <charconv>
+
 #include "platform/scene/log.h"
 #include "platform/scene/scene.h"
 #include "services/core/manager_ports.h"
@@ -106,8 +108,14 @@ void OVManager::OnGameFinished(bool levelComplete) {
 
 void OVManager::OnGameFinished(bool levelComplete, float score) {
   if (!_hasGameStarted) return;
+  // A float widened to double prints its binary error (0.1 as 0.10000000149011612); the
+  // shortest text that reads back as the same float, read as a double, prints as written.
+  char text[32];
+  const auto written = std::to_chars(text, text + sizeof text, score);
+  double shortest = score;
+  std::from_chars(text, written.ptr, shortest);
   nlohmann::ordered_json record;
-  record["score"] = score;
+  record["score"] = shortest;
   FinishGame(levelComplete, record.dump());
 }
 

@@ -60,16 +60,18 @@ OVDataManager* Data() {
   return root ? root->dataManager().Get() : nullptr;
 }
 
-// Runs a game callback; what it throws is reported and stops nothing of the ad's own cleanup.
+// What a game callback threw, as text; nothing when it returned. What it throws must not stop
+// the ad's own bookkeeping that follows it.
 template <class Call>
-void RunGameCallback(Call&& call, const char* what, const std::function<void(const std::string&)>& logError) {
+std::optional<std::string> Failure(Call&& call) {
   try {
     call();
   } catch (const std::exception& error) {
-    logError(std::string(what) + error.what());
+    return error.what();
   } catch (...) {
-    logError(std::string(what) + "unknown exception");
+    return "unknown exception";
   }
+  return std::nullopt;
 }
 
 // A revenue that cannot be a payment would poison the stored sums (NaN reads back as nothing)
@@ -347,29 +349,26 @@ engine::Routine AdsManager::ShowInterstitialAfter(float delay) {
 
 void AdsManager::OnInterstitialHidden() {
   _interstitialVisible = false;
-  _interstitialRequested = false;
   TimeScaleOn();
   LoadInterstitial();
-  UnPauseMusic();
-  SetImageVisible(iInterstitial, false);
-  // Taken out first: the callback may ask for the next ad.
-  if (std::function<void()> action = std::exchange(_aInterstitial, nullptr)) {
-    RunGameCallback(action, "Error during interstitial end callback: ",
-                    [this](const std::string& message) { DebugLogError(message); });
-  }
+  FinishInterstitialRequest();
   _delayInterstitial = GetInterstitialDelay();
 }
 
 void AdsManager::OnInterstitialDisplayFailed() {
   LoadInterstitial();
-  if (!std::exchange(_interstitialRequested, false)) return;
   // The request that was promised an ad ends as if none had been available: the game goes on.
   // Time was never stopped and the countdown was never spent, so both stay as they are.
-  SetImageVisible(iInterstitial, false);
+  if (_interstitialRequested) FinishInterstitialRequest();
+}
+
+void AdsManager::FinishInterstitialRequest() {
+  _interstitialRequested = false;
   UnPauseMusic();
+  SetImageVisible(iInterstitial, false);
+  // Taken out first: the callback may ask for the next ad, and no later event may run it again.
   if (std::function<void()> action = std::exchange(_aInterstitial, nullptr)) {
-    RunGameCallback(action, "Error during interstitial end callback: ",
-                    [this](const std::string& message) { DebugLogError(message); });
+    if (const auto error = Failure(action)) DebugLogError("Error during interstitial end callback: " + *error);
   }
 }
 
@@ -432,27 +431,26 @@ bool AdsManager::ShowRewarded(std::function<void(bool)> action) {
 
 void AdsManager::OnRewardedHidden() {
   _rewardedVisible = false;
-  _rewardedRequested = false;
   TimeScaleOn();
   LoadRewardedAd();
-  UnPauseMusic();
-  if (std::function<void(bool)> action = std::exchange(_aRewarded, nullptr)) {
-    const bool earned = _finishRewarded;
-    RunGameCallback([&] { action(earned); }, "Error during rewarded end callback: ",
-                    [this](const std::string& message) { DebugLogError(message); });
-  }
+  FinishRewardedRequest(_finishRewarded);
   // A rewarded video never restarts the first launch's own first-interstitial delay.
   if (RewardedRestartsCountdown() && !ShouldUseFirstInterDelay()) _delayInterstitial = GetInterstitialDelay();
 }
 
 void AdsManager::OnRewardedDisplayFailed() {
   LoadRewardedAd();
-  if (!std::exchange(_rewardedRequested, false)) return;
   // No video was seen, so no reward: the menu's button ends its wait with a refusal.
+  if (_rewardedRequested) FinishRewardedRequest(false);
+}
+
+void AdsManager::FinishRewardedRequest(bool earned) {
+  _rewardedRequested = false;
   UnPauseMusic();
   if (std::function<void(bool)> action = std::exchange(_aRewarded, nullptr)) {
-    RunGameCallback([&] { action(false); }, "Error during rewarded end callback: ",
-                    [this](const std::string& message) { DebugLogError(message); });
+    if (const auto error = Failure([&] { action(earned); })) {
+      DebugLogError("Error during rewarded end callback: " + *error);
+    }
   }
 }
 

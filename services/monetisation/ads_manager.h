@@ -117,12 +117,15 @@ class AdsManager : public BaseManager {
   engine::Routine ShowInterstitialAfter(float delay);
   void OnInterstitialHidden();
   void OnInterstitialDisplayFailed();
+  // Ends the request that ShowInterstitial accepted: music back, cover off, its callback run.
+  void FinishInterstitialRequest();
 
   // Rewarded videos.
   void InitializeRewardedAds();
   void LoadRewardedAd();
   void OnRewardedHidden();
   void OnRewardedDisplayFailed();
+  void FinishRewardedRequest(bool earned);
   bool RewardedRestartsCountdown() const;
 
   // Game time and music while a full-screen ad is up.

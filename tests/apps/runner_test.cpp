@@ -20,6 +20,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/prefs/prefs_store.h"
+#include "tests/support/shell.h"
 #include "tests/support/temp_dir.h"
 
 namespace orvane {
@@ -30,6 +31,7 @@ using engine::testing::TempDir;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::Not;
 
 struct Outcome {
   int exitCode = -1;  // -1 when it did not exit by itself (signal or timeout)
@@ -135,22 +137,33 @@ void Write(const fs::path& file, const std::string& text) {
 TEST(RunnerTest, HelpAndVersionPrintAndExitCleanly) {
   const Outcome help = Launch({"--help"});
   EXPECT_EQ(help.exitCode, 0);
+  EXPECT_THAT(help.out, HasSubstr("Usage: orvane-runner [OPTIONS]"));
   for (const char* option : {"--headless", "--frames", "--data-dir", "--content", "--seed", "--dump-prefs"}) {
     EXPECT_THAT(help.out, HasSubstr(option));
   }
+  // The defaults that depend on the machine are shown as they are here.
+  EXPECT_THAT(help.out, HasSubstr("(default: Scenes/Game)"));
+  EXPECT_THAT(help.out, ::testing::ContainsRegex("--data-dir[^\n]*default: /[^\n]*Orvane/orvane-runner"));
+  EXPECT_THAT(help.out, ::testing::ContainsRegex("--content[^\n]*default: /[^\n]*content\\)"));
   const Outcome version = Launch({"--version"});
   EXPECT_EQ(version.exitCode, 0);
   EXPECT_THAT(version.out, ::testing::MatchesRegex("orvane-runner [0-9]+\\.[0-9]+\\.[0-9]+\n"));
   EXPECT_THAT(version.err, IsEmpty());
 }
 
-TEST(RunnerTest, HeadlessRunOfSomeFramesExitsCleanlyAndKeepsItsDataInTheDataDir) {
+TEST(RunnerTest, HeadlessRunOfSomeFramesIsQuietAndLogsWhatWouldReplayIt) {
   const TempDir data;
   const Outcome run = Launch({"--headless", "--frames", "10", "--seed", "7", "--data-dir", data.Path().string()});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_THAT(ErrorLines(run), IsEmpty());
+  // With or without a sound card, the audio libraries' own lines never reach the player.
+  EXPECT_THAT(run.err, Not(HasSubstr("ALSA lib")));
+  EXPECT_THAT(run.err, Not(HasSubstr("AL lib")));
   EXPECT_TRUE(fs::exists(data / "prefs.sqlite"));
-  EXPECT_TRUE(fs::exists(data / "orvane-runner.log"));
+  ASSERT_TRUE(fs::exists(data / "orvane-runner.log"));
+  EXPECT_THAT(Read(data / "orvane-runner.log"),
+              ::testing::ContainsRegex("orvane-runner [0-9.]+ started: seed 7, data " + data.Path().string() +
+                                       ", content /[^,]+, headless, scene Scenes/Game"));
 }
 
 TEST(RunnerTest, StatsEndTheRunWithOneLineOfFrameTimes) {
@@ -164,19 +177,28 @@ TEST(RunnerTest, StatsEndTheRunWithOneLineOfFrameTimes) {
 TEST(RunnerTest, BadCommandLinesAreRefusedWithAReason) {
   struct Case {
     std::vector<std::string> arguments;
-    const char* reasonNames;
+    const char* reason;
   };
   const Case cases[] = {
       {{"--no-such-flag"}, "--no-such-flag"},
       {{"--headless", "--frames"}, "--frames"},
-      {{"--headless", "--frames", "ten"}, "ten"},
-      {{"--headless", "--frames", "0"}, "--frames"},
-      {{"--headless", "--frames", "-3"}, "--frames"},
-      {{"--seed", "x", "--frames", "1"}, "--seed"},
+      {{"--headless", "--frames", "ten"}, "--frames: ten is not a whole number of 1 or more"},
+      {{"--headless", "--frames", "0"}, "--frames: 0 is not a whole number"},
+      {{"--headless", "--frames", "-3"}, "--frames: -3 is not a whole number"},
+      {{"--seed", "x", "--frames", "1"}, "--seed: x is not a whole number"},
+      {{"--seed", "-1", "--frames", "1"}, "--seed: -1 is not a whole number from 0 to 18446744073709551615"},
       {{"stray", "--frames", "1"}, "stray"},
-      {{"--headless", "--levels", "3"}, "--autoplay"},
-      {{"--headless", "--autoplay", "--levels", "0"}, "--levels"},
-      {{"--fps", "5", "--frames", "1"}, "--fps"},
+      {{"--headless", "--levels", "3"}, "--levels needs --autoplay"},
+      {{"--headless", "--autoplay", "--levels", "0"}, "--levels: 0 is not a whole number of 1 or more"},
+      {{"--headless", "--autoplay", "--levels", "abc"}, "--levels: abc is not a whole number"},
+      {{"--screenshot", "shot.png"}, "--screenshot needs --frames N"},
+      {{"--headless", "--frames", "3", "--screenshot", "shot.png"}, "--screenshot needs a window"},
+      {{"--windowed", "99999x99999", "--frames", "3"}, "each side from 240 to 8192"},
+      {{"--windowed", "10x10", "--frames", "3"}, "each side from 240 to 8192"},
+      {{"--windowed", "wide", "--frames", "3"}, "wide is not WIDTHxHEIGHT"},
+      {{"--windowed", "416x896", "--fullscreen"}, "give one"},
+      {{"--headless", "--windowed", "416x896"}, "--headless does not open"},
+      {{"--fps", "5", "--frames", "1"}, "--fps: 5 is not 0 or a whole number from 10 to 240"},
       {{"--fps", "241", "--frames", "1"}, "--fps"},
       {{"--fps", "fast", "--frames", "1"}, "--fps"},
   };
@@ -186,11 +208,81 @@ TEST(RunnerTest, BadCommandLinesAreRefusedWithAReason) {
     std::vector<std::string> arguments{"--data-dir", data.Path().string()};
     arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
     const Outcome run = Launch(arguments, std::chrono::seconds(10));
-    EXPECT_NE(run.exitCode, 0);
-    EXPECT_THAT(run.err, HasSubstr(c.reasonNames));
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_THAT(run.err, HasSubstr(c.reason));
+    EXPECT_THAT(run.err, HasSubstr("Run orvane-runner --help"));
     EXPECT_THAT(run.out, IsEmpty());
   }
   EXPECT_FALSE(fs::exists(data / "prefs.sqlite")) << "a refused command line must not start the game";
+}
+
+TEST(RunnerTest, WhatTheMachineCannotGiveIsRefusedBeforeTheGameStarts) {
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {{"--headless", "--frames", "3", "--scene", "Scenes/Nothing"},
+       "no scene Scenes/Nothing in /"},  // followed by the list of the scenes there are
+      {{"--headless", "--frames", "3", "--scene", "nothing"}, "the scenes are: Scenes/Game"},
+      {{"--frames", "3", "--screenshot", "/no/such/folder/shot.png"}, "the folder /no/such/folder does not exist"},
+      {{"--headless", "--frames", "3", "--content", "/no/such/content"}, "content folder not found: /no/such/content"},
+  };
+  const TempDir data;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.arguments));
+    std::vector<std::string> arguments{"--data-dir", data.Path().string()};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    const Outcome run = Launch(arguments, std::chrono::seconds(10));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_THAT(run.err, HasSubstr(c.reason));
+  }
+  EXPECT_FALSE(fs::exists(data / "prefs.sqlite")) << "nothing ran";
+}
+
+TEST(RunnerTest, WithoutADisplayOnlyARunThatEndsByItselfGoesOnHeadless) {
+  const TempDir data;
+  const std::string runner = "env -u DISPLAY -u WAYLAND_DISPLAY '" + std::string(ORVANE_RUNNER_PATH) +
+                             "' --data-dir '" + data.Path().string() + "' ";
+  const engine::testing::ShellRun endless = engine::testing::RunShell(runner + "2>&1");
+  EXPECT_EQ(endless.exitCode, 1);
+  EXPECT_THAT(endless.output, HasSubstr("no window to play in: run where there is a display, or add --headless"));
+  const engine::testing::ShellRun counted = engine::testing::RunShell(runner + "--frames 3 2>&1");
+  EXPECT_EQ(counted.exitCode, 0) << counted.output;
+  EXPECT_THAT(counted.output, HasSubstr("running headless instead"));
+}
+
+TEST(RunnerTest, AutoplayInAWindowWritesTheShotAfterItsLastFrame) {
+  if (!engine::testing::CanStartVirtualDisplay()) GTEST_SKIP() << "no xvfb-run to give the window a display";
+  const TempDir data;
+  const fs::path png = data / "autoplay.png";
+  const engine::testing::ShellRun run = engine::testing::RunShell(
+      "LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s '-screen 0 1280x1024x24' '" + std::string(ORVANE_RUNNER_PATH) +
+      "' --autoplay --seed 1 --frames 30 --screenshot '" + png.string() + "' --data-dir '" + data.Path().string() +
+      "' 2>&1");
+  ASSERT_TRUE(run.started);
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_TRUE(fs::exists(png)) << run.output;
+}
+
+TEST(RunnerTest, DeveloperBuildKeepsTheConfigurationsOptionalLogsOn) {
+  const TempDir content;
+  fs::copy(ORVANE_SOURCE_CONTENT, content.Path(), fs::copy_options::recursive);
+  std::string config = Read(content / "OVConfigData.json");
+  const std::string off = "\"activeLogs\": 0";
+  ASSERT_NE(config.find(off), std::string::npos);
+  config.replace(config.find(off), off.size(), "\"activeLogs\": 1");
+  Write(content / "OVConfigData.json", config);
+  const auto run = [&](std::vector<std::string> extra) {
+    const TempDir data;
+    std::vector<std::string> arguments{"--headless", "--frames", "3", "--content", content.Path().string(),
+                                       "--data-dir", data.Path().string()};
+    arguments.insert(arguments.end(), extra.begin(), extra.end());
+    return Launch(arguments);
+  };
+  // This suite is built with NDEBUG, so only the flag makes it a test build.
+  EXPECT_THAT(run({}).err, Not(HasSubstr("[Velmora - Ressource Loader]")));
+  EXPECT_THAT(run({"--developer-build"}).err, HasSubstr("[Velmora - Ressource Loader]"));
 }
 
 // The autoplayer's own output: one line per attempt, the summary last.
@@ -237,11 +329,16 @@ TEST(RunnerTest, AutoplayPlaysRepeatablyAndSavesWhatItReports) {
   const AutoplayRun report = ReadAutoplay(run.out);
   ASSERT_EQ(report.attempts.size(), 3u) << run.out;
   for (const std::string& line : report.attempts) {
-    EXPECT_THAT(line, ::testing::MatchesRegex("level [0-9]+ map [A-Za-z0-9]+ (won|lost|skipped|stuck) powers "
+    EXPECT_THAT(line, ::testing::MatchesRegex("level [0-9]+ map [A-Za-z0-9]+ char [A-Za-z]+ (won|lost|skipped|stuck) powers "
                                               "[A-Za-z,]+ walls [0-9]+ coins [0-9]+"));
   }
   ASSERT_THAT(report.summary, ::testing::MatchesRegex("summary attempts 3 won [0-9]+ lost [0-9]+ skipped [0-9]+ stuck "
                                                       "[0-9]+ coins [0-9]+ earned [0-9]+ spent [0-9]+ interstitials [0-9]+ rewarded [0-9]+"));
+
+  // The log tells a level's story by map, for a player's bug report.
+  const std::string log = Read(first / "orvane-runner.log");
+  EXPECT_THAT(log, HasSubstr("[Game] level 1 started on map Map0"));
+  EXPECT_THAT(log, ::testing::ContainsRegex("\\[Game\\] level 1 (won|lost) on map Map0"));
 
   const Outcome again = play(second);
   EXPECT_EQ(again.out, run.out) << "one seed, one game";
@@ -261,7 +358,7 @@ TEST(RunnerTest, SceneThatCannotBeLoadedStopsTheGameWithALineNamingIt) {
     const char* reason;
   };
   const Case cases[] = {
-      {"missing", nullptr, "not found"},
+      {"missing", nullptr, "the scenes are"},
       {"malformed", "{\"name\": \"Main\", \"children\": [", "malformed JSON"},
   };
   for (const Case& c : cases) {
@@ -338,6 +435,11 @@ TEST(RunnerTest, EachLaunchIsCountedAndTheFirstLaunchTimeIsKept) {
     if (launch == 1) firstTimestamp = timestamp;
     EXPECT_EQ(timestamp, firstTimestamp) << "the first launch's time is written once";
   }
+  // Each launch began its own log; the earlier ones moved aside.
+  const std::string log = Read(data / "orvane-runner.log");
+  const std::vector<std::string> lines = Lines(log);
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& line) { return line.find(" started: ") != std::string::npos; }), 1) << log;
+  EXPECT_TRUE(fs::exists(data / "orvane-runner.2.log"));
 }
 
 // What the player's ads left in a data folder: the stored counters, the pending small revenues

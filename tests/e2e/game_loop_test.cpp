@@ -27,6 +27,7 @@
 #include "platform/audio/audio_device.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/prefs/prefs_store.h"
+#include "platform/sdk/ui_ad_presenter.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "services/core/ov_manager.h"
@@ -223,6 +224,50 @@ TEST_F(GameLoopTest, AWinGoesThroughTheUpgradeScreenAndSavesTheNextLevel) {
   settings.launchBrowser = false;
   engine::Engine second(settings);
   EXPECT_EQ(Live(second.Prefs()).GetInt("LEVEL1"), 2);
+}
+
+// The upgrade screen's video upgrade and its way out, through the ads manager on the local
+// network: the level comes only with a video watched to the end, and leaving the screen once
+// the countdown between interstitials has run out shows one before home.
+TEST_F(GameLoopTest, AnUpgradeByVideoIsPaidOnlyWhenWatchedAndLeavingTheScreenShowsAnInterstitial) {
+  PressPlay();  // arms the interstitials
+  const glm::vec3 start = character().Object().Transform().Position();
+  const glm::vec3 finish = MapObject("Finish").Transform().Position();
+  const double reached = WalkThrough({start + glm::vec3(0, 3, 0), glm::vec3(finish.x, start.y + 3, finish.z - 2), finish});
+  while (game().state() == States::Playing && world.GetClock().Time() - reached < 2.0) world.RunFrames(1);
+  ASSERT_EQ(game().state(), States::Win);
+  MenuWin& win = Live(game().menuWin.Get());
+  Press(win.bNext);
+  MenuUpgrade& upgrade = Live(win.MenuUpgrade.Get());
+  world.RunSeconds(1.6);
+  ASSERT_FALSE(upgrade._AllUpgradeUi.empty());
+  const Power_e power = game().PowerMap().front();
+  const int level = game().GetPowerLevel(power);
+  engine::UiAdPresenter& screens = world.GetEngine().AdScreens();
+  const auto watch = [&](double seconds) {
+    Press(upgrade._AllUpgradeUi.front().Bbutton);
+    world.RunFrames(2);
+    ASSERT_EQ(screens.ShownAd(), engine::AdKind::Rewarded);
+    world.RunSeconds(seconds);
+    world.Click(Live(screens.CloseButton()).Object());
+    world.RunFrames(2);
+    world.RunSeconds(2.0);  // the next video loads
+  };
+
+  watch(3.0);
+  EXPECT_EQ(game().GetPowerLevel(power), level) << "closed before its end";
+  watch(16.0);
+  EXPECT_EQ(game().GetPowerLevel(power), level + 1);
+
+  world.RunSeconds(20.0);  // past any countdown between interstitials
+  Press(upgrade.bNext);
+  world.RunFrames(2);
+  ASSERT_EQ(screens.ShownAd(), engine::AdKind::Interstitial);
+  EXPECT_EQ(game().state(), States::Win) << "home waits for the ad";
+  world.Click(Live(screens.CloseButton()).Object());
+  world.RunFrames(2);
+  EXPECT_EQ(game().state(), States::Home);
+  EXPECT_EQ(data().GetLevel(), 2);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <ctime>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <thread>
 
 #include "platform/scene/log.h"
@@ -134,7 +135,9 @@ struct Collector::State {
     }
     const char* schema =
         "CREATE TABLE IF NOT EXISTS posts (id INTEGER PRIMARY KEY AUTOINCREMENT, path TEXT NOT NULL, "
-        "received_at TEXT NOT NULL, body TEXT NOT NULL)";
+        "received_at TEXT NOT NULL, body TEXT NOT NULL);"
+        "CREATE TABLE IF NOT EXISTS sessions (id INTEGER PRIMARY KEY AUTOINCREMENT, session_key TEXT NOT NULL "
+        "UNIQUE, received_at TEXT NOT NULL, body TEXT NOT NULL);";
     if (sqlite3_exec(db, schema, nullptr, nullptr, nullptr) != SQLITE_OK) {
       log::Error("Collector: cannot create the table in \"" + path + "\": " + sqlite3_errmsg(db));
       return false;
@@ -157,6 +160,59 @@ struct Collector::State {
     const bool done = sqlite3_step(statement) == SQLITE_DONE;
     sqlite3_finalize(statement);
     return done ? sqlite3_last_insert_rowid(db) : 0;
+  }
+
+  // True when the row was written, false when the key was stored already; null on failure.
+  std::optional<bool> StoreSession(const std::string& key, const std::string& body) {
+    const std::lock_guard lock(mutex);
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, "INSERT OR IGNORE INTO sessions (session_key, received_at, body) VALUES (?, ?, ?)", -1,
+                           &statement, nullptr) != SQLITE_OK) {
+      return std::nullopt;
+    }
+    const std::string now = UtcNow();
+    sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(statement, 2, now.data(), static_cast<int>(now.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(statement, 3, body.data(), static_cast<int>(body.size()), SQLITE_TRANSIENT);
+    const bool done = sqlite3_step(statement) == SQLITE_DONE;
+    sqlite3_finalize(statement);
+    if (!done) return std::nullopt;
+    return sqlite3_changes(db) > 0;
+  }
+
+  // Waits while `path` is the hanging one; false when the collector stopped meanwhile.
+  bool HoldIfHanging(const std::string& path) {
+    std::unique_lock lock(mutex);
+    if (hangPath.empty() || path != hangPath) return true;
+    released.wait(lock, [&] { return stopping; });
+    return false;
+  }
+
+  // A session document: refused before anything is stored when the collector is told to fail.
+  void ServeSession(const std::string& path, const std::string& body, httplib::Response& response) {
+    const auto reply = [&response](int code, const nlohmann::json& json) { Reply(response, code, json); };
+    if (!HoldIfHanging(path)) return reply(503, {{"ok", false}, {"error", "collector stopped"}});
+    const int code = status.load();
+    if (code < 200 || code >= 300) return reply(code, {{"ok", false}, {"status", code}});
+    const nlohmann::json document = nlohmann::json::parse(body, nullptr, false);
+    if (document.is_discarded()) return reply(400, {{"ok", false}, {"error", "body is not valid JSON"}});
+    const nlohmann::json* key = nullptr;
+    if (document.is_object()) {
+      const auto session = document.find("session");
+      if (session != document.end() && session->is_object()) {
+        const auto found = session->find("key");
+        if (found != session->end() && found->is_string() && !found->get_ref<const std::string&>().empty()) key = &*found;
+      }
+    }
+    if (!key) return reply(400, {{"ok", false}, {"error", "no session.key in the document"}});
+    const std::optional<bool> stored = StoreSession(key->get<std::string>(), body);
+    if (!stored) return reply(500, {{"ok", false}, {"error", "could not store the document"}});
+    if (!options.replyText.empty()) {
+      response.status = code;
+      response.set_content(options.replyText, "text/plain");
+      return;
+    }
+    reply(code, {{"ok", true}, {"stored", *stored}});
   }
 
   bool Late() const {
@@ -193,6 +249,7 @@ struct Collector::State {
       return reply(413, {{"ok", false}, {"error", "body larger than " + std::to_string(kMaxBodyBytes) + " bytes"}});
     }
     if (late || Late()) return reply(503, {{"ok", false}, {"error", "the request took too long; it was not stored"}});
+    if (request.path == kSessionPath) return ServeSession(request.path, body, response);
     if (!nlohmann::json::accept(body)) return reply(400, {{"ok", false}, {"error", "body is not valid JSON"}});
     const std::int64_t id = Store(request.path, body);
     if (id == 0) return reply(500, {{"ok", false}, {"error", "could not store the body"}});
@@ -281,6 +338,42 @@ std::vector<CollectedPost> Collector::Received() const {
     rows.push_back({sqlite3_column_int64(statement, 0), Column(statement, 1), Column(statement, 2), Column(statement, 3)});
   }
   sqlite3_finalize(statement);
+  return rows;
+}
+
+namespace {
+
+std::vector<CollectedSession> SelectSessions(sqlite3* db) {
+  std::vector<CollectedSession> rows;
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_prepare_v2(db, "SELECT id, session_key, received_at, body FROM sessions ORDER BY id", -1, &statement,
+                         nullptr) != SQLITE_OK) {
+    return rows;
+  }
+  while (sqlite3_step(statement) == SQLITE_ROW) {
+    rows.push_back({sqlite3_column_int64(statement, 0), Column(statement, 1), Column(statement, 2), Column(statement, 3)});
+  }
+  sqlite3_finalize(statement);
+  return rows;
+}
+
+}  // namespace
+
+std::vector<CollectedSession> Collector::Sessions() const {
+  const std::lock_guard lock(state_->mutex);
+  return state_->db ? SelectSessions(state_->db) : std::vector<CollectedSession>{};
+}
+
+std::optional<std::vector<CollectedSession>> Collector::ReadSessions(const std::string& dbPath) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(dbPath.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    log::Error("Collector: cannot read the store \"" + dbPath + "\": " + sqlite3_errmsg(db));
+    sqlite3_close(db);
+    return std::nullopt;
+  }
+  // A store made before sessions had their table has none to give.
+  std::vector<CollectedSession> rows = SelectSessions(db);
+  sqlite3_close(db);
   return rows;
 }
 

@@ -159,6 +159,27 @@ TEST(OVManagerTest, LevelBracketIgnoresUnbalancedReportsAndSendsTheEndRecordAsJs
   EXPECT_EQ(mmp->sent, (std::vector<std::string>{"3_level_reached", "7_level_reached"}));
 }
 
+TEST(OVManagerTest, ObsoleteScoreIsWrittenAsTheShortestDecimalOfTheFloat) {
+  TestWorld world;
+  OVManager& root = testing::BringUpRoot(world);
+  AnalyticsManager* analytics = root.analyticsManager().Get();
+  ASSERT_TRUE(analytics);
+  const struct {
+    float score;
+    const char* json;
+  } cases[] = {{0.1f, R"({"score":0.1})"}, {12.5f, R"({"score":12.5})"}, {1.0f / 3, R"({"score":0.33333334})"},
+               {-7.0f, R"({"score":-7.0})"}};
+  for (const auto& c : cases) {
+    root.OnGameStarted(1);
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    root.OnGameFinished(true, c.score);
+#pragma GCC diagnostic pop
+    ASSERT_FALSE(analytics->finished.empty());
+    EXPECT_EQ(analytics->finished.back().data, c.json);
+  }
+}
+
 TEST(OVManagerTest, ReleaseBuildClearsTheOptionalLogsOfItsOwnCopy) {
   TestWorld world;
   OVManager& root = testing::BringUpRoot(world);

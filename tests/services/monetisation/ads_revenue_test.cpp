@@ -1,11 +1,14 @@
 // Paid impressions: small revenues summed until they are worth reporting, the stored sums, what
-// is reported, revenues that are no payment, and the header bid on each format's first load.
+// is reported, revenues that are no payment, the header bid on each format's first load; and the
+// consent dialog, which depends on where the mediation places the user.
 
 #include <cmath>
 #include <limits>
 #include <optional>
 #include <vector>
 
+#include "platform/sdk/headless_ad_presenter.h"
+#include "platform/sdk/local_ad_network.h"
 #include "services/monetisation/small_revenues.h"
 #include "tests/services/monetisation/ads_fixture.h"
 
@@ -144,12 +147,46 @@ TEST_F(AdsRevenueTest, EachFormatsFirstLoadGoesThroughAHeaderBidAndLaterLoadsDoN
   EXPECT_EQ(bidder.Requests().size(), 3u);
 }
 
-TEST_F(AdsRevenueTest, TheConsentFlowIsForTheGdprRegionAndThePrivacyPageForEveryoneElse) {
+TEST_F(AdsRevenueTest, OutsideTheGdprRegionThePrivacyPageOpensAtOnce) {
   AdsManager& ads = StartAds();
   ads.DisplayGDPR();  // the local network places its users outside the region
   const auto& opened = world.GetEngine().Urls().Opened();
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_EQ(opened.front().url, AdsManager::DATA_PRIVACY_URL);
+}
+
+TEST_F(AdsRevenueTest, AUserInTheGdprRegionGetsTheConsentFlowAndThePrivacyPageOnlyWhenItFails) {
+  // A network of its own, one that places the user in the region and answers at once.
+  engine::HeadlessAdPresenter presenter;
+  engine::LocalAdNetworkSettings settings;
+  settings.consentGeography = engine::ConsentGeography::Gdpr;
+  engine::LocalAdNetwork regional(settings, presenter);
+  world.GetScene().Services().Provide<engine::AdMediation>(regional);
+  const auto run = [&](int frames) {
+    for (int frame = 0; frame < frames; ++frame) {
+      regional.Update(engine::testing::TestWorld::kFrameSeconds);
+      world.RunFrames(1);
+    }
+  };
+  AdsManager& ads = CreateAds();
+  run(60);
+  const auto& opened = world.GetEngine().Urls().Opened();
+
+  presenter.ScriptConsent(std::nullopt);
+  ads.DisplayGDPR();
+  run(2);
+  EXPECT_EQ(presenter.ConsentDialogsShown(), 1);
+  EXPECT_TRUE(opened.empty());
+
+  presenter.ScriptConsent("the form could not be loaded");
+  ads.DisplayGDPR();
+  run(2);
+  EXPECT_EQ(presenter.ConsentDialogsShown(), 2);
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened.front().url, AdsManager::DATA_PRIVACY_URL);
+  world.GetScene().Destroy(ads.Object());
+  world.RunFrames(1);
+  world.GetScene().Services().Withdraw<engine::AdMediation>();
 }
 
 }  // namespace
