@@ -8,16 +8,14 @@
 #include "game/core/data_manager.h"
 #include "game/core/game.h"
 #include "game/core/power.h"
+#include "game/menus/coins.h"
 #include "game/menus/menu_ads.h"
+#include "game/menus/translate.h"
 #include "platform/scene/log.h"
 #include "platform/time/routine_scheduler.h"
-#include "services/core/ov_manager.h"
-#include "services/ui/i18n_manager.h"
 
 namespace Orvane {
 namespace {
-
-Velmora::OVManager* Root() { return Velmora::OVManager::instance(); }
 
 // The title of a power's row, also its translation key: the power's name in capitals.
 std::string PowerKey(Power_e power) {
@@ -26,12 +24,6 @@ std::string PowerKey(Power_e power) {
   std::string key(name);
   std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
   return key;
-}
-
-std::string Translate(const std::string& key, const engine::SceneObject& object) {
-  Velmora::OVManager* root = Root();
-  Velmora::I18nManager* i18n = root ? root->i18nManager().Get() : nullptr;
-  return i18n ? i18n->GetString(key, &object) : key;
 }
 
 void ShowButtons(const MenuUpgrade::UpgradeUi& row, bool shown) {
@@ -74,16 +66,40 @@ void MenuUpgrade::SetUpgrade(std::vector<Power_e> powers) {
     if (engine::SceneObject* ui = row.UI.Get()) ui->SetActive(i < shown);
     if (i < shown) SetUI(powers[i], row);
   }
+  if (Game* game = GAME.Get(); game && !_listensToCoins) {
+    if (Coins* counter = game->coins.Get()) {
+      counter->onCoinsValueChanged().Add(*this, [this](int, bool) { ShowAffordable(); });
+      _listensToCoins = true;
+    }
+  }
+  ShowAffordable();
+}
+
+void MenuUpgrade::ShowAffordable() {
+  const DataManager* data = DATAMANAGER.Get();
+  if (!data) return;
+  for (size_t i = 0; i < _rowPowers.size() && i < _AllUpgradeUi.size(); ++i) {
+    engine::Button* byCoins = _AllUpgradeUi[i].BbuttonCoin.Get();
+    const LevelPower* lp = GetLevelPower(_rowPowers[i]);
+    if (!byCoins || !lp || lp->level >= LevelPower::kMaxLevel) continue;
+    byCoins->interactable = data->GetCoins() >= priceUpgrade[static_cast<size_t>(lp->level)];
+  }
 }
 
 void MenuUpgrade::SetUI(Power_e power, UpgradeUi& row) {
+  const size_t index = static_cast<size_t>(&row - _AllUpgradeUi.data());
+  _rowPowers.resize(_AllUpgradeUi.size(), Power_e::Soul);
+  _rowPowers[index] = power;
   if (engine::Text* title = row.TitleStone.Get()) title->text = Translate(PowerKey(power), Object());
   const LevelPower* lp = GetLevelPower(power);
   const int level = lp ? lp->level : 0;
   engine::Image* gauge = row.Ifilled.Get();
   if (const PowerUI* look = GetPowerUI(power)) {
     if (gauge) gauge->sprite = look->Sprite;
-    if (engine::Image* stone = row.Istone.Get()) stone->color = look->color;
+    if (engine::Image* stone = row.Istone.Get()) {
+      stone->color = look->color;
+      stone->sprite = look->Icon;
+    }
   }
   if (gauge) gauge->SetFillAmount(static_cast<float>(level) * kFillPerLevel);
   engine::Button* byAd = row.Bbutton.Get();
@@ -101,7 +117,6 @@ void MenuUpgrade::SetUI(Power_e power, UpgradeUi& row) {
   }
   ShowButtons(row, true);
   ShowPrice(row, level);
-  const size_t index = static_cast<size_t>(&row - _AllUpgradeUi.data());
   // Bound by power, not by list entry: the state machine's list may be replaced meanwhile.
   if (byAd) byAd->Clicked.Add(*this, [this, power, index] { BuyWithAd(power, index); });
   if (byCoins) byCoins->Clicked.Add(*this, [this, power, index] { BuyWithCoins(power, index); });

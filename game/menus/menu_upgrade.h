@@ -53,11 +53,13 @@ class MenuUpgrade : public AMenu {
     Power_e Power = Power_e::Soul;
     std::string Sprite;  // the gauge's picture
     glm::vec4 color{1.0f};  // of the stone
+    std::string Icon;  // the stone's picture, white so that `color` tints it; none paints a square
 
     void Describe(auto& fields) {
       fields.Field("Power", Power);
       fields.Field("Sprite", Sprite);
       fields.Field("color", color);
+      fields.Field("Icon", Icon);
     }
   };
 
@@ -93,10 +95,16 @@ class MenuUpgrade : public AMenu {
   engine::Routine UpgradeAmoutFilled(engine::Ref<engine::Image> gauge, int lvl);
   void Continue();
   void ShowPrice(const UpgradeUi& row, int level) const;
+  // A coin button the balance does not cover is shown disabled. Run on every change of the
+  // balance: the win's plain reward is paid just after the screen opens, and a buy spends.
+  void ShowAffordable();
 
   std::vector<engine::RoutineId> _allRoutines;
   // The gauge animation of each row, by row index.
   std::vector<engine::RoutineId> _rowFills;
+  // The power each row shows, by row index.
+  std::vector<Power_e> _rowPowers;
+  bool _listensToCoins = false;
 };
 
 }  // namespace Orvane

@@ -46,6 +46,11 @@ void AdOverlay::StartAd(const AdPresentation& ad, AdPresentationCallbacks callba
     bar.SetFillAmount(0.0f);
     progress_ = bar;
   }
+  // The advertiser's link, set apart from Close so that nobody taps it by mistake.
+  Button* link = AddButton("Learn more", -620.0f, [this] {
+    if (callbacks_.clicked) callbacks_.clicked();
+  });
+  if (Image* face = link->Object().GetComponent<Image>()) face->color = {0.45f, 0.7f, 1.0f, 1.0f};
   close_ = AddButton("Close", -900.0f, [this] { CloseScreen(); });
   ShowRemaining();
   if (callbacks_.displayed) callbacks_.displayed();

@@ -34,8 +34,8 @@ class AdPresenter {
   // Takes the current ad down without any further callback (the network is shutting down).
   virtual void Close() = 0;
   // The banner strip at the bottom centre of the screen, naming the network that filled it; a
-  // refreshed creative shows it again with the new name.
-  virtual void ShowBanner(const std::string& networkName) = 0;
+  // refreshed creative shows it again with the new name. `clicked` runs when it is tapped.
+  virtual void ShowBanner(const std::string& networkName, std::function<void()> clicked) = 0;
   virtual void HideBanner() = 0;
   // The consent dialog; `done` gets the error text when the user could not answer it.
   virtual void ShowConsentDialog(std::function<void(std::optional<std::string> error)> done) = 0;

@@ -27,7 +27,7 @@ class HeadlessAdPresenter final : public AdPresenter {
   void Close() override { current_.reset(); }
   void ShowConsentDialog(std::function<void(std::optional<std::string> error)> done) override;
   void ShowDebugger() override { ++debuggerShown_; }
-  void ShowBanner(const std::string&) override { bannerShown_ = true; }
+  void ShowBanner(const std::string&, std::function<void()>) override { bannerShown_ = true; }
   void HideBanner() override { bannerShown_ = false; }
 
   // Advances the ad on screen by `realSeconds`.

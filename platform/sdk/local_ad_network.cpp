@@ -228,7 +228,7 @@ void LocalAdNetwork::ShowBanner(const std::string& adUnitId) {
   }
   found->second.visible = true;
   if (!found->second.loaded) return;
-  presenter_->ShowBanner(found->second.ad.networkName);
+  presenter_->ShowBanner(found->second.ad.networkName, [this, adUnitId] { ClickBanner(adUnitId); });
   if (!found->second.impressionPaid) PayBannerImpression(adUnitId, found->second);
 }
 
@@ -277,7 +277,7 @@ void LocalAdNetwork::LoadBanner(const std::string& adUnitId) {
     const AdInfo ad = loading.ad;
     bannerEvents.loaded.Invoke(adUnitId, ad);
     if (!loading.visible) return;
-    presenter_->ShowBanner(ad.networkName);
+    presenter_->ShowBanner(ad.networkName, [this, adUnitId] { ClickBanner(adUnitId); });
     if (!loading.impressionPaid) PayBannerImpression(adUnitId, loading);
   });
 }

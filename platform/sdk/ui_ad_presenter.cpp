@@ -61,7 +61,8 @@ void UiAdPresenter::ShowDebugger() {
   overlay.StartPanel({});
 }
 
-void UiAdPresenter::ShowBanner(const std::string& networkName) {
+void UiAdPresenter::ShowBanner(const std::string& networkName, std::function<void()> clicked) {
+  bannerClicked_ = std::move(clicked);
   if (!banner_) {
     SceneObject& root = scene_.CreateObject("AdBanner");
     scene_.KeepAcrossScenes(root);
@@ -75,6 +76,9 @@ void UiAdPresenter::ShowBanner(const std::string& networkName) {
     layout.anchoredPosition = {0.0f, 14.0f};
     layout.sizeDelta = {1110.0f, 172.0f};
     strip.AddComponent<Image>().color = {0.18f, 0.36f, 0.78f, 1.0f};
+    strip.AddComponent<Button>().Clicked.Add(strip, [this] {
+      if (bannerClicked_) bannerClicked_();
+    });
     SceneObject& caption = scene_.CreateObject("Caption", &strip);
     RectLayout& captionLayout = caption.AddComponent<RectLayout>();
     captionLayout.anchorMin = {0.0f, 0.0f};

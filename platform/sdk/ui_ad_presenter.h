@@ -34,7 +34,7 @@ class UiAdPresenter final : public AdPresenter {
   void Close() override;
   void ShowConsentDialog(std::function<void(std::optional<std::string> error)> done) override;
   void ShowDebugger() override;
-  void ShowBanner(const std::string& networkName) override;
+  void ShowBanner(const std::string& networkName, std::function<void()> clicked) override;
   void HideBanner() override;
 
   // The close button of the screen that is up, or null; tests press it like a finger would.
@@ -56,6 +56,7 @@ class UiAdPresenter final : public AdPresenter {
   Ref<AdOverlay> overlay_;
   Ref<SceneObject> banner_;
   Ref<Text> bannerCaption_;
+  std::function<void()> bannerClicked_;
 };
 
 }  // namespace engine

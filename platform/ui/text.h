@@ -23,12 +23,16 @@ class Text : public Graphic {
   std::string text;
   float fontSize = 40.0f;  // reference pixels
   TextAlignment alignment = TextAlignment::MiddleCenter;
+  // A rim drawn around the letters, for text over a busy or similar-coloured background (the 3D
+  // scene, a button of the text's own colour); none while its alpha is 0.
+  glm::vec4 outlineColor{0.0f, 0.0f, 0.0f, 0.0f};
 
   void Describe(auto& fields) {
     DescribeGraphic(fields);
     fields.Field("_text", text);
     fields.Field("_fontSize", fontSize);
     fields.Field("_alignment", alignment);
+    fields.Field("_outlineColor", outlineColor);
   }
 };
 

@@ -171,6 +171,10 @@ struct UiDrawer::Impl {
     atlas.GetTexDataAsAlpha8(&pixels, &width, &height);
     for (const int box : boxes) DrawBox(atlas, box, pixels, width);
     fontTexture = UploadCoverageAsAlpha(width, height, pixels);
+    size_t baked = 0;
+    for (const FontGlyphs& font : assignment.fonts) baked += font.glyphs.size();
+    log::Info("UI text: " + std::to_string(baked) + " characters at " + std::to_string(fonts.size()) + " sizes in a " +
+              std::to_string(width) + "x" + std::to_string(height) + " single-channel atlas");
     atlas.SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(fontTexture)));
     atlas.ClearTexData();
     atlas.ClearInputData();
@@ -460,7 +464,20 @@ void UiDrawer::Draw(const UiSystem& ui, const Viewport& viewport, glm::ivec2 dra
         impl_->DrawFieldText(list, projection, element.rect, *text, text->fontSize * unitPixels, *field->second,
                               element.alpha);
       } else if (!text->text.empty()) {
-        impl_->DrawText(list, projection, element.rect, text->text, text->fontSize * unitPixels, text->alignment,
+        const float size = text->fontSize * unitPixels;
+        if (text->outlineColor.a > 0.0f) {
+          // Eight offset copies under the text make an even rim at a few hundredths of its size.
+          const ImU32 rim = ToColor(text->outlineColor * glm::vec4(1.0f, 1.0f, 1.0f, element.alpha));
+          const float width = std::max(size * projection.scale.y * 0.045f, 1.0f) / projection.scale.y;
+          for (const glm::vec2 offset : {glm::vec2(-1, -1), glm::vec2(0, -1), glm::vec2(1, -1), glm::vec2(-1, 0),
+                                         glm::vec2(1, 0), glm::vec2(-1, 1), glm::vec2(0, 1), glm::vec2(1, 1)}) {
+            UiRect moved = element.rect;
+            moved.min += offset * width;
+            moved.max += offset * width;
+            impl_->DrawText(list, projection, moved, text->text, size, text->alignment, rim);
+          }
+        }
+        impl_->DrawText(list, projection, element.rect, text->text, size, text->alignment,
                         ToColor(text->color * glm::vec4(1.0f, 1.0f, 1.0f, element.alpha)));
       }
     }

@@ -12,6 +12,7 @@
 
 #include "platform/data/asset.h"
 #include "platform/data/template.h"
+#include "platform/input/back_button.h"
 #include "platform/scene/component.h"
 #include "platform/scene/ref.h"
 #include "platform/ui/button.h"
@@ -79,8 +80,10 @@ class SettingsDebugWindow : public engine::Component {
   }
 
  protected:
-  // Every opening starts on the unlock dialog or the tool list, with no dialog left open.
-  void OnEnable() override { Reset(); }
+  // Every opening starts on the unlock dialog or the tool list, with no dialog left open; the
+  // back button closes the window while it is shown.
+  void OnEnable() override;
+  void OnDisable() override { _back.Stop(); }
 
  private:
   static SettingsDebugWindow* Current();
@@ -97,6 +100,7 @@ class SettingsDebugWindow : public engine::Component {
   engine::Button* AddInputTool(const std::string& title, InputAction onApply, CurrentValueSetter currentValue);
 
   InputAction _currentInputAction;
+  engine::BackButton::Listener _back;
 };
 
 }  // namespace Orvane::Velmora

@@ -10,6 +10,7 @@
 
 #include "platform/data/asset.h"
 #include "platform/data/template.h"
+#include "platform/input/back_button.h"
 #include "platform/scene/component.h"
 #include "platform/scene/ref.h"
 #include "platform/ui/button.h"
@@ -88,6 +89,9 @@ class SettingsWindow : public engine::Component {
  protected:
   // Takes the services root and hides the window.
   void Awake() override;
+  // While shown, the back button leaves the language page, then closes the window.
+  void OnEnable() override;
+  void OnDisable() override { _back.Stop(); }
 
  private:
   struct Row {
@@ -114,6 +118,7 @@ class SettingsWindow : public engine::Component {
   void ShowMainPage();
   void OnVersionTap();
   void OpenDataPrivacy();
+  void Back();
 
   engine::Ref<OVManager> ovManager;
   double _versionLastClick = 0.0;
@@ -121,6 +126,7 @@ class SettingsWindow : public engine::Component {
   // Set while a slider's move switches its toggle: the toggle then leaves the slider where the
   // player put it.
   bool _sliderMovingToggle = false;
+  engine::BackButton::Listener _back;
 };
 
 }  // namespace Orvane::Velmora

@@ -135,6 +135,14 @@ const Breakage kBreakages[] = {
        Edit(root, "Animations/TrapdoorCycle", [](ordered_json& clip) { clip["events"][0]["operation"] = "TrapDoorImpact"; });
      },
      "Templates/Level/Trapdoor", "calls \"TrapDoorImpact\""},
+    {"a Power door with nothing to break after it",
+     [](const fs::path& root) {
+       for (const char* obstacle : {"Crate", "BreakableWall", "SlidingWall", "RotatingBar"}) {
+         Edit(root, std::string("Templates/Level/") + obstacle,
+              [](ordered_json& template_) { template_["components"][0]["canBeDestroyed"] = false; });
+       }
+     },
+     "Maps/Map5", "Power door \"Door 2\" has no obstacle after it"},
     {"a block the loader rejects",
      [](const fs::path& root) {
        Edit(root, "Templates/Blocks/SawPair", [](ordered_json& block) { block["components"][0]["_length"] = 16; });

@@ -1,6 +1,7 @@
 // The level builder against the committed maps: they are its output, and they keep the promises
 // the blocks' authoring data asks for.
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -104,6 +105,42 @@ TEST(LevelBuilder, BlocksMeetTheirNecessaryAndForbiddenStones) {
   }
   EXPECT_GT(needing, 0) << "no map uses a block that needs a power";
   EXPECT_GT(forbidding, 0) << "no map uses a block that forbids a power";
+}
+
+TEST(LevelBuilder, KnowsWhichBlocksHoldSomethingToFadeOrBreak) {
+  const std::vector<BlockInfo> blocks = Blocks();
+  const std::pair<const char*, bool> kCases[] = {
+      {"CrateField", true}, {"BreakableWalls", true}, {"SlidingWalls", true}, {"RotatingBarsFast", true},
+      {"SawPair", false},   {"HammerRun", false},     {"TrapdoorCentre", false} /* part of the ground */};
+  for (const auto& [name, destroyable] : kCases) {
+    const auto found = std::find_if(blocks.begin(), blocks.end(), [&](const BlockInfo& block) { return block.name == name; });
+    ASSERT_NE(found, blocks.end()) << name;
+    EXPECT_EQ(found->destroyable, destroyable) << name;
+  }
+}
+
+// Over many layouts, not only the committed ones: the doors whose powers act on destroyable
+// obstacles always have one ahead of them.
+TEST(LevelBuilder, RealityAndPowerDoorsAlwaysHaveSomethingToActOnAhead) {
+  const std::vector<BlockInfo> blocks = Blocks();
+  int acting = 0;
+  for (const uint64_t seed : {BuildSettings{}.seed, uint64_t{1}, uint64_t{2}, uint64_t{3}, uint64_t{99}}) {
+    for (int number = 0; number < kMaps; ++number) {
+      SCOPED_TRACE("seed " + std::to_string(seed) + " Map" + std::to_string(number));
+      bool waiting = false;
+      const nlohmann::json map = nlohmann::json::parse(BuildMap(blocks, seed, number));
+      for (const nlohmann::json& entry : map["children"]) {
+        if (DoorFlag(Str(entry, "template")) & static_cast<int>(ACTS_ON_OBSTACLES)) {
+          waiting = true;
+          ++acting;
+        }
+        const BlockInfo* block = BlockOf(blocks, entry);
+        if (block && block->destroyable) waiting = false;
+      }
+      EXPECT_FALSE(waiting) << "a Reality or Power door with nothing destroyable after it";
+    }
+  }
+  EXPECT_GT(acting, 0);
 }
 
 struct Measure {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <optional>
 #include <set>
@@ -251,8 +252,18 @@ class Checker {
     std::vector<std::pair<int, const Node*>> walls;
     int singles = 0;
     int paired = 0;
+    std::vector<const Node*> actingDoors;  // Reality and Power: they act only on destroyable obstacles
+    std::vector<float> destroyable;        // depths of the obstacles those two can act on
     for (const Node& node : nodes_) {
       const TemplateObject& object = *node.object;
+      if (const TemplateComponent* impacted = Component(object, "PowerImpacted");
+          impacted && Value(*impacted, "canBeDestroyed", true) && !Value(*impacted, "isGround", false)) {
+        destroyable.push_back(node.world.position.z);
+      }
+      if (const TemplateComponent* door = Component(object, "Door")) {
+        const int power = Value(*door, "_power", -1);
+        if (power == static_cast<int>(Power_e::Reality) || power == static_cast<int>(Power_e::Power)) actingDoors.push_back(&node);
+      }
       if (!ground && Component(object, "Ground")) ground = &node;
       if (!finish && object.tag == "Finish") finish = &node;
       if (const TemplateComponent* wall = Component(object, "Wall_End")) walls.push_back({Value(*wall, "ID", 0), &node});
@@ -279,6 +290,15 @@ class Checker {
     const int waves = WAVES_PER_POWER * std::min(static_cast<int>(kPowerNames.size()), slots + 1);
     if (static_cast<int>(walls.size()) < waves) {
       Report("the map has " + std::to_string(walls.size()) + " end walls for up to " + std::to_string(waves) + " waves");
+    }
+    for (const Node* door : actingDoors) {
+      const float from = door->world.position.z;
+      const float to = finish ? finish->world.position.z : std::numeric_limits<float>::infinity();
+      if (std::none_of(destroyable.begin(), destroyable.end(), [&](float z) { return z > from && z < to; })) {
+        const int power = Value(*Component(*door->object, "Door"), "_power", -1);
+        Report("the " + std::string(kPowerNames[static_cast<size_t>(power)]) + " door \"" + door->object->name +
+               "\" has no obstacle after it that the power can fade or break");
+      }
     }
     if (finish && !walls.empty() && walls.front().second->world.position.z - finish->world.position.z < FIRST_WALL_MIN_AHEAD) {
       Report("the first end wall is less than " + std::to_string(static_cast<int>(FIRST_WALL_MIN_AHEAD)) + " units past the finish");

@@ -159,6 +159,7 @@ class MapPlan {
       previous = block.name;
       AddBlock(block, block.canBeMirrored && rng_.Uniform() < 0.5);
     }
+    GiveThePowersSomethingToBreak();
     if (number_ >= 3 && rng_.Uniform() < 0.3 + 0.5 * d) {
       if (const BlockInfo* end = Find(kEndBlock)) AddBlock(*end, false);
     }
@@ -186,6 +187,42 @@ class MapPlan {
       return chosen;
     }
     return Require("CrateField");
+  }
+
+  // After the last door offering Reality or Power, some block must hold what they act on; when
+  // none does, the first block after that door gives way to the least used destroyable block of
+  // its tier or the nearest easier one. Drawn after the rest, so every other map stays as it was.
+  void GiveThePowersSomethingToBreak() {
+    const int acts = static_cast<int>(ACTS_ON_OBSTACLES);
+    size_t lastDoor = placed_.size();
+    for (size_t i = 0; i < placed_.size(); ++i) {
+      if (!placed_[i].slot) continue;
+      for (const DoorInfo& door : placed_[i].slot->doors) {
+        if (static_cast<int>(door.Stone) & acts) lastDoor = i;
+      }
+    }
+    if (lastDoor == placed_.size()) return;
+    size_t first = placed_.size();
+    for (size_t i = lastDoor + 1; i < placed_.size(); ++i) {
+      if (!placed_[i].block) continue;
+      if (placed_[i].block->destroyable) return;
+      if (first == placed_.size()) first = i;
+    }
+    if (first == placed_.size()) return;
+    const std::string& before = first > 0 && placed_[first - 1].block ? placed_[first - 1].block->name : std::string();
+    const std::string& after = first + 1 < placed_.size() && placed_[first + 1].block ? placed_[first + 1].block->name : std::string();
+    for (int t = placed_[first].block->tier; t >= 0; --t) {
+      const BlockInfo* chosen = nullptr;
+      for (const BlockInfo& block : blocks_) {
+        if (block.tier != t || !block.destroyable || block.name == before || block.name == after) continue;
+        if (block.necessary != FlagPowerStone::None || (static_cast<int>(block.forbidden) & (offered_ | kStartingPowers))) continue;
+        if (!chosen || Uses(block) < Uses(*chosen)) chosen = &block;
+      }
+      if (chosen) {
+        placed_[first] = Placed{chosen, std::nullopt, chosen->canBeMirrored && rng_.Uniform() < 0.5};
+        return;
+      }
+    }
   }
 
   int Uses(const BlockInfo& block) const {
@@ -369,6 +406,37 @@ class MapPlan {
 
 }  // namespace
 
+namespace {
+
+// Whether an obstacle of the block, its own or one of the templates it places, can be faded and
+// broken: a PowerImpacted left destroyable (the default) and not part of the ground. The block's
+// own overrides of a placed template count over the template's values.
+bool HoldsDestroyable(const engine::ContentFiles& files, const nlohmann::json& node, int depth = 0) {
+  if (!node.is_object() || depth > 8) return false;
+  std::optional<bool> destroyable;
+  if (node.contains("template") && node["template"].is_string()) {
+    const std::optional<std::string> text = files.Read(node["template"].get<std::string>(), ".json");
+    const nlohmann::json placed = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+    if (HoldsDestroyable(files, placed, depth + 1)) destroyable = true;
+  }
+  if (node.contains("components") && node["components"].is_array()) {
+    for (const nlohmann::json& component : node["components"]) {
+      if (!component.is_object() || component.value("type", "") != "PowerImpacted") continue;
+      const bool canBeDestroyed = component.value("canBeDestroyed", destroyable.value_or(true));
+      destroyable = canBeDestroyed && !component.value("isGround", false);
+    }
+  }
+  if (destroyable.value_or(false)) return true;
+  if (node.contains("children") && node["children"].is_array()) {
+    for (const nlohmann::json& child : node["children"]) {
+      if (HoldsDestroyable(files, child, depth + 1)) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 std::vector<BlockInfo> ReadBlocks(const std::filesystem::path& contentRoot, std::vector<std::string>& errors) {
   const engine::ContentFiles files(contentRoot);
   std::vector<BlockInfo> blocks;
@@ -392,7 +460,8 @@ std::vector<BlockInfo> ReadBlocks(const std::filesystem::path& contentRoot, std:
     }
     blocks.push_back(BlockInfo{std::string(entry.name), data->value("_lenght", 0.0f), data->value("_canBeMirrored", false),
                                static_cast<FlagPowerStone>(data->value("NecessaryStones", 0)),
-                               static_cast<FlagPowerStone>(data->value("ForbiddenStones", 0)), entry.tier});
+                               static_cast<FlagPowerStone>(data->value("ForbiddenStones", 0)), entry.tier,
+                               HoldsDestroyable(files, json)});
   }
   for (const std::string& path : files.List(kBlockFolder, ".json")) {
     const std::string name = path.substr(kBlockFolder.size() + 1);

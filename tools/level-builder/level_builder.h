@@ -20,6 +20,8 @@ struct BlockInfo {
   FlagPowerStone necessary = FlagPowerStone::None;
   FlagPowerStone forbidden = FlagPowerStone::None;
   int tier = 0;
+  // Holds an obstacle that Reality can fade and Power's destroyers can break.
+  bool destroyable = false;
 };
 
 struct BuildSettings {
@@ -40,6 +42,11 @@ inline constexpr int WAVES_PER_POWER = 4;
 // The blocks of the catalogue, read from their templates; an error names a block whose template
 // is missing or carries no ObstacleBlock, and a block file the catalogue does not know.
 std::vector<BlockInfo> ReadBlocks(const std::filesystem::path& contentRoot, std::vector<std::string>& errors);
+
+// Every Reality or Power door of a map is followed, before the finish, by a destroyable obstacle,
+// or those powers would only flash.
+inline constexpr FlagPowerStone ACTS_ON_OBSTACLES =
+    static_cast<FlagPowerStone>(static_cast<int>(FlagPowerStone::Reality) | static_cast<int>(FlagPowerStone::Power));
 
 // The text of map `number` (ordered, two-space indented JSON ending with a newline).
 std::string BuildMap(const std::vector<BlockInfo>& blocks, uint64_t seed, int number);

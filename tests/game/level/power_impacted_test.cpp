@@ -258,6 +258,28 @@ TEST_F(ObstacleTest, ABrokenCrateLeavesItsPiecesAndItsEffectInTheMap) {
   EXPECT_LT(glm::distance(fx->Transform().Position(), glm::vec3(1, 1, 30)), 0.01f) << "at the effects' point";
 }
 
+// Its pieces ride the part that slides, so a wall breaks where it is, not where it started.
+TEST_F(ObstacleTest, ASlidingWallBreaksWhereItHasSlidTo) {
+  Map& map = UseMap(std::string(kGround) + "," + std::string(kEnd) +
+                    R"(, {"template": "Templates/Level/SlidingWall", "name": "Slider", "position": [0, 0, 30]})");
+  engine::SceneObject& wall = At("Slider/Wall");
+  engine::SceneObject& broken = At("Slider/Wall/Broken");
+  const glm::vec3 start = wall.Transform().Position();
+  world.RunSeconds(0.7);
+  const glm::vec3 slid = wall.Transform().Position();
+  engine::Node& piece = At("Slider/Wall/Broken/Piece 1").Transform();
+  const glm::vec3 size = piece.LossyScale();
+  ASSERT_GT(glm::distance(slid, start), 0.5f) << "the wall moves";
+
+  Enter(Find<PowerImpacted>("Slider"), Body("Destroyer"));
+  world.RunFrames(1);
+
+  EXPECT_EQ(broken.Parent(), &map.Object());
+  EXPECT_TRUE(broken.ActiveInHierarchy());
+  EXPECT_LT(glm::distance(broken.Transform().Position(), slid), 0.6f);
+  EXPECT_LT(glm::distance(piece.LossyScale(), size), 1e-3f) << "a piece keeps its size once let go";
+}
+
 TEST_F(ObstacleTest, TheSnapShrinksAnObstacleAwayWithItsDust) {
   Map& map = UseMap(std::string(kGround) + "," + std::string(kEnd) +
                     R"(, {"template": "Templates/Level/Crate", "position": [0, 0, 30], "components": [{"type": "PowerImpacted", "canBeDestroyed": false}]})");
@@ -323,7 +345,14 @@ TEST_F(ObstacleTest, AnObstacleStopsListeningWhenItGoes) {
 
 // Every obstacle template carries what the powers act on.
 TEST_F(ObstacleTest, ObstacleTemplatesCarryTheirReactionAndASpaceVariant) {
-  for (const char* name : {"Hammer", "Saw", "SlidingWall", "Crate", "Trapdoor"}) {
+  // The pre-broken copy rides the moving part it breaks from, so it may sit deeper in the tree.
+  const auto holdsBroken = [](const engine::SceneObject& object, const auto& self) -> bool {
+    for (int i = 0; i < object.ChildCount(); ++i) {
+      if (object.Child(i).Name() == "Broken" || self(object.Child(i), self)) return true;
+    }
+    return false;
+  };
+  for (const char* name : {"Hammer", "Saw", "SlidingWall", "RotatingBar", "Crate", "Trapdoor"}) {
     SCOPED_TRACE(name);
     world.Logs().Clear();
     UseMap(std::string(kGround) + "," + std::string(kEnd) + R"(, {"template": "Templates/Level/)" + name + R"(", "name": "Subject"})");
@@ -337,7 +366,7 @@ TEST_F(ObstacleTest, ObstacleTemplatesCarryTheirReactionAndASpaceVariant) {
     world.RunFrames(1);
     EXPECT_EQ(animator.CurrentStateName(), "Space");
       if (obstacle.canBeDestroyed) {
-      EXPECT_TRUE(At("Subject").FindChild("Broken"));
+      EXPECT_TRUE(holdsBroken(At("Subject"), holdsBroken));
     }
   }
 }

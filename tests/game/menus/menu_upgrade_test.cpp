@@ -60,6 +60,7 @@ TEST(MenuUpgrade, ShowsEachLevelWithItsPriceAndGauge) {
   MenusWorld world(Powers({0, 1, 2, 3}));
   UpgradeScreen screen(world);
   screen.Show({Power_e::Time, Power_e::Reality, Power_e::Space});
+  EXPECT_EQ(world.Get<engine::Image>(screen.Row(1) + "/Stone").sprite, "Sprites/Powers/PowerReality") << "the power's icon";
   EXPECT_EQ(screen.Price(0), "5000");
   EXPECT_NEAR(screen.Fill(0), 1 / 3.0f, 1e-5f);
   EXPECT_EQ(screen.Price(1), "12500");
@@ -81,11 +82,14 @@ TEST(MenuUpgrade, CoinsBuyALevelOnlyWhenTheyCoverThePrice) {
   UpgradeScreen screen(world);
   world.data().AddCoins(1999);
   screen.Show({Power_e::Time});
+  const auto coinButton = [&]() -> engine::Button& { return world.Get<engine::Button>(screen.Row(0) + "/Coins Button"); };
+  EXPECT_FALSE(coinButton().interactable) << "shown disabled while the balance falls short";
   screen.BuyWithCoins(0);
   EXPECT_EQ(world.data().GetCoins(), 1999) << "too few coins: nothing happens";
   EXPECT_EQ(world.game().GetPowerLevel(Power_e::Time), 0);
 
   world.data().AddCoins(1);
+  EXPECT_TRUE(coinButton().interactable);
   screen.BuyWithCoins(0);
   EXPECT_EQ(world.data().GetCoins(), 0);
   EXPECT_EQ(world.game().GetPowerLevel(Power_e::Time), 1);

@@ -231,7 +231,7 @@ TEST_F(MissileTest, ArmedWithoutTargetItFliesAlongWorldForwardAtForty) {
 }
 
 TEST_F(MissileTest, HomesOnTheFirstDestroyableObstacleAndNeverRetargets) {
-  Place("Templates/Level/RotatingBar", {500, 0, 30});   // not destroyable: never a target
+  Place("Templates/Level/Hammer", {500, 0, 30});   // not destroyable: never a target
   engine::SceneObject& first = Place("Templates/Level/Crate", {506, 0, 40});
   FingerMissile& missile = Launch({500, 1, 0});
   world.RunSeconds(1.6);

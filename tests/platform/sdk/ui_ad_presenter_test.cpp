@@ -78,5 +78,30 @@ TEST_F(UiAdPresenterTest, TheBackButtonClosesTheAdOnTopAndEarnsNothingEarly) {
   EXPECT_EQ(below, 0);
 }
 
+TEST(UiAdScreensTest, TapsOnAFullScreenAdsLinkAndOnTheBannerAreReportedAsClicks) {
+  testing::TestWorld world;
+  LocalAdNetwork& ads = world.GetEngine().Sdks().adNetwork;
+  std::vector<std::string> clicks;
+  ads.interstitialEvents.clicked.Add([&](const std::string& unit, const AdInfo&) { clicks.push_back(unit); });
+  ads.bannerEvents.clicked.Add([&](const std::string& unit, const AdInfo&) { clicks.push_back(unit); });
+  ads.Initialize();
+  ads.LoadInterstitial("inter");
+  ads.CreateBanner("banner", BannerPosition::BottomCenter);
+  ads.ShowBanner("banner");
+  world.RunSeconds(1.5);
+  ASSERT_TRUE(world.GetEngine().AdScreens().IsBannerShowing());
+
+  world.Click(*world.GetScene().FindObject("AdBanner/Strip"));
+  world.RunFrames(1);
+  EXPECT_EQ(clicks, std::vector<std::string>{"banner"});
+
+  ads.ShowInterstitial("inter");
+  world.RunFrames(2);
+  world.Click(*world.GetScene().FindObject("AdOverlay/Learn more"));
+  world.RunFrames(1);
+  EXPECT_EQ(clicks, (std::vector<std::string>{"banner", "inter"}));
+  EXPECT_TRUE(world.GetEngine().AdScreens().IsShowing()) << "the ad stays up";
+}
+
 }  // namespace
 }  // namespace engine

@@ -127,16 +127,23 @@ TEST_F(AdsBannerTest, TheBannerShowsAtTheBottomWithItsPlacementAndHidesWithItsBa
   EXPECT_FALSE(StripShown());
 }
 
-TEST_F(AdsBannerTest, AnEmptyKeySwitchesOffOnlyItsOwnFormat) {
-  config().AndroidBanner = "";
+// Which key is empty: 0 interstitial, 1 rewarded, 2 banner.
+class AdsEmptyKeyTest : public AdsWorld, public ::testing::WithParamInterface<int> {};
+
+TEST_P(AdsEmptyKeyTest, AnEmptyKeySwitchesOffOnlyItsOwnFormat) {
+  std::string OVConfig::*const keys[] = {&OVConfig::AndroidInterstitial, &OVConfig::AndroidRewarded,
+                                         &OVConfig::AndroidBanner};
+  config().*keys[GetParam()] = "";
   AdsManager& ads = StartAds();
+  EXPECT_EQ(ads.IsInterstitialAdReady(true), GetParam() != 0);
+  EXPECT_EQ(ads.IsRewardedAdReady(), GetParam() != 1);
+  EXPECT_EQ(StripShown(), GetParam() != 2);
   world.Logs().Clear();
   ads.HideBanner(false);
-  EXPECT_EQ(LinesContaining(engine::LogLevel::Warning, "[Ads] not init"), 1);
-  EXPECT_FALSE(StripShown());
-  EXPECT_TRUE(ads.IsInterstitialAdReady(true));
-  EXPECT_TRUE(ads.IsRewardedAdReady());
+  EXPECT_EQ(LinesContaining(engine::LogLevel::Warning, "[Ads] not init"), GetParam() == 2 ? 1 : 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Formats, AdsEmptyKeyTest, ::testing::Values(0, 1, 2));
 
 }  // namespace
 }  // namespace Orvane::Velmora::testing

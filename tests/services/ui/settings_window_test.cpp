@@ -73,6 +73,27 @@ TEST_F(SettingsTest, ListsEachLanguageOnceWithTheTemplateEntryForEnglish) {
   EXPECT_FALSE(Shown(window.langsContent.Get()));
 }
 
+// The testers' window inside it answers the back button itself, being shown later.
+TEST_F(SettingsTest, TheBackButtonLeavesTheLanguagePageThenClosesTheWindow) {
+  Languages({"EN", "FR"});
+  BootSettings();
+  SettingsWindow& window = Window();
+  ShowWindow();
+  world.Click(Must(window.bLang.Get()).Object());
+  const auto back = [&] {
+    world.GetEngine().Input().Back().Press();
+    world.RunFrames(1);
+  };
+
+  back();
+  EXPECT_TRUE(Shown(window.buttonsParent.Get()));
+  EXPECT_FALSE(Shown(window.langsContent.Get()));
+  EXPECT_TRUE(window.Object().ActiveSelf());
+  back();
+  EXPECT_FALSE(window.Object().ActiveSelf());
+  EXPECT_FALSE(world.GetEngine().Input().Back().HasListener()) << "a closed window answers nothing";
+}
+
 class SoundRowTest : public SettingsTest {
  protected:
   SoundRowTest() {
