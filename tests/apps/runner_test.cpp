@@ -280,9 +280,12 @@ TEST(RunnerTest, DeveloperBuildKeepsTheConfigurationsOptionalLogsOn) {
     arguments.insert(arguments.end(), extra.begin(), extra.end());
     return Launch(arguments);
   };
-  // This suite is built with NDEBUG, so only the flag makes it a test build.
-  EXPECT_THAT(run({}).err, Not(HasSubstr("[Velmora - Ressource Loader]")));
   EXPECT_THAT(run({"--developer-build"}).err, HasSubstr("[Velmora - Ressource Loader]"));
+#ifdef NDEBUG
+  // Only in a release build does the flag alone make it a test build (the sanitizer build is a
+  // debug one, a test build either way).
+  EXPECT_THAT(run({}).err, Not(HasSubstr("[Velmora - Ressource Loader]")));
+#endif
 }
 
 // The autoplayer's own output: one line per attempt, the summary last.
