@@ -254,6 +254,8 @@ int RunGame(const RunnerOptions& options) {
   settings.dataDir = dataDir;
   settings.audio = engine::AudioDeviceSettings{};
   settings.sdks.ads = engine::LocalAdNetworkSettings::Realistic();
+  // Nobody is there to see a browser: the opener records the page instead.
+  settings.launchBrowser = !options.headless && !options.autoplay;
   settings.developerBuild = options.developerBuild;
   settings.logHeader = RunHeader(options, seed, dataDir, *content, window.get());
   engine.emplace(settings);
