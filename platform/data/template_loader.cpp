@@ -265,7 +265,7 @@ std::shared_ptr<const Template> ParseTemplate(Resources& resources, std::string_
   JsonError error;
   const std::optional<json> root = ParseJsonText(text, error);
   if (!root) {
-    errors.Add(path, error.path, "malformed JSON: " + error.message);
+    errors.Add(path, error.Where(), "malformed JSON: " + error.message);
     return nullptr;
   }
   TemplateParser parser(resources, path, errors);

@@ -3,6 +3,7 @@
 #include <httplib.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -26,9 +27,6 @@ constexpr std::size_t kMaxBodyBytes = 8u * 1024u * 1024u;
 // Bounds how long Stop waits on an idle keep-alive connection.
 constexpr time_t kKeepAliveSeconds = 1;
 constexpr auto kStartWait = std::chrono::seconds(2);
-// Connections served at once; slow clients hold one each until cut off, so these are many
-// more than the handful an honest game opens.
-constexpr std::size_t kWorkers = 64;
 // Connections waiting beyond this are answered 503 as soon as a worker takes them.
 constexpr std::size_t kMaxWaiting = 64;
 // A client that sends nothing for this long is dropped.
@@ -41,8 +39,8 @@ thread_local Clock::time_point t_arrivedAt;
 // httplib's own pool queues without bound and forgets when a connection arrived.
 class ArrivalQueue : public httplib::TaskQueue {
  public:
-  ArrivalQueue() {
-    for (std::size_t i = 0; i < kWorkers; ++i) workers_.emplace_back([this] { Work(); });
+  explicit ArrivalQueue(int workers) {
+    for (int i = 0; i < std::max(1, workers); ++i) workers_.emplace_back([this] { Work(); });
   }
 
   void enqueue(std::function<void()> job) override {
@@ -288,7 +286,7 @@ bool Collector::Start() {
   // One request per connection, so the deadline from arrival is the request's own.
   state.server.set_keep_alive_max_count(1);
   state.server.set_read_timeout(kReadTimeoutSeconds);
-  state.server.new_task_queue = [] { return new ArrivalQueue(); };
+  state.server.new_task_queue = [&state] { return new ArrivalQueue(state.options.workers); };
   state.server.set_pre_routing_handler(
       [&state](const httplib::Request&, httplib::Response& response) { return state.Admit(response); });
   state.server.Post(".*", [&state](const httplib::Request& request, httplib::Response& response,

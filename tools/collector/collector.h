@@ -35,6 +35,9 @@ struct CollectorOptions {
   // From a connection's arrival to its body being stored. A request not done by then is
   // answered 503 and never stored: its client may have given up and will send it again.
   double requestSeconds = 10.0;
+  // Connections served at once; slow clients hold one each until cut off, so these are many
+  // more than the handful an honest game opens.
+  int workers = 64;
 };
 
 // Where the game posts its session documents.
