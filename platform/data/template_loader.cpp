@@ -186,6 +186,14 @@ class TemplateParser {
       }
       return true;
     }
+    if (key == "layer") {
+      if (value.is_number_integer() && value.get<int64_t>() >= 0 && value.get<int64_t>() < SceneObject::kLayerCount) {
+        object.layer = value.get<int>();
+      } else {
+        Fail(path, "expected a layer from 0 to " + std::to_string(SceneObject::kLayerCount - 1));
+      }
+      return true;
+    }
     if (key == "position" || key == "rotation" || key == "scale") {
       glm::vec3 vector;
       if (!ReadVector(value, vector)) {
