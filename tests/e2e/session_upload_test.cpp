@@ -62,6 +62,12 @@ TEST(SessionUpload, AnAutoplayRunLeavesOneSessionWithItsAttemptsAndTheGroupStays
   ASSERT_EQ(sessions.size(), 3u);
   for (const auto& session : sessions) EXPECT_EQ(Json::parse(session.body)["game_ab_testing"], group);
   EXPECT_NE(sessions[1].sessionKey, sessions[0].sessionKey) << "the same seed, yet every session its own key";
+
+  const ShellRun dump = RunShell(std::string(ORVANE_COLLECTOR_PATH) + " --dump --db " + Quoted(dir / "collector.sqlite"));
+  ASSERT_EQ(dump.exitCode, 0) << dump.output;
+  std::string expected;
+  for (const auto& session : sessions) expected += nlohmann::ordered_json::parse(session.body).dump() + "\n";
+  EXPECT_EQ(dump.output, expected) << "every document, compact, one a line, in arrival order";
 }
 
 TEST(SessionUpload, SessionsTheServerRefusedOrNeverSawArriveOnceItIsBack) {
