@@ -26,6 +26,7 @@
 #include "platform/window/window_host.h"
 #include "game/autoplay/autoplayer.h"
 #include "game/game_startup.h"
+#include "services/monetisation/request_manager.h"
 #include "services/services_startup.h"
 
 namespace orvane {
@@ -253,9 +254,12 @@ int RunGame(const RunnerOptions& options) {
   settings.dataDir = dataDir;
   settings.audio = engine::AudioDeviceSettings{};
   settings.sdks.ads = engine::LocalAdNetworkSettings::Realistic();
+  // Nobody is there to see a browser: the opener records the page instead.
+  settings.launchBrowser = !options.headless && !options.autoplay;
   settings.developerBuild = options.developerBuild;
   settings.logHeader = RunHeader(options, seed, dataDir, *content, window.get());
   engine.emplace(settings);
+  if (!options.servicesUrl.empty()) Orvane::Velmora::RequestManager::OverrideServerAddress(options.servicesUrl);
   // The services root lives across scenes, so it comes before the first one.
   Orvane::Velmora::StartServices(engine->GetScene());
   Orvane::RegisterGame();

@@ -7,6 +7,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "services/monetisation/request_manager.h"
+
 namespace orvane {
 namespace {
 
@@ -142,6 +144,14 @@ ParsedOptions ParseRunnerOptions(const std::vector<std::string>& arguments, cons
   app.add_option("--levels", options.levels,
                  "Level attempts the autoplayer makes; a loss counts (default: " + std::to_string(options.levels) + ")")
       ->check(WholeNumber<int>(1, std::numeric_limits<int>::max()));
+  app.add_option("--services-url", options.servicesUrl,
+                 "Game-services server to upload sessions to, ending in /v (default: the configured one)")
+      ->check(CLI::Validator(
+          [](const std::string& url) -> std::string {
+            if (Orvane::Velmora::RequestManager::IsServerAddress(url)) return {};
+            return url + " is not a server address ending in /v, as http://127.0.0.1:8080/v";
+          },
+          "", ""));
   app.add_flag("--dump-prefs", options.dumpPrefs, "Print every saved entry as key<TAB>kind<TAB>value and exit");
   app.add_flag("--developer-build", options.developerBuild,
                "Run as a tester's build: the configuration's optional logs stay on");

@@ -28,6 +28,8 @@ struct RunnerOptions {
   // The game plays itself through the touch input, level after level.
   bool autoplay = false;
   int levels = 10;  // attempts the autoplayer makes
+  // The game-services server in place of the configured one; ends in "/v".
+  std::string servicesUrl;
   // Runs as a tester's build: the services keep their optional logs, as a debug build does.
   bool developerBuild = false;
   // At exit, one line of frame times (and, in the window, draws and triangles).

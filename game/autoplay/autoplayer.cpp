@@ -101,7 +101,8 @@ std::string Autoplayer::Line(const AutoplayAttempt& attempt) {
     powers += PowerName(power);
   }
   if (powers.empty()) powers = "none";
-  return "level " + std::to_string(attempt.level) + " map " + attempt.map + " " + OutcomeName(attempt.outcome) +
+  return "level " + std::to_string(attempt.level) + " map " + attempt.map + " char " + attempt.character + " " +
+         OutcomeName(attempt.outcome) +
          " powers " + powers + " walls " + std::to_string(attempt.walls) + " coins " + std::to_string(attempt.coins);
 }
 
@@ -159,6 +160,7 @@ void Autoplayer::BeforeFrame() {
         _finished = true;
         return;
       }
+      if (AnswerRatePrompt() || VisitShop()) return;
       const MenuHome* home = game->menuHome.Get();
       if (!home || !Ready()) return;
       // Once a run, the back button on the home screen, and "stay" to the question it asks.
@@ -228,6 +230,7 @@ void Autoplayer::StartAttempt() {
   if (const DataManager* data = OVBehaviour::DATAMANAGER.Get()) attempt.level = data->GetLevel();
   const Game* game = OVBehaviour::GAME.Get();
   if (const Map* map = game ? game->map.Get() : nullptr) attempt.map = map->Object().Name();
+  if (game) attempt.character = CharacterTypeName(game->currentCharacterType());
   _current = attempt;
   _playingSince = _engine.GetClock().Time();
   _watched.clear();

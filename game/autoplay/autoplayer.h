@@ -50,6 +50,7 @@ struct AutoplayAttempt {
 
   int level = 0;
   std::string map;
+  std::string character;  // the type in play, as CharacterTypeName spells it
   Outcome outcome = Outcome::Lost;
   std::vector<Power_e> powers;  // in the order taken
   int walls = 0;
@@ -68,7 +69,7 @@ class Autoplayer {
   // Raised when an attempt's outcome is known.
   std::function<void(const AutoplayAttempt&)> onAttempt;
 
-  // "level 3 map Map2 won powers Time,Space walls 4 coins 400"
+  // "level 3 map Map2 char Ririze won powers Time,Space walls 4 coins 400"
   static std::string Line(const AutoplayAttempt& attempt);
   // "summary attempts 5 won 4 lost 1 skipped 0 stuck 0 coins 1600 earned 2000 spent 400
   // interstitials 3 rewarded 1"; coins is the balance at the end, the ads those it saw.
@@ -83,6 +84,11 @@ class Autoplayer {
   const autoplay::SteeringView& Look();
   Door* ChooseDoor(const glm::vec3& position);
   bool ShopForUpgrades();
+  // The home screen's other visitors, each true while it keeps the finger busy: the rating
+  // prompt answered with a rating drawn from the seed, and the shop until an ad unlocks a
+  // character.
+  bool AnswerRatePrompt();
+  bool VisitShop();
   // The win screen's bonuses that cost a rewarded video; true when one was asked for.
   bool TakeDoubledReward(const MenuWin& win);
   bool TakeAdUpgrade(const MenuUpgrade& upgrade);
@@ -109,6 +115,10 @@ class Autoplayer {
   int _earned = 0;
   int _spent = 0;
   bool _finished = false;
+  enum class ShopVisit { Pending, AskedForAd, Done };
+  ShopVisit _shopVisit = ShopVisit::Pending;
+  // A player looks around once the game has hooked them: after three attempts.
+  size_t _shopAfterAttempts = 3;
   bool _askedToQuit = false;
 
   autoplay::AdWatcher _ads{_random};

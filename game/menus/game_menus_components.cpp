@@ -1,10 +1,12 @@
 #include "game/menus/game_menus_components.h"
 
+#include "game/menus/button_shop.h"
 #include "game/menus/coins.h"
 #include "game/menus/game_hud.h"
 #include "game/menus/menu_game.h"
 #include "game/menus/menu_home.h"
 #include "game/menus/menu_lose.h"
+#include "game/menus/menu_shop.h"
 #include "game/menus/menu_upgrade.h"
 #include "game/menus/menu_win.h"
 #include "game/menus/power_overlay.h"
@@ -20,6 +22,8 @@ void RegisterGameMenusComponents() {
   engine::ComponentTypes::Register<MenuLose>("MenuLose");
   engine::ComponentTypes::Register<MenuWin>("MenuWin");
   engine::ComponentTypes::Register<MenuUpgrade>("MenuUpgrade");
+  engine::ComponentTypes::Register<MenuShop>("MenuShop");
+  engine::ComponentTypes::Register<ButtonShop>("ButtonShop");
   engine::ComponentTypes::Register<Coins>("Coins");
   engine::ComponentTypes::Register<GameHud>("GameHud");
   engine::ComponentTypes::Register<PowerOverlay>("PowerOverlay");

@@ -5,6 +5,7 @@
 #include "game/core/data_manager.h"
 #include "game/core/game.h"
 #include "game/menus/menu_ads.h"
+#include "game/menus/translate.h"
 #include "game/player/player.h"
 #include "platform/scene/log.h"
 #include "platform/scene/scene_object.h"
@@ -13,30 +14,34 @@
 #include "services/ui/setting_manager.h"
 
 namespace Orvane {
-namespace {
-
-std::string Translate(const std::string& key, const engine::SceneObject& object) {
-  Velmora::OVManager* root = Velmora::OVManager::instance();
-  Velmora::I18nManager* i18n = root ? root->i18nManager().Get() : nullptr;
-  return i18n ? i18n->GetString(key, &object) : key;
-}
-
-}  // namespace
-
 void MenuHome::Awake() {
   AMenu::Awake();
   AnswerBack([this] { AskToQuit(); });
   if (engine::Button* button = bPlay.Get()) button->Clicked.Add(*this, [this] { Play(); });
   if (engine::Button* button = bSetting.Get()) button->Clicked.Add(*this, [this] { OpenSettings(); });
   if (engine::Button* button = bShop.Get()) button->Clicked.Add(*this, [this] { OpenShop(); });
-  // A language chosen in the settings window, over this screen, shows at once.
   Velmora::OVManager* root = Velmora::OVManager::instance();
+  if (!ratePopup) {
+    ratePopup = root ? root->ratePopup() : engine::Ref<Velmora::OVRatePopup>();
+  }
+  if (Velmora::OVRatePopup* popup = ratePopup.Get()) {
+    popup->onComplete.Add(*this, [](bool ok) {
+      if (!ok) return;
+      if (DataManager* data = DATAMANAGER.Get()) data->AddCoins(RATE_REWARD);
+    });
+  }
+  // A language chosen in the settings window, over this screen, shows at once.
   if (Velmora::I18nManager* i18n = root ? root->i18nManager().Get() : nullptr) i18n->onChange.Add(*this, [this] { ShowLevel(); });
 }
 
 void MenuHome::Display() {
   AMenu::Display();
   ShowLevel();
+  // The prompt itself decides whether it really shows (done, or already shown once).
+  const DataManager* data = DATAMANAGER.Get();
+  if (data && data->GetLevel() >= RATE_FROM_LEVEL) {
+    if (Velmora::OVRatePopup* popup = ratePopup.Get()) popup->Show(-1);
+  }
 }
 
 void MenuHome::ShowLevel() {
@@ -62,7 +67,7 @@ void MenuHome::OpenSettings() {
 }
 
 void MenuHome::OpenShop() {
-  AMenu* shop = MenuShop.Get();
+  ::Orvane::MenuShop* shop = MenuShop.Get();
   if (!shop || (shop->Object().ActiveInHierarchy() && shop->Enabled())) return;
   shop->Display();
 }

@@ -1,8 +1,11 @@
 #pragma once
 // The home screen: the level number, the play button that starts the level after an
-// interstitial opportunity, the settings window and the character shop.
+// interstitial opportunity, the settings window and the character shop. From level 6 on it asks
+// the services' rating prompt to show itself, and pays 300 coins when the prompt completes.
 
 #include "game/menus/a_menu.h"
+#include "game/menus/menu_shop.h"
+#include "services/ui/ov_rate_popup.h"
 #include "game/menus/quit_question.h"
 #include "platform/scene/ref.h"
 #include "platform/ui/button.h"
@@ -16,8 +19,14 @@ class MenuHome : public AMenu {
   engine::Ref<engine::Button> bSetting;
   engine::Ref<engine::Button> bShop;
   // Shown over this menu; opening it again while it is up does nothing.
-  engine::Ref<AMenu> MenuShop;
+  engine::Ref<::Orvane::MenuShop> MenuShop;
   engine::Ref<engine::Text> tLevel;
+  // The services root's prompt unless the scene names one: the root outlives the game scene,
+  // whose data cannot point into it.
+  engine::Ref<Velmora::OVRatePopup> ratePopup;
+
+  static constexpr int RATE_FROM_LEVEL = 6;
+  static constexpr int RATE_REWARD = 300;
   // Asked when the back button is pressed here: the home screen is the last one before leaving.
   engine::Ref<QuitQuestion> quitQuestion;
 
@@ -30,6 +39,7 @@ class MenuHome : public AMenu {
     fields.Field("bShop", bShop);
     fields.Field("MenuShop", MenuShop);
     fields.Field("tLevel", tLevel);
+    fields.Field("ratePopup", ratePopup);
     fields.Field("quitQuestion", quitQuestion);
   }
 

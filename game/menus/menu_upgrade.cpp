@@ -10,15 +10,12 @@
 #include "game/core/power.h"
 #include "game/menus/coins.h"
 #include "game/menus/menu_ads.h"
+#include "game/menus/translate.h"
 #include "platform/scene/log.h"
 #include "platform/time/routine_scheduler.h"
-#include "services/core/ov_manager.h"
-#include "services/ui/i18n_manager.h"
 
 namespace Orvane {
 namespace {
-
-Velmora::OVManager* Root() { return Velmora::OVManager::instance(); }
 
 // The title of a power's row, also its translation key: the power's name in capitals.
 std::string PowerKey(Power_e power) {
@@ -27,12 +24,6 @@ std::string PowerKey(Power_e power) {
   std::string key(name);
   std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
   return key;
-}
-
-std::string Translate(const std::string& key, const engine::SceneObject& object) {
-  Velmora::OVManager* root = Root();
-  Velmora::I18nManager* i18n = root ? root->i18nManager().Get() : nullptr;
-  return i18n ? i18n->GetString(key, &object) : key;
 }
 
 void ShowButtons(const MenuUpgrade::UpgradeUi& row, bool shown) {

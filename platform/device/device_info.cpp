@@ -10,6 +10,7 @@ namespace engine {
 BuildFacts BuildFacts::Current() {
   BuildFacts build;
   build.appVersion = ORVANE_APP_VERSION;
+  build.appIdentifier = ORVANE_APP_IDENTIFIER;
 #ifdef NDEBUG
   build.debugBuild = false;
 #else
@@ -20,6 +21,7 @@ BuildFacts BuildFacts::Current() {
 
 DeviceInfo::DeviceInfo(const std::filesystem::path& dataDir, BuildFacts build)
     : language_(LanguageFromEnvironment()),
+      dataDir_(dataDir),
       deviceId_(LoadOrCreateDeviceId(dataDir)),
       machine_(ReadMachineFacts()),
       build_(std::move(build)) {}

@@ -23,7 +23,7 @@ struct BuildFacts {
   bool debugBuild = false;    // built without NDEBUG
   bool developerBuild = false;  // a tester's build, set by the host's flag
 
-  // This build's version and debug flag; the identifier and installer are the host's to fill.
+  // This build's version, identifier and debug flag; the installer is the host's to fill.
   static BuildFacts Current();
 };
 
@@ -47,6 +47,8 @@ class DeviceInfo {
   void SetNumbers(NumberFormat numbers) { numbers_ = numbers; }
 
   const std::string& DeviceId() const { return deviceId_; }
+  // The folder the game keeps its files in (the device id, the stores, the logs).
+  const std::filesystem::path& DataDir() const { return dataDir_; }
   const MachineFacts& Machine() const { return machine_; }
   const BuildFacts& Build() const { return build_; }
 
@@ -62,6 +64,7 @@ class DeviceInfo {
  private:
   glm::ivec2 screenSize_{0, 0};
   std::string language_;
+  std::filesystem::path dataDir_;
   NumberFormat numbers_ = NumberFormat::FromEnvironment();
   std::string deviceId_;
   MachineFacts machine_;

@@ -4,13 +4,13 @@
 
 #include <climits>
 #include <cmath>
-#include <ctime>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
 #include <type_traits>
 #include <utility>
 
+#include "platform/prefs/sqlite_file.h"
 #include "platform/scene/log.h"
 
 namespace engine {
@@ -35,11 +35,6 @@ using Statement = std::unique_ptr<sqlite3_stmt, SqliteCloser>;
 // A damaged file is set aside and replaced; one that cannot be written is opened read-only; any
 // other failure means no store can be made.
 enum class OpenStatus { Ok, Corrupt, Locked, Failed };
-
-bool IsCorruption(int rc) {
-  const int primary = rc & 0xff;
-  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
-}
 
 bool IsLocked(int rc) {
   const int primary = rc & 0xff;
@@ -105,23 +100,6 @@ const T* Find(const Cache& cache, const std::string& key) {
   return found == cache.end() ? nullptr : std::get_if<T>(&found->second);
 }
 
-// Moves the damaged file and its journal files aside. The journals keep SQLite's "-wal" and
-// "-shm" naming so the kept copy still opens with them; the journals must go too, or SQLite
-// would replay the old journal into the fresh store. Returns the kept path, empty on failure.
-std::string SetAside(const std::string& path, std::error_code& error) {
-  const std::string base = path + ".corrupt-" + std::to_string(std::time(nullptr));
-  std::string kept = base;
-  for (int attempt = 2; std::filesystem::exists(kept); ++attempt) kept = base + "-" + std::to_string(attempt);
-  std::filesystem::rename(path, kept, error);
-  if (error) return {};
-  for (const char* journal : {"-wal", "-shm"}) {
-    if (!std::filesystem::exists(path + journal)) continue;
-    std::filesystem::rename(path + journal, kept + journal, error);
-    if (error) return {};
-  }
-  return kept;
-}
-
 }  // namespace
 
 struct PrefsStore::Database {
@@ -155,7 +133,7 @@ struct PrefsStore::Database {
 
 OpenStatus PrefsStore::Database::Failure(int rc) {
   error = db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(rc);
-  if (IsCorruption(rc)) return OpenStatus::Corrupt;
+  if (sqlite_file::IsCorruption(rc)) return OpenStatus::Corrupt;
   return IsLocked(rc) ? OpenStatus::Locked : OpenStatus::Failed;
 }
 
@@ -330,7 +308,7 @@ std::unique_ptr<PrefsStore> PrefsStore::Open(const std::string& path, PrefsAcces
     // as found. The file must be closed before it moves.
     sqlite3_db_config(database->db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     database = std::make_unique<Database>();
-    const std::string kept = SetAside(path, error);
+    const std::string kept = sqlite_file::SetAside(path, error);
     if (kept.empty()) {
       log::Error("prefs: " + path + " is damaged (" + reason + ") and cannot be moved aside: " + error.message());
       return nullptr;

@@ -79,6 +79,8 @@ class AdMediation {
   RewardedAdEvents rewardedEvents;
   BannerAdEvents bannerEvents;
 
+  // The mediation platform's name, as the session records name it.
+  virtual std::string PlatformName() const = 0;
   virtual void SetUserId(std::string userId) = 0;
   virtual void SetVerboseLogging(bool enabled) = 0;
   // SDK-wide settings by name ("disable_all_logs" = "true").

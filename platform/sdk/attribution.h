@@ -16,6 +16,8 @@ class Attribution {
   using DeepLinkData = std::map<std::string, std::string>;
 
   virtual ~Attribution() = default;
+  // The service's name, as the session records name their measurement partner.
+  virtual std::string ServiceName() const = 0;
   // Makes the SDK's instance for the service's API key; the other calls need it first.
   virtual void Start(std::string apiKey) = 0;
   virtual bool IsStarted() const = 0;

@@ -70,6 +70,7 @@ class LocalAdNetwork final : public AdMediation, public ConsentService {
   LocalAdNetwork(const LocalAdNetwork&) = delete;
   LocalAdNetwork& operator=(const LocalAdNetwork&) = delete;
 
+  std::string PlatformName() const override { return "Local Ad Network"; }
   void SetUserId(std::string userId) override { userId_ = std::move(userId); }
   void SetVerboseLogging(bool enabled) override { verbose_ = enabled; }
   void SetExtraParameter(std::string key, std::string value) override;

@@ -40,6 +40,7 @@ class LocalAttribution final : public Attribution {
   LocalAttribution(std::filesystem::path journalFile, DeferredCalls& calls,
                    DeepLinkData deepLink = {{"is_first_session", "true"}});
 
+  std::string ServiceName() const override { return "Local Attribution"; }
   void Start(std::string apiKey) override;
   bool IsStarted() const override { return started_; }
   void SetCustomerUserId(std::string userId) override;

@@ -114,6 +114,15 @@ class OVConfig {
   std::string BidderAndroidInterstitial;
   std::string BidderAndroidRewarded;
   std::string BidderAndroidBanner;
+  // The game-services server, each ending in "/v" (the API version follows); empty names no
+  // server, and session documents wait in the outbox until one is given.
+  std::string URL_PROD;
+  std::string URL_DEV;
+  // The attribution service's API key for this game.
+  std::string AttributionApiKey;
+  // Bounds of the session outbox: the oldest documents go first when either is passed.
+  int SessionOutboxMaxDocuments = 500;
+  int SessionOutboxMaxBytes = 16 * 1024 * 1024;
 
   // The device's unique identifier (the ad-mediation user id and the request device key);
   // empty while there is no services root to ask the device through.
@@ -175,6 +184,11 @@ void OVConfig::Describe(auto& fields) {
   fields.Field("BidderAndroidInterstitial", BidderAndroidInterstitial);
   fields.Field("BidderAndroidRewarded", BidderAndroidRewarded);
   fields.Field("BidderAndroidBanner", BidderAndroidBanner);
+  fields.Field("URL_PROD", URL_PROD);
+  fields.Field("URL_DEV", URL_DEV);
+  fields.Field("AttributionApiKey", AttributionApiKey);
+  fields.Field("SessionOutboxMaxDocuments", SessionOutboxMaxDocuments);
+  fields.Field("SessionOutboxMaxBytes", SessionOutboxMaxBytes);
 }
 
 }  // namespace Orvane::Velmora

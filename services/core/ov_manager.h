@@ -34,6 +34,7 @@ class MmpManager;
 class PushNotificationManager;
 class RequestManager;
 class SettingManager;
+class OVRatePopup;
 class SoundManager;
 class VibrationManager;
 class OVDataManager;
@@ -67,6 +68,7 @@ class OVManager : public BaseManager {
   engine::Ref<SoundManager> soundManager() const { return _soundManager; }
   engine::Ref<VibrationManager> vibrationManager() const { return _vibrationManager; }
   engine::Ref<OVDataManager> dataManager() const { return _dataManager; }
+  engine::Ref<OVRatePopup> ratePopup() const { return _ratePopup; }
 
   // Each manager calls its own setter in its creation step (Awake), passing a reference to
   // itself: `root->SetSoundManager(engine::Ref<SoundManager>(this))`.
@@ -84,6 +86,7 @@ class OVManager : public BaseManager {
   void SetSoundManager(engine::Ref<SoundManager> manager) { _soundManager = manager; }
   void SetVibrationManager(engine::Ref<VibrationManager> manager) { _vibrationManager = manager; }
   void SetDataManager(engine::Ref<OVDataManager> manager) { _dataManager = manager; }
+  void SetRatePopup(engine::Ref<OVRatePopup> popup) { _ratePopup = popup; }
 
   // A level starts (the state machine entering Playing). A second start without an end is
   // ignored, so analytics see one game.
@@ -137,6 +140,7 @@ class OVManager : public BaseManager {
   engine::Ref<SoundManager> _soundManager;
   engine::Ref<VibrationManager> _vibrationManager;
   engine::Ref<OVDataManager> _dataManager;
+  engine::Ref<OVRatePopup> _ratePopup;
   int _currentLevel = 0;
   // Set when this copy found another root already in place and is removing itself.
   bool _duplicate = false;

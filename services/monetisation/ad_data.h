@@ -1,39 +1,44 @@
 #pragma once
 // One paid ad impression as the measurement layer keeps it: the ads manager fills it from the
 // mediation's impression record, the analytics session stores a list per format. Written as
-// JSON in this member order; `currency` is never known at this point and is written as null.
+// JSON in this member order; texts the mediation did not give (`currency`, never known at this
+// point) are written as null.
 
 #include <optional>
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include "services/core/json_record.h"
+#include "services/monetisation/nullable_json.h"
 
 namespace Orvane::Velmora {
 
 struct AdData {
-  float revenue = 0;  // US dollars, narrowed from the mediation's double
-  std::string country_code;
-  std::optional<std::string> currency;
-  std::string network_name;
-  std::string ad_unit_id;
-  std::string network_placement;
-  std::string placement;
-  std::string creative_id;
-
-  // Written by hand: the JSON library of this build has no conversion for std::optional.
-  template <class Json>
-    requires nlohmann::detail::is_basic_json<Json>::value
-  friend void to_json(Json& json, const AdData& data) {
-    json = Json::object();
-    json["revenue"] = data.revenue;
-    json["country_code"] = data.country_code;
-    json["currency"] = data.currency ? Json(*data.currency) : Json(nullptr);
-    json["network_name"] = data.network_name;
-    json["ad_unit_id"] = data.ad_unit_id;
-    json["network_placement"] = data.network_placement;
-    json["placement"] = data.placement;
-    json["creative_id"] = data.creative_id;
-  }
+  // US dollars, narrowed from the mediation's double. Written as the shortest text that reads
+  // back to this float (0.0005), not its double widening (0.0005000000237).
+  float revenue = 0.0f;
+  std::optional<std::string> country_code;
+  std::optional<std::string> currency;  // the mediation reports none: always null
+  std::optional<std::string> network_name;
+  std::optional<std::string> ad_unit_id;
+  std::optional<std::string> network_placement;
+  std::optional<std::string> placement;
+  std::optional<std::string> creative_id;
 };
+
+// The value nlohmann writes for `value` with no more digits than the float holds.
+double ShortestDouble(float value);
+
+template <class Json>
+void to_json(Json& out, const AdData& ad) {
+  out = Json::object();
+  out["revenue"] = ShortestDouble(ad.revenue);
+  out["country_code"] = ad.country_code;
+  out["currency"] = ad.currency;
+  out["network_name"] = ad.network_name;
+  out["ad_unit_id"] = ad.ad_unit_id;
+  out["network_placement"] = ad.network_placement;
+  out["placement"] = ad.placement;
+  out["creative_id"] = ad.creative_id;
+}
 
 }  // namespace Orvane::Velmora

@@ -7,6 +7,7 @@
 #include "services/ui/i18n_resources_manager.h"
 #include "services/ui/i18n_table.h"
 #include "services/ui/lang_selector.h"
+#include "services/ui/ov_rate_popup.h"
 #include "services/ui/ov_inverted_toggle.h"
 #include "services/ui/setting_manager.h"
 #include "services/ui/settings_debug_window.h"
@@ -19,6 +20,7 @@ void RegisterUiServices(engine::Resources& resources) {
   engine::ComponentTypes::Register<I18nManager>("I18nManager");
   engine::ComponentTypes::Register<I18nElement>("I18nElement");
   engine::ComponentTypes::Register<LangSelector>("LangSelector");
+  engine::ComponentTypes::Register<OVRatePopup>("OVRatePopup");
   engine::ComponentTypes::Register<OVInvertedToggle>("OVInvertedToggle");
   engine::ComponentTypes::Register<SettingManager>("SettingManager");
   engine::ComponentTypes::Register<SettingsWindow>("SettingsWindow");

@@ -329,7 +329,7 @@ TEST(RunnerTest, AutoplayPlaysRepeatablyAndSavesWhatItReports) {
   const AutoplayRun report = ReadAutoplay(run.out);
   ASSERT_EQ(report.attempts.size(), 3u) << run.out;
   for (const std::string& line : report.attempts) {
-    EXPECT_THAT(line, ::testing::MatchesRegex("level [0-9]+ map [A-Za-z0-9]+ (won|lost|skipped|stuck) powers "
+    EXPECT_THAT(line, ::testing::MatchesRegex("level [0-9]+ map [A-Za-z0-9]+ char [A-Za-z]+ (won|lost|skipped|stuck) powers "
                                               "[A-Za-z,]+ walls [0-9]+ coins [0-9]+"));
   }
   ASSERT_THAT(report.summary, ::testing::MatchesRegex("summary attempts 3 won [0-9]+ lost [0-9]+ skipped [0-9]+ stuck "

@@ -6,9 +6,14 @@
 #include <glm/gtc/quaternion.hpp>
 #include <stb_image_write.h>
 
+#include "game/menus/button_shop.h"
+#include "game/menus/menu_shop.h"
 #include "game/player/dizi_zez_character.h"
 #include "game/player/finger_missile.h"
+#include "platform/sdk/ui_ad_presenter.h"
+#include "platform/ui/scroll_rect.h"
 #include "tests/e2e/windowed_game.h"
+#include "tests/game/menus/local_network_ads.h"
 
 namespace Orvane {
 namespace {
@@ -101,6 +106,63 @@ TEST(CharacterShots, DiziZezFliesWithAMissileOnItsTrail) {
   ASSERT_FALSE(dizi.Missiles().empty()) << "the first missile is already gone";
   const Shot shot = play.Screenshot("dizizez_missile.png");
   ExpectAPicture(shot);
+}
+
+// The shop opened from home, DiziZez unlocked by an ad watched on the local network's ad screen,
+// and DiziZez then in play: every step a tap or a drag.
+TEST(CharacterShots, TheShopUnlocksDiziZezByAWatchedAdAndItPlays) {
+  ORVANE_NEEDS_VIRTUAL_DISPLAY();
+  WindowedGame play;
+  testing::LocalNetworkAds ads(play.World().GetEngine().Sdks());
+  play.World().GetScene().Services().Provide<MenuAds>(ads);
+  ASSERT_TRUE(play.Open());
+  play.RunFrames(kSettleFrames);
+  MenuHome& home = Live(play.game().menuHome.Get());
+  play.Tap(home.bShop);
+  play.RunFrames(kSettleFrames);
+  MenuShop& shop = Live(home.MenuShop.Get());
+  ASSERT_TRUE(shop.Object().ActiveSelf());
+  ExpectAPicture(play.Screenshot("shop.png"));
+
+  ButtonShop* dizi = nullptr;
+  for (const auto& entry : shop.CurrentButtons()) {
+    ButtonShop& button = Live(Live(entry.Get()).GetComponent<ButtonShop>());
+    if (button.type() == CharacterType::DiziZez) dizi = &button;
+  }
+  ASSERT_TRUE(dizi);
+  ASSERT_TRUE(dizi->ShowsReward());
+  // Dragged up until the last entry is in view.
+  const engine::UiSystem& ui = play.World().GetEngine().Ui();
+  const engine::SceneObject& list = Live(shop.Object().FindChild("List"));
+  for (int drag = 0; drag < 6 && ui.ScreenRect(dizi->Object()).Center().y < ui.ScreenRect(list).min.y + 100.0f; ++drag) {
+    const glm::vec2 middle = ui.ScreenRect(list).Center();
+    play.Finger(engine::PointerPhase::Down, middle);
+    for (int step = 1; step <= 6; ++step) {
+      play.Finger(engine::PointerPhase::Move, middle + glm::vec2(0.0f, 100.0f * step));
+      play.RunFrames(1);
+    }
+    play.Finger(engine::PointerPhase::Up, middle + glm::vec2(0.0f, 600.0f));
+    play.RunFrames(1);
+  }
+  play.RunFrames(2);
+  ExpectAPicture(play.Screenshot("shop_scrolled.png"));
+  play.Tap(engine::Ref<engine::Button>(dizi->buyButton()));
+
+  engine::UiAdPresenter& screens = play.World().GetEngine().AdScreens();
+  ASSERT_TRUE(play.RunUntil([&] { return screens.CloseButton() != nullptr; }, 5.0)) << "no ad came on screen";
+  play.RunFrames(16 * 60);  // to the end of the countdown
+  play.Tap(engine::Ref<engine::Button>(screens.CloseButton()));
+  ASSERT_TRUE(play.RunUntil([&] { return !ads.Waiting(); }, 1.0));
+  play.RunFrames(kSettleFrames);
+  EXPECT_FALSE(shop.Object().ActiveSelf());
+  EXPECT_EQ(play.game().currentCharacterType(), CharacterType::DiziZez);
+
+  play.Tap(home.bPlay);
+  ASSERT_EQ(play.game().state(), States::Playing);
+  EXPECT_TRUE(dynamic_cast<DiziZezCharacter*>(&play.character())) << "DiziZez is the one in play";
+  play.RunFrames(kSettleFrames);
+  ExpectAPicture(play.Screenshot("shop_dizizez_in_play.png"));
+  play.World().GetScene().Services().Withdraw<MenuAds>();
 }
 
 }  // namespace

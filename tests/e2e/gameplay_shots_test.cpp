@@ -17,6 +17,7 @@
 #include "game/player/ui_joystick.h"
 #include "platform/ui/image.h"
 #include "services/core/a_data_manager.h"
+#include "services/ui/ov_rate_popup.h"
 #include "tests/e2e/scenario_content.h"
 #include "tests/e2e/windowed_game.h"
 
@@ -33,6 +34,8 @@ TEST(GameplayShots, AShowcaseLevelPlayedWithThePointerShowsEachPowerActing) {
   ScenarioContent content;
   WindowedGame play(content.Path());
   ADataManager::SetInt(DataManager::LEVEL, testing::LevelOf(ScenarioMap::Showcase));
+  // A player this far has answered the rating prompt, which would otherwise cover play.
+  ADataManager::SetBool(Velmora::OVRatePopup::RATE_POPUP_DONE, true);
   // Upgraded as a saved game would be: a fuller ring and a slower slow motion to look at.
   ADataManager::SetObject(DataManager::LEVELSTONE, std::vector<LevelPower>{{Power_e::Time, 3},
                                                                            {Power_e::Reality, 3},

@@ -35,6 +35,7 @@
 #include "platform/time/clock.h"
 #include "platform/ui/button.h"
 #include "services/core/a_data_manager.h"
+#include "services/ui/ov_rate_popup.h"
 #include "services/services_startup.h"
 #include "tests/e2e/scenario_content.h"
 #include "tests/support/test_world.h"
@@ -83,6 +84,8 @@ class ScenarioTest : public ::testing::Test {
   void Play(ScenarioMap map, const std::vector<LevelPower>& powers = PowerLevels({})) {
     ADataManager::SetInt(DataManager::LEVEL, LevelOf(map));
     ADataManager::SetObject(DataManager::LEVELSTONE, powers);
+    // A player this far has answered the rating prompt, which would otherwise cover play.
+    ADataManager::SetBool(Velmora::OVRatePopup::RATE_POPUP_DONE, true);
     ASSERT_TRUE(world.GetEngine().LoadScene("Scenes/Game"));
     world.RunFrames(2);
     for (const engine::LogLine& line : world.Logs().Lines()) {

@@ -3,6 +3,7 @@
 #include <httplib.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -12,6 +13,7 @@
 #include <ctime>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <thread>
 
 #include "platform/scene/log.h"
@@ -25,9 +27,6 @@ constexpr std::size_t kMaxBodyBytes = 8u * 1024u * 1024u;
 // Bounds how long Stop waits on an idle keep-alive connection.
 constexpr time_t kKeepAliveSeconds = 1;
 constexpr auto kStartWait = std::chrono::seconds(2);
-// Connections served at once; slow clients hold one each until cut off, so these are many
-// more than the handful an honest game opens.
-constexpr std::size_t kWorkers = 64;
 // Connections waiting beyond this are answered 503 as soon as a worker takes them.
 constexpr std::size_t kMaxWaiting = 64;
 // A client that sends nothing for this long is dropped.
@@ -40,8 +39,8 @@ thread_local Clock::time_point t_arrivedAt;
 // httplib's own pool queues without bound and forgets when a connection arrived.
 class ArrivalQueue : public httplib::TaskQueue {
  public:
-  ArrivalQueue() {
-    for (std::size_t i = 0; i < kWorkers; ++i) workers_.emplace_back([this] { Work(); });
+  explicit ArrivalQueue(int workers) {
+    for (int i = 0; i < std::max(1, workers); ++i) workers_.emplace_back([this] { Work(); });
   }
 
   void enqueue(std::function<void()> job) override {
@@ -136,7 +135,9 @@ struct Collector::State {
     }
     const char* schema =
         "CREATE TABLE IF NOT EXISTS posts (id INTEGER PRIMARY KEY AUTOINCREMENT, path TEXT NOT NULL, "
-        "received_at TEXT NOT NULL, body TEXT NOT NULL)";
+        "received_at TEXT NOT NULL, body TEXT NOT NULL);"
+        "CREATE TABLE IF NOT EXISTS sessions (id INTEGER PRIMARY KEY AUTOINCREMENT, session_key TEXT NOT NULL "
+        "UNIQUE, received_at TEXT NOT NULL, body TEXT NOT NULL);";
     if (sqlite3_exec(db, schema, nullptr, nullptr, nullptr) != SQLITE_OK) {
       log::Error("Collector: cannot create the table in \"" + path + "\": " + sqlite3_errmsg(db));
       return false;
@@ -159,6 +160,59 @@ struct Collector::State {
     const bool done = sqlite3_step(statement) == SQLITE_DONE;
     sqlite3_finalize(statement);
     return done ? sqlite3_last_insert_rowid(db) : 0;
+  }
+
+  // True when the row was written, false when the key was stored already; null on failure.
+  std::optional<bool> StoreSession(const std::string& key, const std::string& body) {
+    const std::lock_guard lock(mutex);
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, "INSERT OR IGNORE INTO sessions (session_key, received_at, body) VALUES (?, ?, ?)", -1,
+                           &statement, nullptr) != SQLITE_OK) {
+      return std::nullopt;
+    }
+    const std::string now = UtcNow();
+    sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(statement, 2, now.data(), static_cast<int>(now.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(statement, 3, body.data(), static_cast<int>(body.size()), SQLITE_TRANSIENT);
+    const bool done = sqlite3_step(statement) == SQLITE_DONE;
+    sqlite3_finalize(statement);
+    if (!done) return std::nullopt;
+    return sqlite3_changes(db) > 0;
+  }
+
+  // Waits while `path` is the hanging one; false when the collector stopped meanwhile.
+  bool HoldIfHanging(const std::string& path) {
+    std::unique_lock lock(mutex);
+    if (hangPath.empty() || path != hangPath) return true;
+    released.wait(lock, [&] { return stopping; });
+    return false;
+  }
+
+  // A session document: refused before anything is stored when the collector is told to fail.
+  void ServeSession(const std::string& path, const std::string& body, httplib::Response& response) {
+    const auto reply = [&response](int code, const nlohmann::json& json) { Reply(response, code, json); };
+    if (!HoldIfHanging(path)) return reply(503, {{"ok", false}, {"error", "collector stopped"}});
+    const int code = status.load();
+    if (code < 200 || code >= 300) return reply(code, {{"ok", false}, {"status", code}});
+    const nlohmann::json document = nlohmann::json::parse(body, nullptr, false);
+    if (document.is_discarded()) return reply(400, {{"ok", false}, {"error", "body is not valid JSON"}});
+    const nlohmann::json* key = nullptr;
+    if (document.is_object()) {
+      const auto session = document.find("session");
+      if (session != document.end() && session->is_object()) {
+        const auto found = session->find("key");
+        if (found != session->end() && found->is_string() && !found->get_ref<const std::string&>().empty()) key = &*found;
+      }
+    }
+    if (!key) return reply(400, {{"ok", false}, {"error", "no session.key in the document"}});
+    const std::optional<bool> stored = StoreSession(key->get<std::string>(), body);
+    if (!stored) return reply(500, {{"ok", false}, {"error", "could not store the document"}});
+    if (!options.replyText.empty()) {
+      response.status = code;
+      response.set_content(options.replyText, "text/plain");
+      return;
+    }
+    reply(code, {{"ok", true}, {"stored", *stored}});
   }
 
   bool Late() const {
@@ -195,6 +249,7 @@ struct Collector::State {
       return reply(413, {{"ok", false}, {"error", "body larger than " + std::to_string(kMaxBodyBytes) + " bytes"}});
     }
     if (late || Late()) return reply(503, {{"ok", false}, {"error", "the request took too long; it was not stored"}});
+    if (request.path == kSessionPath) return ServeSession(request.path, body, response);
     if (!nlohmann::json::accept(body)) return reply(400, {{"ok", false}, {"error", "body is not valid JSON"}});
     const std::int64_t id = Store(request.path, body);
     if (id == 0) return reply(500, {{"ok", false}, {"error", "could not store the body"}});
@@ -231,7 +286,7 @@ bool Collector::Start() {
   // One request per connection, so the deadline from arrival is the request's own.
   state.server.set_keep_alive_max_count(1);
   state.server.set_read_timeout(kReadTimeoutSeconds);
-  state.server.new_task_queue = [] { return new ArrivalQueue(); };
+  state.server.new_task_queue = [&state] { return new ArrivalQueue(state.options.workers); };
   state.server.set_pre_routing_handler(
       [&state](const httplib::Request&, httplib::Response& response) { return state.Admit(response); });
   state.server.Post(".*", [&state](const httplib::Request& request, httplib::Response& response,
@@ -283,6 +338,42 @@ std::vector<CollectedPost> Collector::Received() const {
     rows.push_back({sqlite3_column_int64(statement, 0), Column(statement, 1), Column(statement, 2), Column(statement, 3)});
   }
   sqlite3_finalize(statement);
+  return rows;
+}
+
+namespace {
+
+std::vector<CollectedSession> SelectSessions(sqlite3* db) {
+  std::vector<CollectedSession> rows;
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_prepare_v2(db, "SELECT id, session_key, received_at, body FROM sessions ORDER BY id", -1, &statement,
+                         nullptr) != SQLITE_OK) {
+    return rows;
+  }
+  while (sqlite3_step(statement) == SQLITE_ROW) {
+    rows.push_back({sqlite3_column_int64(statement, 0), Column(statement, 1), Column(statement, 2), Column(statement, 3)});
+  }
+  sqlite3_finalize(statement);
+  return rows;
+}
+
+}  // namespace
+
+std::vector<CollectedSession> Collector::Sessions() const {
+  const std::lock_guard lock(state_->mutex);
+  return state_->db ? SelectSessions(state_->db) : std::vector<CollectedSession>{};
+}
+
+std::optional<std::vector<CollectedSession>> Collector::ReadSessions(const std::string& dbPath) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(dbPath.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    log::Error("Collector: cannot read the store \"" + dbPath + "\": " + sqlite3_errmsg(db));
+    sqlite3_close(db);
+    return std::nullopt;
+  }
+  // A store made before sessions had their table has none to give.
+  std::vector<CollectedSession> rows = SelectSessions(db);
+  sqlite3_close(db);
   return rows;
 }
 

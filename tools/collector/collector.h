@@ -3,6 +3,13 @@
 // each body, with its path and the time it arrived, in a SQLite file. Upload tests read back
 // what arrived; in development it stands in for the game-services server.
 //
+// Session documents posted to kSessionPath go to their own table, `sessions`:
+//   id INTEGER PRIMARY KEY (arrival order), session_key TEXT UNIQUE (the document's
+//   session.key), received_at TEXT (UTC, ISO 8601 with milliseconds), body TEXT (as posted).
+// A document whose key is stored already is answered 200 and not stored again, so a client
+// that retries after a lost answer never counts a session twice. A status other than 2xx
+// (SetStatus) is answered without storing anything there.
+//
 // It serves from its own threads (a test tool; the game itself never makes threads), so every
 // call here is safe while requests are being served. It never logs from those threads.
 //
@@ -12,6 +19,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,15 +31,29 @@ struct CollectorOptions {
   int status = 200;          // answered to every valid POST
   int port = 0;              // on 127.0.0.1; 0 picks any free port
   std::string hangPath{};    // POSTs to this path are stored but never answered (until Stop)
+  std::string replyText{};   // when set, answered to session documents in place of the JSON reply
   // From a connection's arrival to its body being stored. A request not done by then is
   // answered 503 and never stored: its client may have given up and will send it again.
   double requestSeconds = 10.0;
+  // Connections served at once; slow clients hold one each until cut off, so these are many
+  // more than the handful an honest game opens.
+  int workers = 64;
 };
+
+// Where the game posts its session documents.
+inline constexpr const char* kSessionPath = "/v6/analytics/session";
 
 struct CollectedPost {
   std::int64_t id;
   std::string path;
   std::string receivedAt;  // UTC, "2024-05-01T12:00:00.123Z"
+  std::string body;
+};
+
+struct CollectedSession {
+  std::int64_t id;
+  std::string sessionKey;
+  std::string receivedAt;
   std::string body;
 };
 
@@ -51,8 +73,13 @@ class Collector {
 
   // The bound port; 0 before Start.
   int Port() const;
-  // Every stored post, oldest first, including those of earlier runs on the same file.
+  // Every stored post of other paths, oldest first, including those of earlier runs on the
+  // same file.
   std::vector<CollectedPost> Received() const;
+  // Every stored session document, in arrival order.
+  std::vector<CollectedSession> Sessions() const;
+  // The same from a store file, without serving; null (logged) when it cannot be read.
+  static std::optional<std::vector<CollectedSession>> ReadSessions(const std::string& dbPath);
   void SetStatus(int status);
   void SetHangPath(std::string path);
 

@@ -1,9 +1,11 @@
 // orvane-collector: serves the local collector until interrupted. Prints the bound port on its
-// own line first, so a script that asked for --port 0 can read where to post.
+// own line first, so a script that asked for --port 0 can read where to post. With --dump it
+// prints the stored session documents instead, one compact JSON line each, and exits.
 
 #include <CLI/CLI.hpp>
 #include <csignal>
 #include <iostream>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,7 +15,7 @@
 namespace {
 
 // Null, after CLI11 has printed help or the refusal, when the collector should not run.
-std::optional<engine::CollectorOptions> ParseOptions(int argc, char** argv, int& exitCode) {
+std::optional<engine::CollectorOptions> ParseOptions(int argc, char** argv, bool& dump, int& exitCode) {
   engine::CollectorOptions options;
   options.dbPath = "collector.sqlite";
   CLI::App app{"Stores JSON bodies posted to 127.0.0.1 in a SQLite file.", "orvane-collector"};
@@ -21,6 +23,7 @@ std::optional<engine::CollectorOptions> ParseOptions(int argc, char** argv, int&
   app.add_option("--db", options.dbPath, "SQLite file the bodies go to (default: collector.sqlite)");
   app.add_option("--status", options.status, "HTTP status answered to valid posts")->check(CLI::Range(100, 599));
   app.add_option("--hang", options.hangPath, "Path whose posts are stored but never answered");
+  app.add_flag("--dump", dump, "Print every stored session document, one per line in arrival order, and exit");
   // Parsed from a vector (CLI11 wants it reversed): its argc/argv overload trips a false
   // null-dereference warning in GCC 12 at -O2.
   std::vector<std::string> reversed;
@@ -34,12 +37,27 @@ std::optional<engine::CollectorOptions> ParseOptions(int argc, char** argv, int&
   return options;
 }
 
+int Dump(const std::string& dbPath) {
+  const auto sessions = engine::Collector::ReadSessions(dbPath);
+  if (!sessions) return 1;
+  for (const engine::CollectedSession& session : *sessions) {
+    // Stored as posted; written again compact so that each document is one line whatever its
+    // sender's spacing.
+    const auto document = nlohmann::ordered_json::parse(session.body, nullptr, false);
+    std::cout << (document.is_discarded() ? session.body : document.dump()) << '\n';
+  }
+  std::cout.flush();
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   int exitCode = 0;
-  const std::optional<engine::CollectorOptions> options = ParseOptions(argc, argv, exitCode);
+  bool dump = false;
+  const std::optional<engine::CollectorOptions> options = ParseOptions(argc, argv, dump, exitCode);
   if (!options) return exitCode;
+  if (dump) return Dump(options->dbPath);
 
   // Blocked before the server threads exist, so they inherit the mask and only sigwait sees
   // the signal: the main thread then stops the server in an orderly way.

@@ -47,8 +47,8 @@ TEST_F(AutoplayerTest, WinsTheFirstMapsAndReportsWhatTheSaveShows) {
     EXPECT_EQ(bot.Attempts()[static_cast<size_t>(i)].outcome, Outcome::Won) << lines[static_cast<size_t>(i)];
     EXPECT_EQ(bot.Attempts()[static_cast<size_t>(i)].level, i + 1);
   }
-  EXPECT_THAT(lines[0], ::testing::MatchesRegex("level 1 map Map0 won powers Time walls [1-9][0-9]* coins [1-9][0-9]*00"));
-  EXPECT_THAT(lines[1], ::testing::StartsWith("level 2 map Map1 won"));
+  EXPECT_THAT(lines[0], ::testing::MatchesRegex("level 1 map Map0 char Ririze won powers Time walls [1-9][0-9]* coins [1-9][0-9]*00"));
+  EXPECT_THAT(lines[1], ::testing::StartsWith("level 2 map Map1 char Ririze won"));
   EXPECT_EQ(game().state(), States::Home) << "done means back home with the rewards collected";
   EXPECT_EQ(data().GetLevel(), 4);
   EXPECT_THAT(bot.Summary(), ::testing::StartsWith("summary attempts 3 won 3 lost 0 skipped 0 stuck 0 coins " +

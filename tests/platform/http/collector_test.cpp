@@ -25,6 +25,31 @@ TEST_F(CollectorTest, BodiesThatAreNotJsonGetA400AndAreNotStored) {
   EXPECT_EQ(collector_.Received().size(), 1u);
 }
 
+TEST_F(CollectorTest, SessionDocumentsAreStoredOncePerKeyAndOnlyWhenAnswered2xx) {
+  const auto post = [&](const std::string& body) {
+    const auto request = client_.Post(Url(kSessionPath), body);
+    EXPECT_TRUE(PumpUntilDone(request));
+    return request->ResponseCode();
+  };
+  const std::string first = R"({"device_key":"d","session":{"key":"k1","games":[]}})";
+  EXPECT_EQ(post(first), 200);
+  EXPECT_EQ(post(R"({"session":{"key":"k1","games":[1]}})"), 200) << "a retry after a lost answer";
+  for (const char* refused : {R"({"session":null})", R"({"session":{"key":""}})", R"({"session":{"key":7}})", "[1]", "no"}) {
+    EXPECT_EQ(post(refused), 400) << refused;
+  }
+  collector_.SetStatus(500);
+  EXPECT_EQ(post(R"({"session":{"key":"k2"}})"), 500);
+  collector_.SetStatus(201);
+  EXPECT_EQ(post(R"({"session":{"key":"k3"}})"), 201);
+
+  const auto sessions = collector_.Sessions();
+  ASSERT_EQ(sessions.size(), 2u);
+  EXPECT_EQ(sessions[0].sessionKey, "k1");
+  EXPECT_EQ(sessions[0].body, first);
+  EXPECT_EQ(sessions[1].sessionKey, "k3");
+  EXPECT_TRUE(collector_.Received().empty()) << "sessions have their own table";
+}
+
 TEST(CollectorStoreTest, RowsStayInTheFileForTheNextCollector) {
   TempDir dir;
   const std::string dbPath = (dir / "collector.sqlite").string();
@@ -45,6 +70,8 @@ TEST(CollectorStoreTest, RowsStayInTheFileForTheNextCollector) {
   EXPECT_EQ(rows[0].path, "/a/b");
   EXPECT_EQ(rows[0].body, body);
   EXPECT_EQ(rows[0].receivedAt.size(), std::string("2024-05-01T12:00:00.123Z").size());
+  EXPECT_EQ(Collector::ReadSessions(dbPath).value().size(), 0u);
+  EXPECT_FALSE(Collector::ReadSessions((dir / "missing.sqlite").string()).has_value());
 }
 
 }  // namespace

@@ -10,7 +10,6 @@
 
 #include "platform/data/instantiate.h"
 #include "platform/data/template_loader.h"
-#include "platform/sdk/ad_overlay.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "services/core/ov_bootstrapper.h"

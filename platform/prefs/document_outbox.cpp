@@ -1,0 +1,230 @@
+#include "platform/prefs/document_outbox.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string_view>
+
+#include "platform/prefs/sqlite_file.h"
+#include "platform/scene/log.h"
+
+namespace engine {
+namespace {
+
+struct SqliteCloser {
+  void operator()(sqlite3* db) const { sqlite3_close(db); }
+  void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using Connection = std::unique_ptr<sqlite3, SqliteCloser>;
+using Statement = std::unique_ptr<sqlite3_stmt, SqliteCloser>;
+
+enum class OpenStatus { Ok, Corrupt, Failed };
+
+std::string ColumnText(sqlite3_stmt* row, int column) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, column));
+  return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(row, column))) : std::string();
+}
+
+}  // namespace
+
+struct DocumentOutbox::Database {
+  Connection db;  // first, so the statements are finalized before it closes
+  Statement put;
+  Statement closeOpen;
+  Statement select;
+  Statement erase;
+  std::string error;
+
+  OpenStatus Connect(const std::string& path) {
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    db.reset(raw);
+    if (rc != SQLITE_OK) return Failure(rc);
+    sqlite3_busy_timeout(db.get(), 250);
+    // As the preference store: a commit survives a killed process, which is what loses sessions.
+    rc = sqlite3_exec(db.get(),
+                      "PRAGMA journal_mode=WAL;"
+                      "PRAGMA synchronous=NORMAL;"
+                      "CREATE TABLE IF NOT EXISTS documents(id INTEGER PRIMARY KEY AUTOINCREMENT, "
+                      "key TEXT NOT NULL UNIQUE, text TEXT NOT NULL, open INTEGER NOT NULL);",
+                      nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return Failure(rc);
+    if (const OpenStatus status = QuickCheck(); status != OpenStatus::Ok) return status;
+    if ((rc = Prepare("INSERT INTO documents(key, text, open) VALUES(?1, ?2, ?3) "
+                      "ON CONFLICT(key) DO UPDATE SET text = excluded.text, open = excluded.open",
+                      put)) != SQLITE_OK ||
+        (rc = Prepare("UPDATE documents SET open = 0 WHERE open != 0", closeOpen)) != SQLITE_OK ||
+        (rc = Prepare("SELECT text FROM documents WHERE id = ?1", select)) != SQLITE_OK ||
+        (rc = Prepare("DELETE FROM documents WHERE id = ?1", erase)) != SQLITE_OK) {
+      return Failure(rc);
+    }
+    return OpenStatus::Ok;
+  }
+
+  // Runs a prepared write; false (with `error`) when it did not commit.
+  bool Run(sqlite3_stmt* statement) {
+    const bool done = sqlite3_step(statement) == SQLITE_DONE;
+    if (!done) error = sqlite3_errmsg(db.get());
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    return done;
+  }
+
+ private:
+  OpenStatus Failure(int rc) {
+    error = db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(rc);
+    return sqlite_file::IsCorruption(rc) ? OpenStatus::Corrupt : OpenStatus::Failed;
+  }
+
+  int Prepare(const char* sql, Statement& statement) {
+    sqlite3_stmt* raw = nullptr;
+    const int rc = sqlite3_prepare_v3(db.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+    statement.reset(raw);
+    return rc;
+  }
+
+  OpenStatus QuickCheck() {
+    Statement check;
+    int rc = Prepare("PRAGMA quick_check", check);
+    if (rc != SQLITE_OK) return Failure(rc);
+    rc = sqlite3_step(check.get());
+    if (rc != SQLITE_ROW) return Failure(rc);
+    const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
+    if (verdict != nullptr && std::string_view(verdict) == "ok") return OpenStatus::Ok;
+    error = std::string("quick_check: ") + (verdict != nullptr ? verdict : "no verdict");
+    return OpenStatus::Corrupt;
+  }
+};
+
+std::unique_ptr<DocumentOutbox> DocumentOutbox::Open(const std::string& path, OutboxLimits limits) {
+  std::error_code error;
+  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  if (!folder.empty()) std::filesystem::create_directories(folder, error);
+  auto database = std::make_unique<Database>();
+  OpenStatus status = database->Connect(path);
+  if (status == OpenStatus::Corrupt) {
+    const std::string reason = database->error;
+    sqlite3_db_config(database->db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    database = std::make_unique<Database>();
+    const std::string kept = sqlite_file::SetAside(path, error);
+    if (kept.empty()) {
+      log::Error("outbox: " + path + " is damaged (" + reason + ") and cannot be moved aside: " + error.message());
+      return nullptr;
+    }
+    log::Error("outbox: " + path + " is damaged (" + reason + "); kept it as " + kept + " and started an empty outbox");
+    status = database->Connect(path);
+  }
+  if (status != OpenStatus::Ok) {
+    log::Error("outbox: cannot open " + path + ": " + database->error);
+    return nullptr;
+  }
+  std::unique_ptr<DocumentOutbox> outbox(new DocumentOutbox(path, limits, std::move(database)));
+  outbox->Load();
+  return outbox;
+}
+
+DocumentOutbox::DocumentOutbox(std::string path, OutboxLimits limits, std::unique_ptr<Database> database)
+    : path_(std::move(path)), limits_(limits), database_(std::move(database)) {}
+
+DocumentOutbox::~DocumentOutbox() = default;
+
+void DocumentOutbox::Load() {
+  entries_.clear();
+  bytes_ = 0;
+  sqlite3_stmt* raw = nullptr;
+  if (sqlite3_prepare_v2(database_->db.get(), "SELECT id, key, length(CAST(text AS BLOB)), open FROM documents ORDER BY id",
+                         -1, &raw, nullptr) != SQLITE_OK) {
+    log::Error("outbox: cannot read " + path_ + ": " + sqlite3_errmsg(database_->db.get()));
+    return;
+  }
+  const Statement rows(raw);
+  while (sqlite3_step(raw) == SQLITE_ROW) {
+    OutboxEntry entry{sqlite3_column_int64(raw, 0), ColumnText(raw, 1), static_cast<std::size_t>(sqlite3_column_int64(raw, 2)),
+                      sqlite3_column_int(raw, 3) != 0};
+    bytes_ += entry.bytes;
+    entries_.push_back(std::move(entry));
+  }
+}
+
+bool DocumentOutbox::Put(const std::string& key, const std::string& text, bool open) {
+  sqlite3_stmt* put = database_->put.get();
+  sqlite3_bind_text(put, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+  sqlite3_bind_text(put, 2, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+  sqlite3_bind_int(put, 3, open ? 1 : 0);
+  if (!database_->Run(put)) {
+    log::Error("outbox: could not keep the document " + key + " in " + path_ + ": " + database_->error);
+    return false;
+  }
+  const auto found = std::find_if(entries_.begin(), entries_.end(), [&](const OutboxEntry& e) { return e.key == key; });
+  if (found != entries_.end()) {
+    bytes_ = bytes_ - found->bytes + text.size();
+    found->bytes = text.size();
+    found->open = open;
+  } else {
+    // The row id of an insert; an update of a key already indexed was handled above.
+    entries_.push_back({sqlite3_last_insert_rowid(database_->db.get()), key, text.size(), open});
+    bytes_ += text.size();
+  }
+  Trim();
+  return true;
+}
+
+void DocumentOutbox::Trim() {
+  int dropped = 0;
+  while (entries_.size() > 1 && (static_cast<int>(entries_.size()) > limits_.maxDocuments || bytes_ > limits_.maxBytes)) {
+    const OutboxEntry oldest = entries_.front();
+    sqlite3_stmt* erase = database_->erase.get();
+    sqlite3_bind_int64(erase, 1, oldest.id);
+    if (!database_->Run(erase)) break;
+    bytes_ -= oldest.bytes;
+    entries_.erase(entries_.begin());
+    ++dropped;
+  }
+  if (dropped > 0) {
+    log::Warning("outbox: " + path_ + " is full (" + std::to_string(limits_.maxDocuments) + " documents, " +
+                 std::to_string(limits_.maxBytes) + " bytes): dropped the " + std::to_string(dropped) +
+                 " oldest document" + (dropped == 1 ? "" : "s"));
+  }
+}
+
+int DocumentOutbox::CloseLeftOpen() {
+  const int open = static_cast<int>(std::count_if(entries_.begin(), entries_.end(), [](const OutboxEntry& e) { return e.open; }));
+  if (open == 0) return 0;
+  if (!database_->Run(database_->closeOpen.get())) {
+    log::Error("outbox: cannot close the open documents of " + path_ + ": " + database_->error);
+    return 0;
+  }
+  for (OutboxEntry& entry : entries_) entry.open = false;
+  return open;
+}
+
+std::optional<std::string> DocumentOutbox::Text(std::int64_t id) const {
+  sqlite3_stmt* select = database_->select.get();
+  sqlite3_bind_int64(select, 1, id);
+  std::optional<std::string> text;
+  const int rc = sqlite3_step(select);
+  if (rc == SQLITE_ROW) {
+    text = ColumnText(select, 0);
+  } else if (rc != SQLITE_DONE) {
+    log::Error("outbox: cannot read a document of " + path_ + ": " + sqlite3_errmsg(database_->db.get()));
+  }
+  sqlite3_reset(select);
+  sqlite3_clear_bindings(select);
+  return text;
+}
+
+void DocumentOutbox::Remove(std::int64_t id) {
+  sqlite3_stmt* erase = database_->erase.get();
+  sqlite3_bind_int64(erase, 1, id);
+  if (!database_->Run(erase)) {
+    log::Error("outbox: cannot remove a sent document from " + path_ + ": " + database_->error);
+    return;
+  }
+  const auto found = std::find_if(entries_.begin(), entries_.end(), [&](const OutboxEntry& e) { return e.id == id; });
+  if (found == entries_.end()) return;
+  bytes_ -= found->bytes;
+  entries_.erase(found);
+}
+
+}  // namespace engine
