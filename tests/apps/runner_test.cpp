@@ -138,7 +138,9 @@ TEST(RunnerTest, HelpAndVersionPrintAndExitCleanly) {
   const Outcome help = Launch({"--help"});
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_THAT(help.out, HasSubstr("Usage: orvane-runner [OPTIONS]"));
-  for (const char* option : {"--headless", "--frames", "--data-dir", "--content", "--seed", "--dump-prefs"}) {
+  for (const char* option : {"--headless", "--frames", "--data-dir", "--content", "--seed", "--dump-prefs", "--scene",
+                             "--windowed", "--fullscreen", "--screenshot", "--autoplay", "--levels", "--fps",
+                             "--services-url", "--stats", "--developer-build"}) {
     EXPECT_THAT(help.out, HasSubstr(option));
   }
   // The defaults that depend on the machine are shown as they are here.
