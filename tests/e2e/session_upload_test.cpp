@@ -110,6 +110,24 @@ TEST(SessionUpload, ARunKilledMidSessionIsSentAtTheNextLaunchAsOfItsLastLevelEnd
   EXPECT_GE(recovered["playtime"].get<int>(), 1000);
 }
 
+TEST(SessionUpload, ADamagedOutboxIsKeptAsideAndTheGameStillPlaysAndSends) {
+  TempDir dir;
+  fs::create_directories(dir / "game");
+  std::ofstream(dir / "game" / "session_outbox.sqlite") << std::string(8192, '#');
+  engine::Collector collector({.dbPath = (dir / "collector.sqlite").string()});
+  ASSERT_TRUE(collector.Start());
+  const ShellRun run = RunShell(std::string(ORVANE_RUNNER_PATH) + " --headless --autoplay --levels 1 --seed 1 --data-dir " +
+                                Quoted(dir / "game") + " --services-url " + Url(collector) + " 2>&1");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_NE(run.output.find("session_outbox.sqlite is damaged"), std::string::npos) << run.output;
+  EXPECT_EQ(collector.Sessions().size(), 1u);
+  int kept = 0;
+  for (const auto& file : fs::directory_iterator(dir / "game")) {
+    kept += file.path().filename().string().starts_with("session_outbox.sqlite.corrupt-");
+  }
+  EXPECT_EQ(kept, 1);
+}
+
 TEST(SessionUpload, TheTwentiethLaunchReachesTheAttributionJournalOnce) {
   TempDir dir;
   for (int launch = 1; launch <= 21; ++launch) {
