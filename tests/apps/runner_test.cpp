@@ -200,6 +200,7 @@ TEST(RunnerTest, BadCommandLinesAreRefusedWithAReason) {
       {{"--windowed", "wide", "--frames", "3"}, "wide is not WIDTHxHEIGHT"},
       {{"--windowed", "416x896", "--fullscreen"}, "give one"},
       {{"--headless", "--windowed", "416x896"}, "--headless does not open"},
+      {{"--headless", "--fps", "30", "--frames", "3"}, "--fps paces a window"},
       {{"--fps", "5", "--frames", "1"}, "--fps: 5 is not 0 or a whole number from 10 to 240"},
       {{"--fps", "241", "--frames", "1"}, "--fps"},
       {{"--fps", "fast", "--frames", "1"}, "--fps"},
