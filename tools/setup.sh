@@ -20,6 +20,8 @@ PACKAGES=(
   xvfb xauth libgl1-mesa-dri fonts-dejavu-core
   # real X input for checking the executable by hand under a virtual display
   xdotool
+  # the collector's shared storage, and the server its tests start in a temporary folder
+  libpq-dev postgresql
 )
 
 missing=()

@@ -40,7 +40,7 @@ std::optional<std::vector<T>> ReadList(std::string_view key, std::string_view wh
   };
   engine::JsonError syntax;
   const std::optional<nlohmann::json> json = engine::ParseJsonText(text, syntax);
-  if (!json) return Unreadable(syntax.path + ": " + syntax.message);
+  if (!json) return Unreadable(syntax.Where() + ": " + syntax.message);
   std::vector<T> list;
   try {
     list = json->get<std::vector<T>>();

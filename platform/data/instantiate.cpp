@@ -36,6 +36,7 @@ SceneObject& Build(Scene& scene, const TemplateObject& source, SceneObject* pare
                    std::vector<MadeComponent>& made) {
   SceneObject& object = scene.CreateObject(source.name, parent);
   object.SetTag(source.tag);
+  object.SetLayer(source.layer);
   object.SetActive(source.active);
   Node& node = object.Transform();
   node.SetLocalPosition(source.position);

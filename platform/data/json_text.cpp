@@ -17,6 +17,15 @@ bool FitsInt(const nlohmann::json& value) {
   return number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max();
 }
 
+std::optional<nlohmann::json> ParseJsonObject(std::string_view text, JsonError& error) {
+  std::optional<nlohmann::json> parsed = ParseJsonText(text, error);
+  if (parsed && !parsed->is_object()) {
+    error = {"", "expected an object"};
+    return std::nullopt;
+  }
+  return parsed;
+}
+
 namespace json_detail {
 
 std::string JsonPath::Text() const {

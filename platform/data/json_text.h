@@ -26,6 +26,9 @@ inline constexpr JsonLimits kContentJsonLimits{4u << 20, 64};
 struct JsonError {
   std::string path;  // "/position/0"; empty for the whole text
   std::string message;
+
+  // The path as a log line shows it: "/" for the whole text.
+  std::string Where() const { return path.empty() ? "/" : path; }
 };
 
 // Whether a JSON number can become a float: converting anything beyond float's range is
@@ -139,5 +142,9 @@ std::optional<Json> ParseJsonText(std::string_view text, JsonError& error, JsonL
   error = reader.Error().value_or(JsonError{"", "not valid JSON"});
   return std::nullopt;
 }
+
+// The same for files whose root must be an object (materials, clips, controllers): any other
+// root is an error at "/".
+std::optional<nlohmann::json> ParseJsonObject(std::string_view text, JsonError& error);
 
 }  // namespace engine

@@ -13,6 +13,7 @@ nlohmann::ordered_json DumpTree(const SceneObject& root) {
   nlohmann::ordered_json out;
   out["name"] = root.Name();
   out["tag"] = root.Tag();
+  if (root.Layer() != 0) out["layer"] = root.Layer();
   out["active"] = root.ActiveSelf();
   const Node& node = root.Transform();
   out["position"] = Vector(node.LocalPosition());

@@ -42,6 +42,7 @@ struct TemplateComponent {
 struct TemplateObject {
   std::string name;
   std::string tag = "Untagged";
+  int layer = 0;
   bool active = true;
   glm::vec3 position{0.0f};
   glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};

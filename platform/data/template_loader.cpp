@@ -186,6 +186,14 @@ class TemplateParser {
       }
       return true;
     }
+    if (key == "layer") {
+      if (value.is_number_integer() && value.get<int64_t>() >= 0 && value.get<int64_t>() < SceneObject::kLayerCount) {
+        object.layer = value.get<int>();
+      } else {
+        Fail(path, "expected a layer from 0 to " + std::to_string(SceneObject::kLayerCount - 1));
+      }
+      return true;
+    }
     if (key == "position" || key == "rotation" || key == "scale") {
       glm::vec3 vector;
       if (!ReadVector(value, vector)) {
@@ -265,7 +273,7 @@ std::shared_ptr<const Template> ParseTemplate(Resources& resources, std::string_
   JsonError error;
   const std::optional<json> root = ParseJsonText(text, error);
   if (!root) {
-    errors.Add(path, error.path, "malformed JSON: " + error.message);
+    errors.Add(path, error.Where(), "malformed JSON: " + error.message);
     return nullptr;
   }
   TemplateParser parser(resources, path, errors);

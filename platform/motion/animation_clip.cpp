@@ -106,16 +106,12 @@ std::shared_ptr<const AnimationClip> LoadAnimationClip(Resources& resources, std
   }
   ClipReader reader(path);
   JsonError error;
-  const std::optional<nlohmann::json> parsed = ParseJsonText(*text, error);
+  const std::optional<nlohmann::json> parsed = ParseJsonObject(*text, error);
   if (!parsed) {
-    reader.Fail(error.path.empty() ? "/" : error.path, error.message);
+    reader.Fail(error.Where(), error.message);
     return nullptr;
   }
   const nlohmann::json& json = *parsed;
-  if (!json.is_object()) {
-    reader.Fail("/", "expected an object");
-    return nullptr;
-  }
   auto clip = std::make_shared<AnimationClip>();
   clip->name_ = std::string(path);
   float lastTime = 0.0f;
@@ -135,9 +131,10 @@ std::shared_ptr<const AnimationClip> LoadAnimationClip(Resources& resources, std
         const std::string at = "/events/" + std::to_string(i);
         AnimationEvent event;
         const nlohmann::json& entry = value[i];
-        const auto operation = entry.is_object() ? entry.find("operation") : entry.end();
-        if (!entry.is_object() || !reader.Number(entry.value("time", nlohmann::json()), at + "/time", event.time) ||
-            operation == entry.end() || !operation->is_string()) {
+        const nlohmann::json* operation =
+            entry.is_object() && entry.contains("operation") ? &entry.at("operation") : nullptr;
+        if (!operation || !reader.Number(entry.value("time", nlohmann::json()), at + "/time", event.time) ||
+            !operation->is_string()) {
           reader.Fail(at, "expected {\"time\": seconds, \"operation\": name}");
           continue;
         }

@@ -44,16 +44,12 @@ std::shared_ptr<const AnimatorController> LoadAnimatorController(Resources& reso
     return nullptr;
   }
   JsonError error;
-  const std::optional<nlohmann::json> parsed = ParseJsonText(*text, error);
+  const std::optional<nlohmann::json> parsed = ParseJsonObject(*text, error);
   if (!parsed) {
-    log::Error(prefix + (error.path.empty() ? "/" : error.path) + ": " + error.message);
+    log::Error(prefix + error.Where() + ": " + error.message);
     return nullptr;
   }
   const nlohmann::json& json = *parsed;
-  if (!json.is_object()) {
-    log::Error(prefix + "expected an object");
-    return nullptr;
-  }
   for (const auto& [key, value] : json.items()) {
     const bool known = key == "parameters" || key == "states" || key == "transitions" || key == "defaultState";
     if (!known) log::Error(prefix + "/" + key + ": unknown member, ignored");

@@ -65,16 +65,12 @@ std::shared_ptr<const Material> LoadMaterial(Resources& resources, std::string_v
   }
   MaterialReader reader{path};
   JsonError error;
-  const std::optional<nlohmann::json> parsed = ParseJsonText(*text, error);
+  const std::optional<nlohmann::json> parsed = ParseJsonObject(*text, error);
   if (!parsed) {
-    reader.Fail(error.path.empty() ? "/" : error.path, error.message);
+    reader.Fail(error.Where(), error.message);
     return nullptr;
   }
   const nlohmann::json& json = *parsed;
-  if (!json.is_object()) {
-    reader.Fail("/", "expected an object");
-    return nullptr;
-  }
 
   auto material = std::make_shared<Material>(std::string(path));
   for (const auto& [key, value] : json.items()) {

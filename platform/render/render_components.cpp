@@ -9,6 +9,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/sprite_renderer.h"
+#include "platform/render/texture.h"
 #include "platform/render/trail_renderer.h"
 #include "platform/render/world_text.h"
 
@@ -27,6 +28,7 @@ void RegisterRenderComponents() {
 
 void RegisterRenderResources(Resources& resources) {
   resources.RegisterLoader<Material>(".json", LoadMaterial);
+  resources.RegisterLoader<Texture>(".png", LoadTexture);
 }
 
 }  // namespace engine

@@ -52,6 +52,12 @@ void SceneObject::SetParent(SceneObject* parent, Reparent mode) {
   scene_->OnActivityChanged(*this, wasActive);
 }
 
+void SceneObject::SetLayer(int layer) {
+  // Data is checked when its template loads; a number outside the range here is a code fault.
+  assert(layer >= 0 && layer < kLayerCount);
+  layer_ = layer;
+}
+
 SceneObject* SceneObject::FindChild(std::string_view name) const {
   for (const auto& child : children_) {
     if (child->name_ == name && !child->destroyRequested_) return child.get();

@@ -28,6 +28,10 @@ class SceneObject : public Tracked {
   const std::string& Tag() const { return tag_; }
   void SetTag(std::string tag) { tag_ = std::move(tag); }
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+  // The render layer, 0 to kLayerCount - 1: a camera draws the layers in its culling mask.
+  static constexpr int kLayerCount = 32;
+  int Layer() const { return layer_; }
+  void SetLayer(int layer);
 
   bool ActiveSelf() const { return activeSelf_; }
   bool ActiveInHierarchy() const;
@@ -130,6 +134,7 @@ class SceneObject : public Tracked {
   Scene* scene_;
   std::string name_;
   std::string tag_ = "Untagged";
+  int layer_ = 0;
   bool activeSelf_ = true;
   bool destroyRequested_ = false;
   SceneObject* parent_ = nullptr;

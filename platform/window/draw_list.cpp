@@ -72,10 +72,12 @@ bool IsTransparent(const Material& material) {
          material.Color().a < 1.0f;
 }
 
-DrawList CollectDrawList(const Scene& scene, const glm::vec3& cameraPosition) {
+DrawList CollectDrawList(const Scene& scene, const glm::vec3& cameraPosition, uint32_t cullingMask) {
   DrawList list;
   for (const Component* component : scene.AllComponents<Component>()) {
-    if (component->IsActiveAndEnabled() && !component->IsBeingDestroyed()) Collect(*component, cameraPosition, list);
+    if (!component->IsActiveAndEnabled() || component->IsBeingDestroyed()) continue;
+    if (!(cullingMask & (1u << component->Object().Layer()))) continue;
+    Collect(*component, cameraPosition, list);
   }
   std::stable_sort(list.opaque.begin(), list.opaque.end(),
                    [](const DrawItem& a, const DrawItem& b) { return a.queue < b.queue; });

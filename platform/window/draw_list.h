@@ -4,6 +4,7 @@
 // trails) by queue and from the back to the front, so that a faded obstacle shows what is
 // behind it.
 
+#include <cstdint>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -39,8 +40,8 @@ struct DrawList {
   std::vector<DrawItem> blended;
 };
 
-// Active and enabled components only; meshes that name a model file are left to a model
-// loader this host does not have yet.
-DrawList CollectDrawList(const Scene& scene, const glm::vec3& cameraPosition);
+// Active and enabled components on the layers of `cullingMask` only; meshes that name a model
+// file are left to a model loader this host does not have yet.
+DrawList CollectDrawList(const Scene& scene, const glm::vec3& cameraPosition, uint32_t cullingMask = 0xFFFFFFFFu);
 
 }  // namespace engine

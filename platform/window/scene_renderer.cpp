@@ -413,7 +413,7 @@ Viewport SceneRenderer::Draw(const Scene& scene, int drawableWidth, int drawable
   glActiveTexture(GL_TEXTURE0);
 
   const ViewCamera camera = ViewCameraFor(scene, viewport.Aspect());
-  const DrawList list = CollectDrawList(scene, camera.position);
+  const DrawList list = CollectDrawList(scene, camera.position, camera.cullingMask);
   Impl& r = *impl_;
   r.DrawSky(camera);
 

@@ -171,6 +171,10 @@ struct UiDrawer::Impl {
     atlas.GetTexDataAsAlpha8(&pixels, &width, &height);
     for (const int box : boxes) DrawBox(atlas, box, pixels, width);
     fontTexture = UploadCoverageAsAlpha(width, height, pixels);
+    size_t baked = 0;
+    for (const FontGlyphs& font : assignment.fonts) baked += font.glyphs.size();
+    log::Info("UI text: " + std::to_string(baked) + " characters at " + std::to_string(fonts.size()) + " sizes in a " +
+              std::to_string(width) + "x" + std::to_string(height) + " single-channel atlas");
     atlas.SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(fontTexture)));
     atlas.ClearTexData();
     atlas.ClearInputData();

@@ -33,6 +33,7 @@ ViewCamera ViewCameraFor(const Scene& scene, float aspect) {
     const float farClip = std::max(camera->FarClip(), nearClip + 0.01f);
     view.projection = glm::perspectiveLH_NO(glm::radians(camera->FieldOfView()), aspect, nearClip, farClip);
     view.background = camera->BackgroundColor();
+    view.cullingMask = camera->CullingMask();
     view.fromScene = true;
     return view;
   }

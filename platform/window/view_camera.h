@@ -3,6 +3,8 @@
 // +Z, +Y up, +X to the right: the world is left-handed), or a default view of the origin
 // when the scene has none. Tests use the same maths to find where an object lands on screen.
 
+#include <cstdint>
+
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -19,6 +21,7 @@ struct ViewCamera {
   glm::mat4 view{1.0f};
   glm::mat4 projection{1.0f};
   glm::vec4 background{0.0f};
+  uint32_t cullingMask = 0xFFFFFFFFu;  // the render layers drawn
   // False for the default view, which draws a sky of its own instead of a background colour.
   bool fromScene = false;
 

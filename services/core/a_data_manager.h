@@ -109,7 +109,7 @@ std::optional<T> ADataManager::Parse(std::string_view key, std::string_view text
   engine::JsonError syntax;
   const std::optional<nlohmann::json> json = engine::ParseJsonText(text, syntax);
   if (!json) {
-    LogUnreadable(key, what, syntax.path.empty() ? syntax.message : syntax.path + ": " + syntax.message);
+    LogUnreadable(key, what, syntax.Where() + ": " + syntax.message);
     return std::nullopt;
   }
   try {

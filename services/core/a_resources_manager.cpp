@@ -42,7 +42,7 @@ void AResourcesManager::LogCount(std::string_view path, size_t count, const std:
 
 std::optional<std::string> AResourcesManager::ReadJsonText(engine::Resources& resources, std::string_view file) {
   std::optional<std::string> text = resources.Files().Read(file, ".json");
-  if (!text) engine::log::Warning(std::string(kPrefix) + "[JSON]: " + std::string(file) + " not found !");
+  if (!text) DebugLog("[JSON]: " + std::string(file) + " not found !");
   return text;
 }
 

@@ -33,10 +33,17 @@ class AResourcesManager {
   template <class T>
   static std::vector<std::shared_ptr<const T>> LoadIterator(engine::Resources& resources, std::string_view path,
                                                             int startIndex);
-  // The JSON file at `file` read into a T; T{} when it is missing or unreadable. Both are
-  // logged whatever the log categories: a missing data file must not pass unnoticed.
+  // The JSON file at `file` read into a T; T{} when it is missing or unreadable. A missing file
+  // is a resource log line (VLResourceLoad), as optional files are looked for this way; an
+  // unreadable one is an error whatever the log categories.
   template <class T>
   static T LoadJson(engine::Resources& resources, std::string_view file);
+  // Kept for callers written against the checked form of folder loading; it checks nothing.
+  template <class T>
+  static void DebugCheckNbResources(std::string_view path, int nb) {
+    (void)path;
+    (void)nb;
+  }
   // Drops the cache; what is still held elsewhere stays alive.
   static void UnloadUnusedAssets(engine::Resources& resources) { resources.ClearCache(); }
 

@@ -77,6 +77,11 @@ engine::SceneObject& OvSceneObjectExtensions::AddSceneObjectRT(engine::SceneObje
   return object;
 }
 
+void OvSceneObjectExtensions::SetLayerRec(engine::SceneObject& that, int layer) {
+  that.SetLayer(layer);
+  for (int i = 0; i < that.ChildCount(); ++i) SetLayerRec(that.Child(i), layer);
+}
+
 void OvSceneObjectExtensions::ChangeAllMaterial(engine::SceneObject& that,
                                                 const std::shared_ptr<const engine::Material>& mat) {
   for (engine::Renderer* renderer : that.GetComponentsInChildren<engine::Renderer>(engine::Search::IncludeInactive)) {

@@ -43,17 +43,20 @@ class OvSceneObjectExtensions {
   }
 
   static engine::SceneObject& AddSceneObject(engine::SceneObject& that, std::string n);
+  // With an empty name the new object is named after T, so that it can still be told apart.
   template <class T>
   static T& AddSceneObject(engine::SceneObject& that, std::string n) {
-    return AddSceneObject(that, std::move(n)).AddComponent<T>();
+    return AddSceneObject(that, NameOr<T>(std::move(n))).template AddComponent<T>();
   }
   // A UI object with a rectangle at local position (x, y), scale 1.
   static engine::SceneObject& AddSceneObjectRT(engine::SceneObject& that, std::string n, float x, float y);
   template <class T>
   static T& AddSceneObjectRT(engine::SceneObject& that, std::string n, float x, float y) {
-    return AddSceneObjectRT(that, std::move(n), x, y).AddComponent<T>();
+    return AddSceneObjectRT(that, NameOr<T>(std::move(n)), x, y).template AddComponent<T>();
   }
 
+  // The object and every descendant, inactive ones included, go to render layer `layer`.
+  static void SetLayerRec(engine::SceneObject& that, int layer);
   // Every renderer of the object and its descendants gets `mat` in all its slots.
   static void ChangeAllMaterial(engine::SceneObject& that, const std::shared_ptr<const engine::Material>& mat);
   // Stops the tweens of every UI graphic of the object and its descendants, then fades each to
@@ -62,6 +65,10 @@ class OvSceneObjectExtensions {
 
  private:
   static void LogNotFound(const engine::SceneObject& that, std::string_view what);
+  template <class T>
+  static std::string NameOr(std::string n) {
+    return n.empty() ? Orvane::ShortTypeName(typeid(T)) : n;
+  }
   template <class T>
   static T* Asserted(const engine::SceneObject& that, T* found, const std::type_info& type) {
     if (!found) LogNotFound(that, Orvane::ShortTypeName(type));

@@ -17,7 +17,7 @@ std::shared_ptr<const I18nTable> LoadI18nTable(engine::Resources& resources, std
   engine::JsonError error;
   const auto parsed = engine::ParseJsonText<nlohmann::ordered_json>(*text, error);
   if (!parsed || !parsed->is_object()) {
-    const std::string why = parsed ? "" : " (" + (error.path.empty() ? "/" : error.path) + ": " + error.message + ")";
+    const std::string why = parsed ? "" : " (" + error.Where() + ": " + error.message + ")";
     engine::log::Error("[OVManager.i18nManager] Language table " + name +
                        " is not a JSON object of texts; its texts fall back to their keys" + why);
     return table;

@@ -16,6 +16,7 @@
 #include "services/core/ov_config.h"
 #include "services/core/ov_data_manager.h"
 #include "services/core/ov_manager.h"
+#include "services/monetisation/ab_testing_manager.h"
 #include "services/monetisation/ads_manager.h"
 #include "services/ui/setting_manager.h"
 #include "services/ui/settings_window.h"
@@ -37,14 +38,6 @@ void OnClick(const engine::Ref<engine::Button>& button, const engine::Component&
 OVDataManager* Data() {
   OVManager* root = OVManager::instance();
   return root ? root->dataManager().Get() : nullptr;
-}
-
-// The stored form of a group chosen by name: trimmed, under the configuration's A/B version.
-std::string StoredGroup(const std::string& name, const OVConfig& config) {
-  const size_t first = name.find_first_not_of(" \t\r\n");
-  const size_t last = name.find_last_not_of(" \t\r\n");
-  const std::string trimmed = first == std::string::npos ? std::string() : name.substr(first, last - first + 1);
-  return std::to_string(config.ABVersion) + "-" + trimmed;
 }
 
 }  // namespace
@@ -125,10 +118,9 @@ void SettingsDebugWindow::InitChooser() {
 }
 
 void SettingsDebugWindow::ApplyGroup() {
-  const OVManager* root = OVManager::instance();
   const engine::Dropdown* dropdown = abDropdown.Get();
-  if (!root || !dropdown) return;
-  const std::string group = StoredGroup(dropdown->ValueText(), *root->ovConfig());
+  if (!dropdown) return;
+  const std::string group = ABTestingManager::ConvertSample(dropdown->ValueText(), false);
   // Everything the game and the services saved goes, so the next launch is a new player's.
   if (auto* prefs = GetScene().Services().Find<engine::PrefsStore>()) prefs->DeleteAll();
   if (OVDataManager* data = Data()) data->SetPlayerSample(group);

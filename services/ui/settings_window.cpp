@@ -13,6 +13,7 @@
 #include "services/core/ov_manager.h"
 #include "services/feedback/sound_manager.h"
 #include "services/feedback/vibration_manager.h"
+#include "services/monetisation/ab_testing_manager.h"
 #include "services/monetisation/ads_manager.h"
 #include "services/ui/i18n_manager.h"
 #include "services/ui/i18n_resources_manager.h"
@@ -203,8 +204,8 @@ void SettingsWindow::InitVersion() {
   OVManager* root = ovManager.Get();
   const auto* device = GetScene().Services().Find<engine::DeviceInfo>();
   _versionLine = "v" + (device ? device->Build().appVersion : std::string()) + "  sdk" + std::string(OVConfig::VERSION);
-  const OVDataManager* data = root ? root->dataManager().Get() : nullptr;
-  const std::string group = data ? data->GetPlayerSample() : std::string();
+  ABTestingManager* ab = root ? root->abTestingManager().Get() : nullptr;
+  const std::string group = ab ? ab->GetPlayerSample() : std::string();
   if (!group.empty()) _versionLine += " (" + group + ")";
   if (engine::Text* text = tVersion.Get()) text->text = _versionLine;
   if (engine::Button* button = bVersion.Get()) button->Clicked.Add(*this, [this] { OnVersionTap(); });

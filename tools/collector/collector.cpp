@@ -1,8 +1,8 @@
 #include "tools/collector/collector.h"
 
 #include <httplib.h>
-#include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -16,6 +16,8 @@
 #include <thread>
 
 #include "platform/scene/log.h"
+#include "tools/collector/collector_store.h"
+#include "tools/dashboard/dashboard.h"
 
 namespace engine {
 namespace {
@@ -26,9 +28,6 @@ constexpr std::size_t kMaxBodyBytes = 8u * 1024u * 1024u;
 // Bounds how long Stop waits on an idle keep-alive connection.
 constexpr time_t kKeepAliveSeconds = 1;
 constexpr auto kStartWait = std::chrono::seconds(2);
-// Connections served at once; slow clients hold one each until cut off, so these are many
-// more than the handful an honest game opens.
-constexpr std::size_t kWorkers = 64;
 // Connections waiting beyond this are answered 503 as soon as a worker takes them.
 constexpr std::size_t kMaxWaiting = 64;
 // A client that sends nothing for this long is dropped.
@@ -41,8 +40,8 @@ thread_local Clock::time_point t_arrivedAt;
 // httplib's own pool queues without bound and forgets when a connection arrived.
 class ArrivalQueue : public httplib::TaskQueue {
  public:
-  ArrivalQueue() {
-    for (std::size_t i = 0; i < kWorkers; ++i) workers_.emplace_back([this] { Work(); });
+  explicit ArrivalQueue(int workers) {
+    for (int i = 0; i < std::max(1, workers); ++i) workers_.emplace_back([this] { Work(); });
   }
 
   void enqueue(std::function<void()> job) override {
@@ -92,6 +91,19 @@ class ArrivalQueue : public httplib::TaskQueue {
   std::vector<std::thread> workers_;
 };
 
+// Takes as long whatever the first differing byte, so the answer's timing gives no hint.
+bool SameSecret(const std::string& given, const std::string& expected) {
+  unsigned char difference = given.size() == expected.size() ? 0 : 1;
+  for (std::size_t i = 0; i < given.size(); ++i) {
+    difference |= static_cast<unsigned char>(given[i] ^ expected[i % expected.size()]);
+  }
+  return difference == 0;
+}
+
+bool IsLoopback(const std::string& address) {
+  return address.rfind("127.", 0) == 0 || address == "::1" || address == "localhost";
+}
+
 std::string UtcNow() {
   using namespace std::chrono;
   const auto now = system_clock::now();
@@ -106,11 +118,6 @@ std::string UtcNow() {
   return std::string(date) + fraction;
 }
 
-std::string Column(sqlite3_stmt* statement, int column) {
-  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-  return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column))) : std::string();
-}
-
 }  // namespace
 
 struct Collector::State {
@@ -118,8 +125,9 @@ struct Collector::State {
   std::atomic<int> status;
   int port = 0;
 
+  std::unique_ptr<CollectorStore> store;
+
   mutable std::mutex mutex;  // guards everything below
-  sqlite3* db = nullptr;
   std::string hangPath;
   bool stopping = false;
   std::condition_variable released;
@@ -130,56 +138,16 @@ struct Collector::State {
   explicit State(CollectorOptions o) : options(std::move(o)), status(options.status), hangPath(options.hangPath) {}
 
   bool Open() {
-    const std::string path = options.dbPath.empty() ? ":memory:" : options.dbPath;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-      log::Error("Collector: cannot open the store \"" + path + "\": " + sqlite3_errmsg(db));
-      return false;
-    }
-    const char* schema =
-        "CREATE TABLE IF NOT EXISTS posts (id INTEGER PRIMARY KEY AUTOINCREMENT, path TEXT NOT NULL, "
-        "received_at TEXT NOT NULL, body TEXT NOT NULL);"
-        "CREATE TABLE IF NOT EXISTS sessions (id INTEGER PRIMARY KEY AUTOINCREMENT, session_key TEXT NOT NULL "
-        "UNIQUE, received_at TEXT NOT NULL, body TEXT NOT NULL);";
-    if (sqlite3_exec(db, schema, nullptr, nullptr, nullptr) != SQLITE_OK) {
-      log::Error("Collector: cannot create the table in \"" + path + "\": " + sqlite3_errmsg(db));
-      return false;
-    }
-    return true;
+    store = OpenCollectorStore(options.dbPath, StoreAccess::ReadWrite);
+    return store != nullptr;
   }
 
   // The new row's id, or 0 when it could not be written.
-  std::int64_t Store(const std::string& path, const std::string& body) {
-    const std::lock_guard lock(mutex);
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db, "INSERT INTO posts (path, received_at, body) VALUES (?, ?, ?)", -1, &statement,
-                           nullptr) != SQLITE_OK) {
-      return 0;
-    }
-    const std::string now = UtcNow();
-    sqlite3_bind_text(statement, 1, path.data(), static_cast<int>(path.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_text(statement, 2, now.data(), static_cast<int>(now.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_text(statement, 3, body.data(), static_cast<int>(body.size()), SQLITE_TRANSIENT);
-    const bool done = sqlite3_step(statement) == SQLITE_DONE;
-    sqlite3_finalize(statement);
-    return done ? sqlite3_last_insert_rowid(db) : 0;
-  }
+  std::int64_t Store(const std::string& path, const std::string& body) { return store->StorePost(path, UtcNow(), body); }
 
   // True when the row was written, false when the key was stored already; null on failure.
   std::optional<bool> StoreSession(const std::string& key, const std::string& body) {
-    const std::lock_guard lock(mutex);
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db, "INSERT OR IGNORE INTO sessions (session_key, received_at, body) VALUES (?, ?, ?)", -1,
-                           &statement, nullptr) != SQLITE_OK) {
-      return std::nullopt;
-    }
-    const std::string now = UtcNow();
-    sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_text(statement, 2, now.data(), static_cast<int>(now.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_text(statement, 3, body.data(), static_cast<int>(body.size()), SQLITE_TRANSIENT);
-    const bool done = sqlite3_step(statement) == SQLITE_DONE;
-    sqlite3_finalize(statement);
-    if (!done) return std::nullopt;
-    return sqlite3_changes(db) > 0;
+    return store->StoreSession(key, UtcNow(), body);
   }
 
   // Waits while `path` is the hanging one; false when the collector stopped meanwhile.
@@ -215,6 +183,30 @@ struct Collector::State {
       return;
     }
     reply(code, {{"ok", true}, {"stored", *stored}});
+  }
+
+  // Figures are drawn from a snapshot, so uploads are not held up while a page is computed.
+  void ServeDashboard(const httplib::Request& request, httplib::Response& response) const {
+    std::string linkQuery;
+    if (!options.token.empty()) {
+      const std::string header = request.get_header_value("Authorization");
+      const std::string query = request.get_param_value("token");
+      if (!SameSecret(header, "Bearer " + options.token) && !SameSecret(query, options.token)) {
+        response.status = 401;
+        response.set_header("WWW-Authenticate", "Bearer");
+        response.set_content("the dashboard needs its token: ?token=... or Authorization: Bearer ...\n", "text/plain");
+        return;
+      }
+      // A reader who came with the token in the address keeps it on the page's own links.
+      if (!query.empty()) linkQuery = "?token=" + httplib::detail::encode_query_param(query);
+    }
+    const std::vector<CollectedSession> rows = store->Sessions();
+    std::vector<dashboard::SessionText> texts;
+    texts.reserve(rows.size());
+    for (const CollectedSession& row : rows) texts.push_back({row.receivedAt, row.body});
+    const dashboard::DashboardReply reply = dashboard::Answer(request.path, texts, linkQuery);
+    response.status = reply.status;
+    response.set_content(reply.body, reply.contentType);
   }
 
   bool Late() const {
@@ -272,7 +264,6 @@ Collector::Collector(CollectorOptions options) : state_(std::make_unique<State>(
 
 Collector::~Collector() {
   Stop();
-  if (state_->db) sqlite3_close(state_->db);
 }
 
 bool Collector::Start() {
@@ -282,18 +273,26 @@ bool Collector::Start() {
     log::Error("Collector: a stopped collector cannot serve again; make a new one");
     return false;
   }
-  if (!state.db && !state.Open()) return false;
+  if (!state.store && !state.Open()) return false;
   state.server.set_payload_max_length(kMaxBodyBytes);
   state.server.set_keep_alive_timeout(kKeepAliveSeconds);
   // One request per connection, so the deadline from arrival is the request's own.
   state.server.set_keep_alive_max_count(1);
   state.server.set_read_timeout(kReadTimeoutSeconds);
-  state.server.new_task_queue = [] { return new ArrivalQueue(); };
+  state.server.new_task_queue = [&state] { return new ArrivalQueue(state.options.workers); };
   state.server.set_pre_routing_handler(
       [&state](const httplib::Request&, httplib::Response& response) { return state.Admit(response); });
+  state.server.Get("/|/api(/.*)?", [&state](const httplib::Request& request, httplib::Response& response) {
+    state.ServeDashboard(request, response);
+  });
   state.server.Post(".*", [&state](const httplib::Request& request, httplib::Response& response,
                                    const httplib::ContentReader& content) { state.Serve(request, response, content); });
-  const std::string host = "127.0.0.1";
+  const std::string& host = state.options.bind;
+  // The dashboard shows device keys: beyond this machine, only to whoever holds the token.
+  if (!IsLoopback(host) && state.options.token.empty()) {
+    log::Error("Collector: serving on " + host + " needs a token for the dashboard (--token)");
+    return false;
+  }
   if (state.options.port == 0) {
     state.port = state.server.bind_to_any_port(host);
   } else {
@@ -328,55 +327,17 @@ void Collector::Stop() {
 int Collector::Port() const { return state_->port; }
 
 std::vector<CollectedPost> Collector::Received() const {
-  const std::lock_guard lock(state_->mutex);
-  std::vector<CollectedPost> rows;
-  if (!state_->db) return rows;
-  sqlite3_stmt* statement = nullptr;
-  if (sqlite3_prepare_v2(state_->db, "SELECT id, path, received_at, body FROM posts ORDER BY id", -1, &statement,
-                         nullptr) != SQLITE_OK) {
-    return rows;
-  }
-  while (sqlite3_step(statement) == SQLITE_ROW) {
-    rows.push_back({sqlite3_column_int64(statement, 0), Column(statement, 1), Column(statement, 2), Column(statement, 3)});
-  }
-  sqlite3_finalize(statement);
-  return rows;
+  return state_->store ? state_->store->Posts() : std::vector<CollectedPost>{};
 }
-
-namespace {
-
-std::vector<CollectedSession> SelectSessions(sqlite3* db) {
-  std::vector<CollectedSession> rows;
-  sqlite3_stmt* statement = nullptr;
-  if (sqlite3_prepare_v2(db, "SELECT id, session_key, received_at, body FROM sessions ORDER BY id", -1, &statement,
-                         nullptr) != SQLITE_OK) {
-    return rows;
-  }
-  while (sqlite3_step(statement) == SQLITE_ROW) {
-    rows.push_back({sqlite3_column_int64(statement, 0), Column(statement, 1), Column(statement, 2), Column(statement, 3)});
-  }
-  sqlite3_finalize(statement);
-  return rows;
-}
-
-}  // namespace
 
 std::vector<CollectedSession> Collector::Sessions() const {
-  const std::lock_guard lock(state_->mutex);
-  return state_->db ? SelectSessions(state_->db) : std::vector<CollectedSession>{};
+  return state_->store ? state_->store->Sessions() : std::vector<CollectedSession>{};
 }
 
 std::optional<std::vector<CollectedSession>> Collector::ReadSessions(const std::string& dbPath) {
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2(dbPath.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-    log::Error("Collector: cannot read the store \"" + dbPath + "\": " + sqlite3_errmsg(db));
-    sqlite3_close(db);
-    return std::nullopt;
-  }
-  // A store made before sessions had their table has none to give.
-  std::vector<CollectedSession> rows = SelectSessions(db);
-  sqlite3_close(db);
-  return rows;
+  const std::unique_ptr<CollectorStore> store = OpenCollectorStore(dbPath, StoreAccess::ReadOnly);
+  if (!store) return std::nullopt;
+  return store->Sessions();
 }
 
 void Collector::SetStatus(int status) { state_->status = status; }

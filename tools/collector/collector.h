@@ -1,6 +1,7 @@
 #pragma once
-// The local collector: a loopback HTTP server that takes JSON POSTs on any path and stores
-// each body, with its path and the time it arrived, in a SQLite file. Upload tests read back
+// The local collector: an HTTP server, on loopback unless told otherwise, that takes JSON POSTs on any path and stores
+// each body, with its path and the time it arrived, in a SQLite file or a PostgreSQL database
+// (collector_store.h). GETs of "/" and "/api/..." are answered with the studio's dashboard. Upload tests read back
 // what arrived; in development it stands in for the game-services server.
 //
 // Session documents posted to kSessionPath go to their own table, `sessions`:
@@ -27,14 +28,23 @@ namespace engine {
 
 // Every member has an initializer so that designated initialisers may name only what they change.
 struct CollectorOptions {
-  std::string dbPath{};      // created when missing; empty keeps the rows in memory only
+  // A SQLite file, created when missing, or a "postgresql://" address; empty keeps the rows
+  // in memory only.
+  std::string dbPath{};
   int status = 200;          // answered to every valid POST
-  int port = 0;              // on 127.0.0.1; 0 picks any free port
+  int port = 0;              // 0 picks any free port
+  std::string bind = "127.0.0.1";  // the address served on
+  // When set, the dashboard answers only requests that carry it ("?token=" or
+  // "Authorization: Bearer"); uploads never need it. Required when `bind` is not loopback.
+  std::string token{};
   std::string hangPath{};    // POSTs to this path are stored but never answered (until Stop)
   std::string replyText{};   // when set, answered to session documents in place of the JSON reply
   // From a connection's arrival to its body being stored. A request not done by then is
   // answered 503 and never stored: its client may have given up and will send it again.
   double requestSeconds = 10.0;
+  // Connections served at once; slow clients hold one each until cut off, so these are many
+  // more than the handful an honest game opens.
+  int workers = 64;
 };
 
 // Where the game posts its session documents.

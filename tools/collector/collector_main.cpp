@@ -18,9 +18,16 @@ namespace {
 std::optional<engine::CollectorOptions> ParseOptions(int argc, char** argv, bool& dump, int& exitCode) {
   engine::CollectorOptions options;
   options.dbPath = "collector.sqlite";
-  CLI::App app{"Stores JSON bodies posted to 127.0.0.1 in a SQLite file.", "orvane-collector"};
-  app.add_option("--port", options.port, "Port on 127.0.0.1; 0 picks a free one")->check(CLI::Range(0, 65535));
-  app.add_option("--db", options.dbPath, "SQLite file the bodies go to (default: collector.sqlite)");
+  CLI::App app{"Stores posted JSON bodies and serves the studio's dashboard of the sessions among them.",
+               "orvane-collector"};
+  app.add_option("--port", options.port, "Port to serve on; 0 picks a free one")->check(CLI::Range(0, 65535));
+  app.add_option("--bind", options.bind, "Address to serve on (default: 127.0.0.1); any other needs --token");
+  // Read from the environment too, where other users of the machine cannot list it.
+  app.add_option("--token", options.token, "Secret the dashboard and its API require (?token= or Bearer)")
+      ->envname("ORVANE_COLLECTOR_TOKEN");
+  app.add_option("--db", options.dbPath,
+                 "SQLite file the bodies go to (default: collector.sqlite), or a PostgreSQL database "
+                 "(postgresql://USER@HOST:PORT/NAME) that several collectors may share");
   app.add_option("--status", options.status, "HTTP status answered to valid posts")->check(CLI::Range(100, 599));
   app.add_option("--hang", options.hangPath, "Path whose posts are stored but never answered");
   app.add_flag("--dump", dump, "Print every stored session document, one per line in arrival order, and exit");

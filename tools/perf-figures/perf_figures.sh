@@ -13,15 +13,17 @@
 # nothing here passes or fails.
 #
 # Usage: tools/perf-figures/perf_figures.sh [--runs N] BUILD_DIR [BUILD_DIR ...]
-#   BUILD_DIR holds apps/orvane-runner and bench/ (build/default after ./test); the content is
-#   this checkout's, for every build.
+#   BUILD_DIR holds apps/orvane-runner and bench/ (build/default after ./test); each build plays
+#   the content of the source tree it was configured from, as its benchmarks do.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-repo=$(cd "$here/../.." && pwd)
 runs=5
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
+
+# The content folder of the source tree a build was configured from.
+content_of() { echo "$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$1/CMakeCache.txt")/content"; }
 
 # Run inside the virtual display: alternate the bare program and each game, one warm-up each.
 if [[ "${1:-}" == "--start-runs" ]]; then
@@ -35,7 +37,7 @@ if [[ "${1:-}" == "--start-runs" ]]; then
     ((i > 0)) && echo "bare $(((($(now) - start)) / 1000))" >>"$out"
     for build in "$@"; do
       start=$(now)
-      "$build/apps/orvane-runner" --frames 1 --content "$repo/content" --data-dir "$scratch/start-$(basename "$build")" >/dev/null 2>&1
+      "$build/apps/orvane-runner" --frames 1 --content "$(content_of "$build")" --data-dir "$scratch/start-$(basename "$build")" >/dev/null 2>&1
       ((i > 0)) && echo "$build $(((($(now) - start)) / 1000))" >>"$out"
     done
   done
@@ -78,7 +80,7 @@ for build in "${builds[@]}"; do
   : >"$scratch/win"
   for ((i = 0; i < (runs + 1) / 2; ++i)); do
     "${display[@]}" /usr/bin/time -f "%M" -o "$scratch/rss" "$build/apps/orvane-runner" --autoplay --levels 2 --seed 1 \
-      --content "$repo/content" --data-dir "$(mktemp -d -p "$scratch")" >/dev/null 2>&1
+      --content "$(content_of "$build")" --data-dir "$(mktemp -d -p "$scratch")" >/dev/null 2>&1
     awk '{print $1 / 1024}' "$scratch/rss" >>"$scratch/win"
   done
   figure[$build,win]=$(summary <"$scratch/win")
@@ -91,7 +93,7 @@ for build in "${builds[@]}"; do
   "$build/apps/orvane-runner" --help 2>/dev/null | grep -q -- --stats || stats=()
   for ((i = 0; i < (runs + 1) / 2; ++i)); do
     /usr/bin/time -f "%M %e" -o "$scratch/rss" "$build/apps/orvane-runner" --headless --autoplay --levels 40 --seed 1 \
-      "${stats[@]}" --content "$repo/content" --data-dir "$(mktemp -d -p "$scratch")" >"$scratch/out" 2>/dev/null
+      "${stats[@]}" --content "$(content_of "$build")" --data-dir "$(mktemp -d -p "$scratch")" >"$scratch/out" 2>/dev/null
     read -r rss wall < <(tail -1 "$scratch/rss")
     echo "$rss" | awk '{print $1 / 1024}' >>"$scratch/head"
     echo "$wall" >>"$walls"

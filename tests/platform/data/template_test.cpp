@@ -132,7 +132,7 @@ Probe& ProbeOf(const SceneObject& object) {
 TEST_F(TemplateTest, SetsFieldsOfEveryKind) {
   Write("Templates/Spark", R"({"name": "Spark"})");
   Write("Templates/Full", R"({
-    "name": "Full", "tag": "Player", "position": [1, 2, 3], "scale": [2, 2, 2],
+    "name": "Full", "tag": "Player", "layer": 5, "position": [1, 2, 3], "scale": [2, 2, 2],
     "components": [{"type": "Probe", "id": "probe",
       "_power": 7, "_speed": 2.5, "_armed": true, "_label": "hello", "_mood": 2,
       "_offset": [0.5, -1, 4], "_tint": [1, 0.5, 0.25, 0.75],
@@ -143,6 +143,7 @@ TEST_F(TemplateTest, SetsFieldsOfEveryKind) {
   SceneObject& full = Instantiate(GetScene(), Load("Templates/Full"));
   EXPECT_EQ(full.Name(), "Full");
   EXPECT_EQ(full.Tag(), "Player");
+  EXPECT_EQ(full.Layer(), 5);
   EXPECT_EQ(full.Transform().LocalPosition(), glm::vec3(1, 2, 3));
   EXPECT_EQ(full.Transform().LocalScale(), glm::vec3(2, 2, 2));
   const Probe& probe = ProbeOf(full);
@@ -404,6 +405,7 @@ const BadTemplate kBadTemplates[] = {
     {"EnumPastItsLastValue", R"({"components": [{"type": "Probe", "_mood": 3}]})",
      "Templates/Bad: /components/0/_mood: expected one of 0 to 2, got 3"},
     {"NegativeEnum", R"({"components": [{"type": "Probe", "_mood": -1}]})", "Templates/Bad: /components/0/_mood"},
+    {"LayerPastTheLast", R"({"children": [{"layer": 32}]})", "Templates/Bad: /children/0/layer"},
     {"ShortVector", R"({"components": [{"type": "Probe", "_offset": [1, 2]}]})",
      "Templates/Bad: /components/0/_offset"},
     {"WrongPlacement", R"({"children": [{}, {"position": [0, "up", 0]}]})", "Templates/Bad: /children/1/position"},

@@ -71,8 +71,8 @@ std::string Chunk(const std::string& data) {
 
 class CollectorLimitsTest : public ::testing::Test {
  protected:
-  void Begin(double requestSeconds) {
-    collector_ = std::make_unique<Collector>(CollectorOptions{.requestSeconds = requestSeconds});
+  void Begin(double requestSeconds, int workers = 64) {
+    collector_ = std::make_unique<Collector>(CollectorOptions{.requestSeconds = requestSeconds, .workers = workers});
     ASSERT_TRUE(collector_->Start());
   }
   int Port() const { return collector_->Port(); }
@@ -132,6 +132,22 @@ TEST_F(CollectorLimitsTest, SlowClientsDoNotDelayANormalUpload) {
   ASSERT_TRUE(PumpUntilDone(client, request, 5s));
   EXPECT_EQ(request->ResponseCode(), 200);
   EXPECT_EQ(collector_->Received().size(), 1u);
+}
+
+// When every worker is taken, a request that waits past its deadline is answered 503 and never
+// stored: by then its client has given up and will send it again.
+TEST_F(CollectorLimitsTest, ARequestThatWaitedPastItsDeadlineForAWorkerIsNeverStored) {
+  Begin(0.3, 2);
+  // Each holds a worker until the silence timeout drops it.
+  RawClient first(Port());
+  RawClient second(Port());
+  ASSERT_TRUE(first.Send(Head("Content-Length: 100") + "{\"par"));
+  ASSERT_TRUE(second.Send(Head("Content-Length: 100") + "{\"par"));
+  std::this_thread::sleep_for(100ms);
+  RawClient waiting(Port());
+  ASSERT_TRUE(waiting.Send(Head("Content-Length: 8") + R"({"n":42})"));
+  EXPECT_EQ(waiting.Status(), 503);
+  EXPECT_TRUE(collector_->Received().empty());
 }
 
 }  // namespace

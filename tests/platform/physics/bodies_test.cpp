@@ -92,6 +92,23 @@ TEST_F(PhysicsTest, SleepingBodyFallsWhenItsChildColliderIsMovedOffTheGround) {
   EXPECT_LT(crate.Transform().Position().y, -1.0f);
 }
 
+// No body comes or goes here: only the change of parent tells the collider that its body changed.
+TEST_F(PhysicsTest, BodyGivenAColliderByReparentingRestsOnIt) {
+  AddCollider<BoxCollider>(Make("Ground", {0, -0.5f, 0})).SetSize({20, 1, 20});
+  SceneObject& holder = Make("Holder", {8, 5, 0});
+  AddKinematic(holder);
+  SceneObject& foot = Make("Foot", {0, 0, 0}, &holder);
+  AddCollider<BoxCollider>(foot);
+  SceneObject& faller = Make("Faller", {0, 3, 0});
+  faller.AddComponent<RigidBody>().SetFreezeRotation({true, true, true});
+  world.RunFrames(2);
+
+  foot.SetParent(&faller, Reparent::KeepLocalPlacement);
+  world.RunSeconds(2.0);
+
+  EXPECT_NEAR(faller.Transform().Position().y, 0.5f, 0.05f);
+}
+
 // A kinematic character whose capsule sits on a child node, and a static trigger hanging above
 // it out of reach; each change below must bring the capsule (or the trigger) into contact.
 struct Reshape {

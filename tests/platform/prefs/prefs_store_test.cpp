@@ -19,6 +19,7 @@
 
 #include "platform/scene/log.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/writes_fail.h"
 
 namespace engine {
 namespace {
@@ -285,16 +286,10 @@ TEST_F(PrefsStoreTest, AFailedWriteIsLoggedWithItsKeyAndKeptInMemory) {
   auto store = PrefsStore::Open(path_);
   store->SetInt("volume", 1);
 
-  // A file size limit of one byte makes every write to the journal fail, as a full disk would.
-  rlimit saved{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-  const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit tiny = saved;
-  tiny.rlim_cur = 1;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
-  store->SetInt("volume", 2);
-  setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, previousHandler);
+  {
+    const testing::WritesFail full;  // every write to the journal fails
+    store->SetInt("volume", 2);
+  }
 
   EXPECT_EQ(ErrorLines(), 1);
   EXPECT_EQ(capture_.Count("'volume'"), 1);

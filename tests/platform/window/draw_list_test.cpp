@@ -86,5 +86,17 @@ TEST_F(DrawListScene, LeavesOutWhatIsHiddenOrHasNothingToShow) {
   EXPECT_TRUE(list.blended.empty());
 }
 
+TEST_F(DrawListScene, LeavesOutTheLayersTheCameraDoesNotSee) {
+  Mesh("default layer", {0, 0, 0}, MakeMaterial({1, 1, 1, 1}));
+  Mesh("layer 5", {0, 0, 0}, MakeMaterial({1, 1, 1, 1})).Object().SetLayer(5);
+  Mesh("layer 31", {0, 0, 0}, MakeMaterial({1, 1, 1, 1})).Object().SetLayer(31);
+
+  EXPECT_EQ(Names(CollectDrawList(world.GetScene(), {0, 0, -5}).opaque),
+            (std::vector<std::string>{"default layer", "layer 5", "layer 31"}));
+  const uint32_t allButFive = ~(1u << 5);
+  EXPECT_EQ(Names(CollectDrawList(world.GetScene(), {0, 0, -5}, allButFive).opaque),
+            (std::vector<std::string>{"default layer", "layer 31"}));
+}
+
 }  // namespace
 }  // namespace engine

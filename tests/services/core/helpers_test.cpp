@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/render/render_target.h"
 #include "platform/scene/random.h"
+#include "platform/ui/image.h"
 #include "platform/ui/rect_layout.h"
 #include "services/core/a_resources_manager.h"
 #include "services/core/json_utility_array.h"
@@ -14,7 +16,9 @@
 #include "services/core/ov_float_extensions.h"
 #include "services/core/ov_integer_extensions.h"
 #include "services/core/ov_scene_object_extensions.h"
+#include "services/core/ov_sprite_extensions.h"
 #include "services/core/ov_string_extensions.h"
+#include "services/core/ov_texture_extensions.h"
 #include "services/core/ov_ui_rect_extensions.h"
 #include "services/core/utils_ease.h"
 #include "tests/services/core/core_fixture.h"
@@ -41,11 +45,14 @@ TEST(AResourcesManagerTest, MissingJsonIsLoggedAndFolderLoadsAreCountedWhenAsked
   EXPECT_EQ((Orvane::AResourcesManager::LoadJson<std::vector<Entry>>(resources, "Table")),
             (std::vector<Entry>{{"a", 1}}));
   EXPECT_TRUE((Orvane::AResourcesManager::LoadJson<std::vector<Entry>>(resources, "Absent")).empty());
-  EXPECT_EQ(world.Logs().Count("[Velmora - Ressource Loader] [JSON]: Absent not found !"), 1);
+  EXPECT_FALSE(world.Logs().Contains("not found !")) << "a resource log line, and resource logs are off";
 
-  // The count lines need the configuration's resource logs, which only a root can give.
+  // The resource lines need the configuration's resource logs, which only a root can give.
   Orvane::Velmora::OVManager& root = Orvane::Velmora::testing::BringUpRoot(world);
   root.ovConfig()->activeLogs = Orvane::Velmora::OVLogCategories::VLResourceLoad;
+  world.Logs().Clear();
+  EXPECT_TRUE((Orvane::AResourcesManager::LoadJson<std::vector<Entry>>(resources, "Absent")).empty());
+  EXPECT_EQ(world.Logs().Count("[Velmora - Ressource Loader] [JSON]: Absent not found !"), 1);
   world.Logs().Clear();
   EXPECT_EQ(Orvane::AResourcesManager::LoadIterator<engine::Template>(resources, "Maps/Map", 1).size(), 2u);
   EXPECT_EQ(world.Logs().Lines().size(), 1u);  // the missing Map3 ends the run without an error
@@ -142,6 +149,79 @@ TEST(OvSceneObjectExtensionsTest, RecursiveSearchIsPreOrderAndMissesAreLogged) {
   EXPECT_EQ(world.Logs().Count("Top do not have object RectLayout"), 1);
   EXPECT_EQ(OvSceneObjectExtensions::GetChildObjectByName(top, "Nope", false), nullptr);
   EXPECT_EQ(world.Logs().Lines().size(), 2u);
+}
+
+TEST(OvSceneObjectExtensionsTest, TypedObjectWithoutANameIsNamedAfterItsType) {
+  TestWorld world;
+  engine::SceneObject& parent = world.GetScene().CreateObject("Parent");
+  EXPECT_EQ(OvSceneObjectExtensions::AddSceneObject<engine::RectLayout>(parent, "").Object().Name(), "RectLayout");
+  EXPECT_EQ(OvSceneObjectExtensions::AddSceneObjectRT<engine::Image>(parent, "", 0.0f, 0.0f).Object().Name(), "Image");
+  EXPECT_EQ(OvSceneObjectExtensions::AddSceneObject<engine::RectLayout>(parent, "Panel").Object().Name(), "Panel");
+}
+
+TEST(OvSceneObjectExtensionsTest, SetLayerRecReachesEveryDescendantInactiveOnesToo) {
+  TestWorld world;
+  engine::Scene& scene = world.GetScene();
+  engine::SceneObject& root = scene.CreateObject("Root");
+  engine::SceneObject& hidden = scene.CreateObject("Hidden", &root);
+  hidden.SetActive(false);
+  engine::SceneObject& deep = scene.CreateObject("Deep", &hidden);
+  engine::SceneObject& outside = scene.CreateObject("Outside");
+  OvSceneObjectExtensions::SetLayerRec(root, 7);
+  EXPECT_EQ(root.Layer(), 7);
+  EXPECT_EQ(hidden.Layer(), 7);
+  EXPECT_EQ(deep.Layer(), 7);
+  EXPECT_EQ(outside.Layer(), 0);
+}
+
+TEST(OvTextureExtensionsTest, CopiesHoldTheSamePixelsAndChangeAlone) {
+  TestWorld world;
+  const auto coin = world.GetResources().Load<engine::Texture>("Sprites/ShowcaseCoin");
+  ASSERT_TRUE(coin);
+  ASSERT_GT(coin->Width(), 0);
+  // Whatever was being drawn into before a readable copy is drawn into after it.
+  engine::RenderTarget screen(4, 4);
+  engine::RenderTarget::SetActive(&screen);
+  for (const auto& copy : {OvTextureExtensions::Duplicate(*coin), OvTextureExtensions::DuplicateReadable(*coin)}) {
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->Width(), coin->Width());
+    EXPECT_EQ(copy->Height(), coin->Height());
+    EXPECT_EQ(copy->Rgba(), coin->Rgba());
+    copy->SetPixel(0, 0, {1, 0, 1, 1});
+    EXPECT_NE(copy->Rgba(), coin->Rgba()) << "the copy has pixels of its own";
+    EXPECT_EQ(engine::RenderTarget::Active(), &screen);
+  }
+  engine::RenderTarget::SetActive(nullptr);
+}
+
+TEST(OvTextureExtensionsTest, ReplaceColorChangesOnlyTheExactColour) {
+  engine::Texture texture(2, 2);
+  const glm::vec4 red{1, 0, 0, 1};
+  const glm::vec4 nearlyRed{254.0f / 255.0f, 0, 0, 1};
+  const glm::vec4 blue{0, 0, 1, 1};
+  const glm::vec4 green{0, 1, 0, 1};
+  texture.SetPixel(0, 0, red);
+  texture.SetPixel(1, 0, nearlyRed);
+  texture.SetPixel(0, 1, blue);
+  texture.SetPixel(1, 1, red);
+  OvTextureExtensions::ReplaceColor(texture, red, green);
+  EXPECT_EQ(texture.GetPixel(0, 0), green);
+  EXPECT_EQ(texture.GetPixel(1, 0), nearlyRed);
+  EXPECT_EQ(texture.GetPixel(0, 1), blue);
+  EXPECT_EQ(texture.GetPixel(1, 1), green);
+}
+
+TEST(OvSpriteExtensionsTest, DuplicateCoversTheWholeCopiedTextureWithACentredPivot) {
+  TestWorld world;
+  const auto coin = world.GetResources().Load<engine::Texture>("Sprites/ShowcaseCoin");
+  ASSERT_TRUE(coin);
+  const engine::Sprite part{coin, {8, 8, 16, 16}, {0, 0}};
+  const engine::Sprite copy = OvSpriteExtensions::Duplicate(part);
+  ASSERT_TRUE(copy.texture);
+  EXPECT_NE(copy.texture, coin);
+  EXPECT_EQ(copy.texture->Rgba(), coin->Rgba());
+  EXPECT_EQ(copy.rect, glm::vec4(0, 0, coin->Width(), coin->Height()));
+  EXPECT_EQ(copy.pivot, glm::vec2(0.5f));
 }
 
 TEST(OvUiRectExtensionsTest, InsetsAndReparenting) {

@@ -11,7 +11,6 @@
 #include "platform/time/clock.h"
 #include "platform/ui/text.h"
 #include "services/monetisation/ads_manager.h"
-#include "services/monetisation/monetisation_services.h"
 #include "tests/services/ui/settings_fixture.h"
 
 namespace Orvane::Velmora::testing {
@@ -28,7 +27,6 @@ class DebugWindowTest : public SettingsTest {
     Languages({"EN"});
   }
   void Open() {
-    RegisterMonetisationServices();
     BootSettings();
     OpenAgain();
   }
@@ -211,7 +209,13 @@ TEST_F(DebugWindowTest, ChoosingAGroupWipesTheSavedDataStoresTheGroupAndQuits) {
   EXPECT_EQ(groups.Options(), (std::vector<std::string>{"control", "B", "C"}));
   Tap(Debug().bChooseAB);
   EXPECT_TRUE(Shown(Debug().abInputWindow.Get()));
-  groups.SetValue(1);
+  Tap(Debug().abDropdown);
+  ASSERT_TRUE(groups.IsOpen());
+  const glm::vec2 option = engine::Dropdown::OptionRect(world.GetEngine().Ui().ScreenRect(groups.Object()), 1).Center();
+  world.GetEngine().Input().Push({1, engine::PointerPhase::Down, option});
+  world.GetEngine().Input().Push({1, engine::PointerPhase::Up, option});
+  world.RunFrames(1);
+  EXPECT_EQ(groups.ValueText(), "B");
   Tap(Debug().bAbOk);
   EXPECT_EQ(Prefs().GetInt("LEVEL1", -1), -1);
   EXPECT_EQ(Prefs().GetInt("DEBUG_OPENED1", 0), 0) << "the unlock goes with the rest";

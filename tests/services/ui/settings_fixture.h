@@ -13,6 +13,7 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/toggle.h"
 #include "services/feedback/feedback_services.h"
+#include "services/monetisation/monetisation_services.h"
 #include "services/ui/setting_manager.h"
 #include "services/ui/settings_window.h"
 #include "tests/services/ui/i18n_fixture.h"
@@ -39,7 +40,7 @@ class SettingsTest : public I18nTest {
       {"type": "OVManager", "ovConfig": "OVConfigData"}, {"type": "OVDataManager"},
       {"type": "I18nResourcesManager", "id": "resources"},
       {"type": "I18nManager", "i18NResourcesManager": "#resources"},
-      {"type": "VibrationManager"}, {"type": "SoundManager"}, )") +
+      {"type": "ABTestingManager"}, {"type": "VibrationManager"}, {"type": "SoundManager"}, )") +
                                std::string(settingManager) + "]}");
   }
   // The configuration's members, without braces.
@@ -49,6 +50,7 @@ class SettingsTest : public I18nTest {
   }
   void BootSettings() {
     RegisterFeedbackServices();
+    RegisterMonetisationServices();
     Boot();
   }
 

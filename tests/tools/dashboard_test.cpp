@@ -1,0 +1,199 @@
+#include "tools/dashboard/dashboard.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "tools/dashboard/session_stats.h"
+
+namespace dashboard {
+namespace {
+
+using Json = nlohmann::json;
+
+struct Play {
+  int level;
+  const char* status;
+  int playtimeMs;
+};
+
+struct Stored {
+  std::string receivedAt;
+  std::string body;
+};
+
+Stored Document(const char* day, const char* group, const char* player, std::vector<Play> plays, int playtimeMs = 60'000,
+                Json extra = Json::object()) {
+  Json games = Json::array();
+  for (const Play& play : plays) {
+    games.push_back({{"level", play.level}, {"data", "{}"}, {"status", play.status}, {"playtime", play.playtimeMs}});
+  }
+  Json session = {{"key", std::string(player) + day + std::to_string(plays.size())},
+                  {"playtime", playtimeMs},
+                  {"fps_no_ads", 60},
+                  {"fps_ads", 0},
+                  {"events", Json::object()},
+                  {"games", games},
+                  {"ads_interstitial", Json::array()},
+                  {"ads_rewarded", Json::array()},
+                  {"ads_banner", Json::array()}};
+  session.update(extra);
+  return {std::string(day) + "T10:00:00.000Z",
+          Json{{"device_key", player}, {"game_ab_testing", group}, {"session", session}}.dump()};
+}
+
+std::vector<SessionText> Texts(const std::vector<Stored>& stored) {
+  std::vector<SessionText> texts;
+  for (const Stored& s : stored) texts.push_back({s.receivedAt, s.body});
+  return texts;
+}
+
+const StatTable& Named(const std::vector<StatTable>& tables, const std::string& name) {
+  for (const StatTable& table : tables) {
+    if (table.name == name) return table;
+  }
+  ADD_FAILURE() << "no table " << name;
+  return tables.front();
+}
+
+// The rows of a table as text, so one expectation shows the whole table when it fails.
+std::vector<std::string> Lines(const StatTable& table) {
+  std::vector<std::string> lines;
+  for (const auto& row : table.rows) {
+    std::string line;
+    for (const Cell& cell : row) line += (line.empty() ? "" : " ") + CellText(cell);
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// Two groups over two days. Player p1 (group A) loses level 2 twice, then wins it in a later
+// session and stops at 3; p2 (A) stops on level 2 after a loss; p3 (B) wins 1 and 2 and
+// leaves level 3 running when the session ends.
+std::vector<Stored> Fixture() {
+  return {
+      Document("2026-12-23", "A", "p1", {{1, "WIN", 30'000}, {2, "LOSE", 10'000}, {2, "LOSE", 20'000}}),
+      Document("2026-12-23", "A", "p2", {{1, "WIN", 40'000}, {2, "LOSE", 5'000}}, 200'000,
+               {{"fps_ads", 30}, {"events", {{"interstitial_show", 2}}},
+                {"ads_interstitial", Json::array({{{"revenue", 0.25}}, {{"revenue", 0.5}}})}}),
+      Document("2026-12-23", "B", "p3", {{1, "WIN", 20'000}, {2, "WIN", 30'000}, {3, "START", 1'000}}, 30'000,
+               {{"fps_no_ads", 50}, {"events", {{"rewarded_show", 1}}},
+                {"ads_rewarded", Json::array({{{"revenue", 1.5}}})}}),
+      Document("2026-12-24", "A", "p1", {{2, "WIN", 25'000}, {3, "LOSE", 8'000}}, 700'000,
+               {{"events", {{"interstitial_show", 1}}}, {"ads_interstitial", Json::array({{{"revenue", 0.125}}})}}),
+  };
+}
+
+TEST(SessionStatsTest, FunnelCountsPlayersOncePerLevelAndWhereTheyStopped) {
+  const auto stored = Fixture();
+  const auto tables = Summarise(Texts(stored));
+  EXPECT_EQ(Lines(Named(tables, "funnel")), (std::vector<std::string>{
+                                                "1 A 2 2 0 0",
+                                                "1 B 1 1 0 0",
+                                                "2 A 2 1 2 1",
+                                                "2 B 1 1 0 0",
+                                                "3 A 1 0 1 1",
+                                                "3 B 1 0 0 1",
+                                            }));
+}
+
+TEST(SessionStatsTest, LevelPlaytimeAveragesFinishedPlaysOnly) {
+  const auto stored = Fixture();
+  const auto tables = Summarise(Texts(stored));
+  EXPECT_EQ(Lines(Named(tables, "levels")), (std::vector<std::string>{
+                                                "1 A 2 2 0 35",
+                                                "1 B 1 1 0 20",
+                                                "2 A 4 1 3 15",
+                                                "2 B 1 1 0 30",
+                                                "3 A 1 0 1 8",
+                                                "3 B 1 0 0 0",
+                                            }));
+}
+
+TEST(SessionStatsTest, DaysSplitByGroupWithDistinctPlayers) {
+  auto stored = Fixture();
+  stored.push_back(Document("2026-12-24", "A", "p1", {}));  // same player, second session that day
+  const auto tables = Summarise(Texts(stored));
+  EXPECT_EQ(Lines(Named(tables, "daily")),
+            (std::vector<std::string>{"2026-12-23 A 2 2", "2026-12-23 B 1 1", "2026-12-24 A 2 1"}));
+  EXPECT_EQ(Lines(Named(tables, "overview")), (std::vector<std::string>{"all A 4 2 0.283", "all B 1 1 0.00833"}));
+}
+
+TEST(SessionStatsTest, AdShowsAndRevenuePerDayAndGroup) {
+  const auto stored = Fixture();
+  const auto tables = Summarise(Texts(stored));
+  EXPECT_EQ(Lines(Named(tables, "ads")),
+            (std::vector<std::string>{"2026-12-23 A 2 0.75 0 0", "2026-12-23 B 0 0 1 1.5", "2026-12-24 A 1 0.125 0 0"}));
+}
+
+TEST(SessionStatsTest, SessionLengthsAndFpsLeaveOutSessionsWithoutAds) {
+  const auto stored = Fixture();
+  const auto tables = Summarise(Texts(stored));
+  EXPECT_EQ(Lines(Named(tables, "session_playtime")),
+            (std::vector<std::string>{"0 B 1", "1 A 1", "3 A 1", "10 A 1"}));
+  EXPECT_EQ(Lines(Named(tables, "fps")),
+            (std::vector<std::string>{"with ads A 1 30 30", "without ads A 3 60 60", "without ads B 1 50 50"}));
+}
+
+TEST(SessionStatsTest, BrokenDocumentsAreCountedAndTheRestStillCounts) {
+  std::vector<Stored> stored = {
+      {"2026-12-24T00:00:00.000Z", "not json"},
+      {"2026-12-24T00:00:00.000Z", R"({"device_key":"x","session":null})"},
+      {"2026-12-24T00:00:00.000Z", R"({"device_key":"x","session":{"games":[{"level":"2"},7,{"level":4,"status":"WIN"}],"playtime":"long"}})"},
+  };
+  const auto tables = Summarise(Texts(stored));
+  EXPECT_EQ(Lines(Named(tables, "overview")), (std::vector<std::string>{"all none 1 1 0", "unreadable none 2 0 0"}));
+  EXPECT_EQ(Lines(Named(tables, "funnel")), (std::vector<std::string>{"4 none 1 1 0 1"}));
+}
+
+TEST(DashboardTest, ServesEachViewAsJsonAndCsvAndRefusesUnknownPaths) {
+  const auto stored = Fixture();
+  const auto texts = Texts(stored);
+  const DashboardReply json = Answer("/api/funnel", texts);
+  ASSERT_EQ(json.status, 200);
+  EXPECT_EQ(json.contentType, "application/json");
+  const Json rows = Json::parse(json.body).at("rows");
+  ASSERT_EQ(rows.size(), 6u);
+  EXPECT_EQ(rows[2], (Json{{"level", 2}, {"group", "A"}, {"started", 2}, {"won", 1}, {"lost", 2}, {"stopped", 1}}));
+
+  const DashboardReply csv = Answer("/api/ads.csv", texts);
+  ASSERT_EQ(csv.status, 200);
+  EXPECT_EQ(csv.body.substr(0, csv.body.find("\r\n", csv.body.find("\r\n") + 2)),
+            "day,group,interstitials,interstitial_revenue,rewarded,rewarded_revenue\r\n2026-12-23,A,2,0.75,0,0");
+
+  const Json index = Json::parse(Answer("/api", texts).body);
+  EXPECT_EQ(index.size(), 7u);
+  for (const char* path : {"/api/nothing", "/api/funnel.csvx", "/apix", "/index.html", "/api/.csv"}) {
+    EXPECT_EQ(Answer(path, texts).status, 404) << path;
+  }
+}
+
+TEST(DashboardTest, CsvQuotesTextThatWouldSplitAField) {
+  const StatTable table{"t", "t", {"day", "group", "n"}, {}, {{std::string("d"), std::string("a,\"b\""), std::int64_t{1}}}};
+  EXPECT_EQ(ToCsv(table), "day,group,n\r\nd,\"a,\"\"b\"\"\",1\r\n");
+}
+
+TEST(DashboardTest, PageDrawsTheLevelsPlayedAndEscapesUploadedText) {
+  auto stored = Fixture();
+  stored.push_back(Document("2026-12-24", "<script>alert(1)</script>", "p9", {{7, "WIN", 1}}));
+  const DashboardReply page = Answer("/", Texts(stored), "?token=a&b");
+  ASSERT_EQ(page.status, 200);
+  EXPECT_EQ(page.body.find("<script>"), std::string::npos);
+  EXPECT_NE(page.body.find("group &lt;script&gt;"), std::string::npos);
+  EXPECT_NE(page.body.find("href=\"/api/funnel?token=a&amp;b\""), std::string::npos);
+  EXPECT_NE(page.body.find("<title>level 7, group"), std::string::npos);
+  for (const char* level : {">1</text>", ">2</text>", ">3</text>", ">7</text>"}) {
+    EXPECT_NE(page.body.find(level), std::string::npos) << level;
+  }
+}
+
+TEST(DashboardTest, PageWithoutSessionsSaysSo) {
+  const DashboardReply page = Answer("/", {});
+  EXPECT_EQ(page.status, 200);
+  EXPECT_NE(page.body.find("no sessions yet"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace dashboard

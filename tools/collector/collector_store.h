@@ -1,0 +1,49 @@
+#pragma once
+// Where the collector keeps what it receives: a SQLite file on its own machine (the default),
+// or a PostgreSQL database that several collectors behind a load balancer share.
+//
+// Both keep the same two tables, `posts` and `sessions` (see collector.h), and the same rule
+// for sessions: a key stored already is not stored again, also when two collectors receive
+// it at the same moment, because the database's unique key decides and not the collector.
+//
+// Every call is safe from any server thread.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tools/collector/collector.h"
+
+namespace engine {
+
+enum class StoreAccess { ReadWrite, ReadOnly };
+
+class CollectorStore {
+ public:
+  virtual ~CollectorStore() = default;
+
+  // The new row's id, or 0 when it could not be written. Failures here are not logged: these
+  // calls come from the server's threads, which answer them 500.
+  virtual std::int64_t StorePost(const std::string& path, const std::string& receivedAt, const std::string& body) = 0;
+  // True when the row was written, false when the key was stored already; null on failure.
+  virtual std::optional<bool> StoreSession(const std::string& key, const std::string& receivedAt,
+                                           const std::string& body) = 0;
+  // Oldest first; empty when nothing could be read.
+  virtual std::vector<CollectedPost> Posts() = 0;
+  virtual std::vector<CollectedSession> Sessions() = 0;
+};
+
+// True when `location` names a PostgreSQL database ("postgresql://…" or "postgres://…")
+// rather than a SQLite file.
+bool IsPostgresLocation(const std::string& location);
+// Opens the store `location` names; an empty location keeps rows in memory. With ReadWrite
+// a missing file or table is created. Null, with a log line, when it cannot be opened.
+std::unique_ptr<CollectorStore> OpenCollectorStore(const std::string& location, StoreAccess access);
+
+// The backends behind OpenCollectorStore.
+std::unique_ptr<CollectorStore> OpenSqliteStore(const std::string& path, StoreAccess access);
+std::unique_ptr<CollectorStore> OpenPostgresStore(const std::string& url, StoreAccess access);
+
+}  // namespace engine

@@ -1,0 +1,193 @@
+#include <libpq-fe.h>
+
+#include <condition_variable>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+
+#include "platform/scene/log.h"
+#include "tools/collector/collector_store.h"
+
+namespace engine {
+namespace {
+
+// Connections one collector opens at most: a libpq connection serves one query at a time,
+// and the server threads would otherwise queue behind a single one.
+constexpr std::size_t kMaxConnections = 8;
+// Any constant works, as long as every collector uses the same one: it makes collectors that
+// start together create the tables one after the other.
+constexpr const char* kSchemaLock = "SELECT pg_advisory_xact_lock(7266143)";
+
+struct ResultFree {
+  void operator()(PGresult* result) const { PQclear(result); }
+};
+using Result = std::unique_ptr<PGresult, ResultFree>;
+
+class PostgresStore final : public CollectorStore {
+ public:
+  explicit PostgresStore(std::string url) : url_(std::move(url)) {}
+  ~PostgresStore() override {
+    for (PGconn* connection : idle_) PQfinish(connection);
+  }
+
+  // The first connection also proves that the database is there. Only this logs: the other
+  // calls come from the server's threads, which answer a failure with a 500 instead.
+  bool Open(StoreAccess access) {
+    PGconn* connection = Connect(url_);
+    if (PQstatus(connection) != CONNECTION_OK) {
+      // libpq's message names the server, never the password the address may hold.
+      log::Error(std::string("Collector: cannot connect to PostgreSQL: ") + PQerrorMessage(connection));
+      PQfinish(connection);
+      return false;
+    }
+    open_ = 1;
+    if (access == StoreAccess::ReadWrite) {
+      const char* schema[] = {
+          "BEGIN",
+          kSchemaLock,
+          "CREATE TABLE IF NOT EXISTS posts (id BIGSERIAL PRIMARY KEY, path TEXT NOT NULL, received_at TEXT NOT NULL, "
+          "body TEXT NOT NULL)",
+          "CREATE TABLE IF NOT EXISTS sessions (id BIGSERIAL PRIMARY KEY, session_key TEXT NOT NULL UNIQUE, "
+          "received_at TEXT NOT NULL, body TEXT NOT NULL)",
+          "COMMIT"};
+      for (const char* sql : schema) {
+        if (Succeeded(Result(PQexec(connection, sql)))) continue;
+        log::Error(std::string("Collector: cannot create the tables in PostgreSQL database \"") + PQdb(connection) +
+                   "\": " + PQerrorMessage(connection));
+        PQfinish(connection);
+        open_ = 0;
+        return false;
+      }
+    }
+    Give(connection);
+    return true;
+  }
+
+  std::int64_t StorePost(const std::string& path, const std::string& receivedAt, const std::string& body) override {
+    std::int64_t id = 0;
+    Query("INSERT INTO posts (path, received_at, body) VALUES ($1, $2, $3) RETURNING id", {&path, &receivedAt, &body},
+          [&](const PGresult* result) {
+            if (PQntuples(result) == 1) id = std::strtoll(PQgetvalue(result, 0, 0), nullptr, 10);
+          });
+    return id;
+  }
+
+  std::optional<bool> StoreSession(const std::string& key, const std::string& receivedAt,
+                                   const std::string& body) override {
+    std::optional<bool> stored;
+    Query("INSERT INTO sessions (session_key, received_at, body) VALUES ($1, $2, $3) "
+          "ON CONFLICT (session_key) DO NOTHING",
+          {&key, &receivedAt, &body}, 
+          [&](const PGresult* result) { stored = std::string_view(PQcmdTuples(const_cast<PGresult*>(result))) == "1"; });
+    return stored;
+  }
+
+  std::vector<CollectedPost> Posts() override {
+    std::vector<CollectedPost> rows;
+    Query("SELECT id, path, received_at, body FROM posts ORDER BY id", {}, [&](const PGresult* r) {
+      for (int i = 0; i < PQntuples(r); ++i) rows.push_back({Id(r, i), Text(r, i, 1), Text(r, i, 2), Text(r, i, 3)});
+    });
+    return rows;
+  }
+
+  std::vector<CollectedSession> Sessions() override {
+    std::vector<CollectedSession> rows;
+    Query("SELECT id, session_key, received_at, body FROM sessions ORDER BY id", {}, 
+          [&](const PGresult* r) {
+            for (int i = 0; i < PQntuples(r); ++i) rows.push_back({Id(r, i), Text(r, i, 1), Text(r, i, 2), Text(r, i, 3)});
+          });
+    return rows;
+  }
+
+ private:
+  static std::int64_t Id(const PGresult* result, int row) {
+    return std::strtoll(PQgetvalue(result, row, 0), nullptr, 10);
+  }
+  static std::string Text(const PGresult* result, int row, int column) {
+    return std::string(PQgetvalue(result, row, column), static_cast<std::size_t>(PQgetlength(result, row, column)));
+  }
+
+  static bool Succeeded(const Result& result) {
+    const ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
+    return status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
+  }
+
+  template <typename Read>
+  void Query(const char* sql, std::initializer_list<const std::string*> values, Read read) {
+    PGconn* connection = Take();
+    if (!connection) return;
+    std::vector<const char*> texts;
+    std::vector<int> lengths;
+    for (const std::string* value : values) {
+      texts.push_back(value->c_str());
+      lengths.push_back(static_cast<int>(value->size()));
+    }
+    const Result result(PQexecParams(connection, sql, static_cast<int>(texts.size()), nullptr, texts.data(),
+                                     lengths.data(), nullptr, 0));
+    if (Succeeded(result)) read(result.get());
+    Give(connection);
+  }
+
+  // "relation already exists, skipping" and the like would reach stderr from any thread.
+  static PGconn* Connect(const std::string& url) {
+    PGconn* connection = PQconnectdb(url.c_str());
+    PQsetNoticeProcessor(connection, [](void*, const char*) {}, nullptr);
+    return connection;
+  }
+
+  PGconn* Take() {
+    {
+      std::unique_lock lock(mutex_);
+      freed_.wait(lock, [&] { return !idle_.empty() || open_ < kMaxConnections; });
+      if (!idle_.empty()) {
+        PGconn* connection = idle_.back();
+        idle_.pop_back();
+        return connection;
+      }
+      ++open_;
+    }
+    PGconn* connection = Connect(url_);
+    if (PQstatus(connection) == CONNECTION_OK) return connection;
+    PQfinish(connection);
+    Release();
+    return nullptr;
+  }
+
+  // A connection the server dropped is closed here; the next Take opens a new one.
+  void Give(PGconn* connection) {
+    if (PQstatus(connection) != CONNECTION_OK) {
+      PQfinish(connection);
+      Release();
+      return;
+    }
+    {
+      const std::lock_guard lock(mutex_);
+      idle_.push_back(connection);
+    }
+    freed_.notify_one();
+  }
+
+  void Release() {
+    {
+      const std::lock_guard lock(mutex_);
+      --open_;
+    }
+    freed_.notify_one();
+  }
+
+  const std::string url_;
+  std::mutex mutex_;
+  std::condition_variable freed_;
+  std::vector<PGconn*> idle_;
+  std::size_t open_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<CollectorStore> OpenPostgresStore(const std::string& url, StoreAccess access) {
+  auto store = std::make_unique<PostgresStore>(url);
+  if (!store->Open(access)) return nullptr;
+  return store;
+}
+
+}  // namespace engine

@@ -1,0 +1,77 @@
+#include "tools/dashboard/dashboard_page.h"
+
+#include <algorithm>
+
+#include "tools/dashboard/bar_chart.h"
+
+namespace dashboard {
+namespace {
+
+// Charts flow into as many columns as the screen holds, one on a phone.
+constexpr const char* kStyle = R"css(
+body{font:15px/1.4 system-ui,sans-serif;margin:0 auto;padding:12px;max-width:1400px;color:#1d1d1f;background:#fafafa}
+h1{font-size:1.4em;margin:.2em 0}h2{font-size:1.1em;margin:1.4em 0 .3em}
+.charts{display:grid;grid-template-columns:repeat(auto-fill,minmax(320px,1fr));gap:12px}
+figure{margin:0;background:#fff;border:1px solid #ddd;border-radius:6px;padding:8px}
+figcaption{font-weight:600;font-size:.9em}
+svg{width:100%;height:auto;display:block}
+svg .grid{stroke:#e4e4e4}svg .tick{font-size:15px;fill:#555}svg .axis{font-size:16px;fill:#333}
+svg .empty{font-size:14px;fill:#888}
+.legend span{display:inline-block;margin-right:1em;font-size:.9em}
+.legend i{display:inline-block;width:.9em;height:.9em;margin-right:.3em;vertical-align:-.1em}
+table{border-collapse:collapse;font-size:.85em;margin-top:6px}td,th{border:1px solid #ddd;padding:2px 6px;text-align:right}
+.links a{margin-right:.8em;font-size:.85em}
+)css";
+
+std::string Legend(const std::vector<std::string>& groups) {
+  std::string html = "<div class=\"legend\">";
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    html += "<span><i style=\"background:" + std::string(GroupColour(g)) + "\"></i>group " + EscapeMarkup(groups[g]) +
+            "</span>";
+  }
+  return html + "</div>";
+}
+
+// Folded under charts; open where the numbers are all there is.
+std::string NumbersTable(const StatTable& table) {
+  std::string html = table.charted.empty() ? "<details open>" : "<details>";
+  html += "<summary>numbers</summary><table><tr>";
+  for (const std::string& column : table.columns) html += "<th>" + EscapeMarkup(column) + "</th>";
+  html += "</tr>";
+  for (const auto& row : table.rows) {
+    html += "<tr>";
+    for (const Cell& cell : row) html += "<td>" + EscapeMarkup(CellText(cell)) + "</td>";
+    html += "</tr>";
+  }
+  return html + "</table></details>";
+}
+
+std::string Section(const StatTable& table, std::string_view linkQuery) {
+  std::string html = "<section id=\"" + EscapeMarkup(table.name) + "\"><h2>" + EscapeMarkup(table.title) + "</h2>";
+  html += "<div class=\"links\"><a href=\"/api/" + EscapeMarkup(table.name) + EscapeMarkup(linkQuery) +
+          "\">JSON</a><a href=\"/api/" + EscapeMarkup(table.name) + ".csv" + EscapeMarkup(linkQuery) + "\">CSV</a></div>";
+  if (!table.charted.empty()) html += Legend(Groups(table));
+  html += "<div class=\"charts\">";
+  for (const std::string& figure : table.charted) {
+    const auto column = std::find(table.columns.begin(), table.columns.end(), figure);
+    if (column == table.columns.end()) continue;
+    html += "<figure><figcaption>" + EscapeMarkup(figure) + "</figcaption>" +
+            BarChartSvg(table, static_cast<std::size_t>(column - table.columns.begin())) + "</figure>";
+  }
+  return html + "</div>" + NumbersTable(table) + "</section>";
+}
+
+}  // namespace
+
+std::string RenderPage(const std::vector<StatTable>& tables, std::string_view linkQuery) {
+  std::string html =
+      "<!DOCTYPE html><html lang=\"en\"><head><meta charset=\"utf-8\">"
+      "<meta name=\"viewport\" content=\"width=device-width,initial-scale=1\">"
+      "<title>Orvane Runner sessions</title><style>";
+  html += kStyle;
+  html += "</style></head><body><h1>Orvane Runner sessions</h1>";
+  for (const StatTable& table : tables) html += Section(table, linkQuery);
+  return html + "</body></html>";
+}
+
+}  // namespace dashboard
