@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/run_folders.h"
 #include "apps/runner.h"
 #include "apps/runner_options.h"
 

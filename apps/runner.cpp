@@ -1,11 +1,5 @@
 #include "apps/runner.h"
 
-#include <unistd.h>
-
-#include <algorithm>
-#include <cerrno>
-#include <charconv>
-#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -13,15 +7,14 @@
 #include <random>
 #include <string>
 
+#include "apps/dump_prefs.h"
+#include "apps/run_folders.h"
 #include "platform/app/engine.h"
 #include "platform/app/frame_stats.h"
 #include "platform/app/headless_host.h"
 #include "platform/app/quit_signal.h"
-#include "platform/data/content.h"
-#include "platform/prefs/prefs_store.h"
 #include "platform/scene/log.h"
 #include "platform/scene/random.h"
-#include "platform/window/preference_folder.h"
 #include "platform/window/ui_drawer.h"
 #include "platform/window/window_host.h"
 #include "game/autoplay/autoplayer.h"
@@ -33,114 +26,6 @@ namespace orvane {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Where content is looked for without --content: beside the executable (a build tree), the
-// share folder of an installed package, then the source tree the executable was built from.
-std::vector<fs::path> ContentCandidates() {
-  std::vector<fs::path> candidates;
-  std::error_code error;
-  const fs::path executable = fs::read_symlink("/proc/self/exe", error);
-  if (!error) {
-    candidates.push_back(executable.parent_path() / "content");
-    candidates.push_back(executable.parent_path().parent_path() / "share" / "orvane-runner" / "content");
-  }
-  candidates.emplace_back(ORVANE_SOURCE_CONTENT);
-  return candidates;
-}
-
-std::optional<fs::path> FindContent(const RunnerOptions& options) {
-  if (!options.contentDir.empty()) {
-    if (fs::is_directory(options.contentDir)) return fs::absolute(options.contentDir);
-    engine::log::Error("content folder not found: " + options.contentDir);
-    return std::nullopt;
-  }
-  for (const fs::path& candidate : ContentCandidates()) {
-    if (fs::is_directory(candidate)) return candidate.lexically_normal();
-  }
-  engine::log::Error("content folder not found: looked in " + ContentCandidates().front().string() +
-                     " and the installed share folder; give one with --content");
-  return std::nullopt;
-}
-
-fs::path FindDataDir(const RunnerOptions& options) {
-  if (!options.dataDir.empty()) return fs::absolute(options.dataDir);
-  if (auto folder = engine::PreferenceFolder()) return *folder;
-  engine::log::Warning("no preference folder on this system; saving in ./orvane-data");
-  return fs::absolute("orvane-data");
-}
-
-// The scene is checked before anything starts, so a typo costs a line listing what exists
-// rather than a started and stopped game.
-bool SceneExists(const fs::path& content, const std::string& scene) {
-  const engine::ContentFiles files(content);
-  const size_t slash = scene.rfind('/');
-  const std::string folder = slash == std::string::npos ? std::string() : scene.substr(0, slash);
-  const std::vector<std::string> known = files.List(folder, ".json");
-  if (std::find(known.begin(), known.end(), scene) != known.end()) return true;
-  std::string names;
-  for (const std::string& name : files.List("Scenes", ".json")) names += (names.empty() ? "" : ", ") + name;
-  engine::log::Error("no scene " + scene + " in " + content.string() + "; the scenes are: " + names);
-  return false;
-}
-
-// A screenshot that could not be written would be found out only after every frame.
-bool ScreenshotWritable(const std::string& path) {
-  const fs::path folder = fs::absolute(path).parent_path();
-  if (!fs::is_directory(folder)) {
-    engine::log::Error("no screenshot can be written to " + path + ": the folder " + folder.string() +
-                       " does not exist");
-    return false;
-  }
-  if (access(folder.c_str(), W_OK) != 0) {
-    engine::log::Error("no screenshot can be written to " + path + ": the folder " + folder.string() +
-                       " is not writable (" + std::strerror(errno) + ")");
-    return false;
-  }
-  return true;
-}
-
-// Tabs and line breaks inside values would break the one-entry-per-line form.
-std::string Escape(const std::string& text) {
-  std::string escaped;
-  for (const char c : text) {
-    switch (c) {
-      case '\\': escaped += "\\\\"; break;
-      case '\t': escaped += "\\t"; break;
-      case '\n': escaped += "\\n"; break;
-      case '\r': escaped += "\\r"; break;
-      default: escaped += c;
-    }
-  }
-  return escaped;
-}
-
-int DumpPrefs(const fs::path& dataDir) {
-  const auto store = engine::PrefsStore::Open((dataDir / engine::Engine::kPrefsFileName).string());
-  if (!store) return 1;
-  for (const engine::PrefEntry& entry : store->Entries()) {
-    std::string kind;
-    std::string value;
-    switch (entry.kind) {
-      case engine::PrefKind::Int:
-        kind = "int";
-        value = std::to_string(std::get<int>(entry.value));
-        break;
-      case engine::PrefKind::Float: {
-        kind = "float";
-        char buffer[32];
-        const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::get<float>(entry.value));
-        value.assign(buffer, result.ptr);
-        break;
-      }
-      case engine::PrefKind::String:
-        kind = "string";
-        value = Escape(std::get<std::string>(entry.value));
-        break;
-    }
-    std::printf("%s\t%s\t%s\n", Escape(entry.key).c_str(), kind.c_str(), value.c_str());
-  }
-  return 0;
-}
 
 // Frames of the autoplayer: always the same step, so that one seed plays one game.
 constexpr double kAutoplayFrameSeconds = 1.0 / 60.0;
@@ -212,18 +97,6 @@ std::string RunHeader(const RunnerOptions& options, std::optional<uint64_t> seed
 }
 
 }  // namespace
-
-RunnerDefaults DefaultsForHelp() {
-  RunnerDefaults defaults;
-  if (auto folder = engine::PreferenceFolder()) defaults.dataDir = folder->string();
-  for (const fs::path& candidate : ContentCandidates()) {
-    if (fs::is_directory(candidate)) {
-      defaults.contentDir = candidate.lexically_normal().string();
-      break;
-    }
-  }
-  return defaults;
-}
 
 int RunGame(const RunnerOptions& options) {
   const fs::path dataDir = FindDataDir(options);

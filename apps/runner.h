@@ -6,7 +6,5 @@
 namespace orvane {
 
 int RunGame(const RunnerOptions& options);
-// The machine's defaults that --help shows: the preference folder and the content found.
-RunnerDefaults DefaultsForHelp();
 
 }  // namespace orvane

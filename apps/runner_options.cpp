@@ -87,6 +87,8 @@ const std::vector<Refusal>& Refusals() {
        "--windowed and --fullscreen size a window, which --headless does not open: give one or the other"},
       {[](const CLI::App& app) { return Given(app, "--windowed") && Given(app, "--fullscreen"); },
        "--windowed and --fullscreen both set the window's size: give one"},
+      {[](const CLI::App& app) { return Given(app, "--fps") && Given(app, "--headless"); },
+       "--fps paces a window, which --headless does not open; a headless run never waits between frames"},
   };
   return refusals;
 }

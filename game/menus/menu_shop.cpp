@@ -10,6 +10,11 @@
 
 namespace Orvane {
 
+void MenuShop::Awake() {
+  AMenu::Awake();
+  AnswerBackWith(_buttonBack);
+}
+
 void MenuShop::Start() {
   if (engine::Button* back = _buttonBack.Get()) back->Clicked.Add(*this, [this] { Hide(); });
 }

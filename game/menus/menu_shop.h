@@ -60,6 +60,8 @@ class MenuShop : public AMenu {
   }
 
  protected:
+  // The back button presses the shop's own back button.
+  void Awake() override;
   void Start() override;
 
  private:

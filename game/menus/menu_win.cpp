@@ -7,6 +7,8 @@
 
 #include "game/core/data_manager.h"
 #include "game/menus/menu_ads.h"
+#include "platform/motion/tween_system.h"
+#include "platform/motion/tween_ui.h"
 #include "platform/scene/log.h"
 #include "platform/scene/scene_object.h"
 
@@ -73,6 +75,10 @@ void MenuWin::Awake() {
 void MenuWin::Display() {
   AMenu::Display();
   _tookReward = false;
+  if (engine::CanvasGroup* group = reveal.Get()) {
+    group->SetAlpha(0.0f);
+    engine::TweenGroupAlpha(engine::TweensOf(GetScene()), *group, 1.0f, kRevealSeconds).SetDelay(kRevealDelay);
+  }
   if (engine::SceneObject* line = noBonus.Get()) line->SetActive(mult <= 0);
   engine::SceneObject* panel = coins.Get();
   if (!panel) return;

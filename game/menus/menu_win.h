@@ -10,6 +10,7 @@
 #include "platform/scene/ref.h"
 #include "platform/scene/scene_object.h"
 #include "platform/ui/button.h"
+#include "platform/ui/canvas_group.h"
 #include "platform/ui/text.h"
 
 namespace Orvane {
@@ -17,6 +18,10 @@ namespace Orvane {
 class MenuWin : public AMenu {
  public:
   static constexpr int kCoinsPerWall = 100;
+  // The last wall breaks in the very frame the level is won: the screen comes in after a moment,
+  // so the player sees the wall go. Its buttons answer at once all the same. Seconds.
+  static constexpr float kRevealDelay = 0.45f;
+  static constexpr float kRevealSeconds = 0.3f;
 
   engine::Ref<engine::Button> bNext;
   engine::Ref<::Orvane::MenuUpgrade> MenuUpgrade;
@@ -32,6 +37,8 @@ class MenuWin : public AMenu {
   engine::Ref<engine::Text> tMultx2;
   // The line for a win without a reward; it shares the panel's place, so it shows only then.
   engine::Ref<engine::SceneObject> noBonus;
+  // Fades the whole screen in; none shows it at once.
+  engine::Ref<engine::CanvasGroup> reveal;
 
   // Arms the reward of this win.
   void Display() override;
@@ -55,6 +62,7 @@ class MenuWin : public AMenu {
     fields.Field("bCoinsReward", bCoinsReward);
     fields.Field("tMultx2", tMultx2);
     fields.Field("noBonus", noBonus);
+    fields.Field("reveal", reveal);
   }
 
  protected:

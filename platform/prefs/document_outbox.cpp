@@ -19,7 +19,12 @@ struct SqliteCloser {
 using Connection = std::unique_ptr<sqlite3, SqliteCloser>;
 using Statement = std::unique_ptr<sqlite3_stmt, SqliteCloser>;
 
-enum class OpenStatus { Ok, Corrupt, Failed };
+// A damaged file is set aside and replaced; one that cannot be written gives a queue in memory.
+enum class OpenStatus { Ok, Corrupt, Locked, Failed };
+
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS documents(id INTEGER PRIMARY KEY AUTOINCREMENT, "
+    "key TEXT NOT NULL UNIQUE, text TEXT NOT NULL, open INTEGER NOT NULL);";
 
 std::string ColumnText(sqlite3_stmt* row, int column) {
   const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, column));
@@ -41,16 +46,47 @@ struct DocumentOutbox::Database {
     int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     db.reset(raw);
     if (rc != SQLITE_OK) return Failure(rc);
+    // SQLite quietly opens a write-protected file read-only; every write would then fail.
+    if (sqlite3_db_readonly(db.get(), "main") == 1) {
+      error = "the file is write-protected";
+      return OpenStatus::Locked;
+    }
     sqlite3_busy_timeout(db.get(), 250);
     // As the preference store: a commit survives a killed process, which is what loses sessions.
-    rc = sqlite3_exec(db.get(),
-                      "PRAGMA journal_mode=WAL;"
-                      "PRAGMA synchronous=NORMAL;"
-                      "CREATE TABLE IF NOT EXISTS documents(id INTEGER PRIMARY KEY AUTOINCREMENT, "
-                      "key TEXT NOT NULL UNIQUE, text TEXT NOT NULL, open INTEGER NOT NULL);",
+    rc = sqlite3_exec(db.get(), (std::string("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;") + kSchema).c_str(),
                       nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return Failure(rc);
     if (const OpenStatus status = QuickCheck(); status != OpenStatus::Ok) return status;
+    return PrepareStatements();
+  }
+
+  // For a file that cannot be written: the queue lives in memory for the session, starting from
+  // what the file holds, so queued documents are still sent and new ones still queue.
+  OpenStatus ConnectInMemory(const std::string& path) {
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2("file::memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI, nullptr);
+    db.reset(raw);
+    if (rc != SQLITE_OK) return Failure(rc);
+    if ((rc = sqlite3_exec(db.get(), kSchema, nullptr, nullptr, nullptr)) != SQLITE_OK) return Failure(rc);
+    if (std::filesystem::exists(path)) {
+      for (const bool immutable : {false, true}) {
+        Statement attach;
+        if (Prepare("ATTACH DATABASE ?1 AS saved", attach) != SQLITE_OK) break;
+        const std::string uri = sqlite_file::ReadOnlyUri(path, immutable);
+        sqlite3_bind_text(attach.get(), 1, uri.data(), static_cast<int>(uri.size()), SQLITE_STATIC);
+        if (sqlite3_step(attach.get()) != SQLITE_DONE) continue;
+        attach.reset();  // no statement may be pending when the file is detached
+        const int copied = sqlite3_exec(db.get(), "INSERT INTO documents SELECT id, key, text, open FROM saved.documents;",
+                                        nullptr, nullptr, nullptr);
+        sqlite3_exec(db.get(), "DETACH DATABASE saved;", nullptr, nullptr, nullptr);
+        if (copied == SQLITE_OK) break;
+      }
+    }
+    return PrepareStatements();
+  }
+
+  OpenStatus PrepareStatements() {
+    int rc = SQLITE_OK;
     if ((rc = Prepare("INSERT INTO documents(key, text, open) VALUES(?1, ?2, ?3) "
                       "ON CONFLICT(key) DO UPDATE SET text = excluded.text, open = excluded.open",
                       put)) != SQLITE_OK ||
@@ -74,8 +110,10 @@ struct DocumentOutbox::Database {
  private:
   OpenStatus Failure(int rc) {
     error = db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(rc);
-    return sqlite_file::IsCorruption(rc) ? OpenStatus::Corrupt : OpenStatus::Failed;
+    if (sqlite_file::IsCorruption(rc)) return OpenStatus::Corrupt;
+    return sqlite_file::IsLocked(rc) ? OpenStatus::Locked : OpenStatus::Failed;
   }
+
 
   int Prepare(const char* sql, Statement& statement) {
     sqlite3_stmt* raw = nullptr;
@@ -114,6 +152,15 @@ std::unique_ptr<DocumentOutbox> DocumentOutbox::Open(const std::string& path, Ou
     }
     log::Error("outbox: " + path + " is damaged (" + reason + "); kept it as " + kept + " and started an empty outbox");
     status = database->Connect(path);
+  }
+  if (status == OpenStatus::Locked) {
+    const std::string why = database->error;
+    database = std::make_unique<Database>();
+    status = database->ConnectInMemory(path);
+    if (status == OpenStatus::Ok) {
+      log::Warning("outbox: " + path + " cannot be written (" + why +
+                   "); documents are queued in memory and sent this session only");
+    }
   }
   if (status != OpenStatus::Ok) {
     log::Error("outbox: cannot open " + path + ": " + database->error);

@@ -36,27 +36,6 @@ using Statement = std::unique_ptr<sqlite3_stmt, SqliteCloser>;
 // other failure means no store can be made.
 enum class OpenStatus { Ok, Corrupt, Locked, Failed };
 
-bool IsLocked(int rc) {
-  const int primary = rc & 0xff;
-  return primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM;
-}
-
-// A URI, so the read-only open can ask for read-only mode; these characters would end the path.
-std::string ReadOnlyUri(const std::string& path, bool immutable) {
-  std::string uri = "file:";
-  for (const char c : path) {
-    if (c == '%' || c == '?' || c == '#') {
-      static constexpr char kHex[] = "0123456789ABCDEF";
-      uri += '%';
-      uri += kHex[static_cast<unsigned char>(c) >> 4];
-      uri += kHex[static_cast<unsigned char>(c) & 0xf];
-    } else {
-      uri += c;
-    }
-  }
-  return uri + (immutable ? "?mode=ro&immutable=1" : "?mode=ro");
-}
-
 const char* TypeName(int sqliteType) {
   switch (sqliteType) {
     case SQLITE_INTEGER: return "an integer";
@@ -134,7 +113,7 @@ struct PrefsStore::Database {
 OpenStatus PrefsStore::Database::Failure(int rc) {
   error = db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(rc);
   if (sqlite_file::IsCorruption(rc)) return OpenStatus::Corrupt;
-  return IsLocked(rc) ? OpenStatus::Locked : OpenStatus::Failed;
+  return sqlite_file::IsLocked(rc) ? OpenStatus::Locked : OpenStatus::Failed;
 }
 
 int PrefsStore::Database::Prepare(const char* sql, Statement& statement) {
@@ -199,7 +178,7 @@ OpenStatus PrefsStore::Database::ConnectReadOnly(const std::string& path, Cache&
     unusable.clear();
     db.reset();
     sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(ReadOnlyUri(path, immutable).c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+    const int rc = sqlite3_open_v2(sqlite_file::ReadOnlyUri(path, immutable).c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
                                    nullptr);
     db.reset(raw);
     status = rc != SQLITE_OK ? Failure(rc) : QuickCheck();

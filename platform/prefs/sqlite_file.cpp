@@ -12,6 +12,27 @@ bool IsCorruption(int resultCode) {
   return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
+bool IsLocked(int resultCode) {
+  const int primary = resultCode & 0xff;
+  return primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM;
+}
+
+std::string ReadOnlyUri(const std::string& path, bool immutable) {
+  // These characters would end the path part of the URI.
+  std::string uri = "file:";
+  for (const char c : path) {
+    if (c == '%' || c == '?' || c == '#') {
+      static constexpr char kHex[] = "0123456789ABCDEF";
+      uri += '%';
+      uri += kHex[static_cast<unsigned char>(c) >> 4];
+      uri += kHex[static_cast<unsigned char>(c) & 0xf];
+    } else {
+      uri += c;
+    }
+  }
+  return uri + (immutable ? "?mode=ro&immutable=1" : "?mode=ro");
+}
+
 std::string SetAside(const std::string& path, std::error_code& error) {
   const std::string base = path + ".corrupt-" + std::to_string(std::time(nullptr));
   std::string kept = base;

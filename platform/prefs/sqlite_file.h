@@ -10,6 +10,12 @@ namespace engine::sqlite_file {
 
 // True for SQLite result codes that say the file is damaged or is no database.
 bool IsCorruption(int resultCode);
+// True for SQLite result codes that say the file or its folder cannot be written.
+bool IsLocked(int resultCode);
+
+// The file as a URI that opens it read-only. `immutable` also skips the shared-memory file,
+// which a folder that cannot be written cannot hold; the journal is then not read.
+std::string ReadOnlyUri(const std::string& path, bool immutable);
 
 // Moves the damaged file at `path` and its journal files aside, as
 // "<path>.corrupt-<time>[-n]". The journals keep SQLite's "-wal" and "-shm" naming so the kept

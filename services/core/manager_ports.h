@@ -4,6 +4,7 @@
 // small interfaces and the root reaches them through the registered reference. A manager that
 // is not registered (or does not implement its port) is skipped without a word.
 
+#include <functional>
 #include <string>
 
 #include "platform/scene/event.h"
@@ -27,9 +28,15 @@ class MmpEventPort {
   // they subscribe to its impression revenue.
   virtual void Init() {}
   virtual void SendEvent(const std::string& eventName) = 0;
+  // The same; `onHandedOver` runs once the event has reached the SDKs, which is later when they
+  // have not started yet (until then the event waits in memory and dies with the process).
+  virtual void SendEventAndConfirm(const std::string& eventName, std::function<void()> onHandedOver) {
+    SendEvent(eventName);
+    if (onHandedOver) onHandedOver();
+  }
   virtual bool IsInit() const = 0;
 
-  // Raised once the attribution SDKs are started; events sent before may be lost.
+  // Raised as the attribution SDKs are started (each time Init runs).
   engine::Event<> OnMmpsInit;
 };
 

@@ -68,8 +68,16 @@ void OVDataManager::IncrementLevelPlayed(int level, bool win) {
 void OVDataManager::CheckMmpEvent(int value, const std::vector<int>& milestones, std::string_view endString) {
   const std::string name = std::to_string(value) + std::string(endString);
   if (std::find(milestones.begin(), milestones.end(), value) == milestones.end() || IsMmpEventSent(name)) return;
-  if (MmpEventPort* mmp = AttributionOfRoot()) mmp->SendEvent(name);
-  SetMmpEventSent(name, true);
+  // Marked sent only once the attribution SDK has it: a run that ends before the SDK starts
+  // leaves the milestone for a later run to send.
+  if (MmpEventPort* mmp = AttributionOfRoot()) {
+    engine::Ref<OVDataManager> self(this);
+    mmp->SendEventAndConfirm(name, [self, name] {
+      if (OVDataManager* data = self.Get()) data->SetMmpEventSent(name, true);
+    });
+  } else {
+    SetMmpEventSent(name, true);
+  }
   if (auto* analytics = GetScene().Services().Find<engine::AppAnalytics>()) analytics->LogEvent("ov_" + name);
 }
 

@@ -15,6 +15,7 @@
 #include "services/core/ov_manager.h"
 #include "services/core/push_notification_manager.h"
 #include "services/monetisation/ads_manager.h"
+#include "services/monetisation/mmp_manager.h"
 #include "services/monetisation/request_manager.h"
 #include "services/monetisation/session_outbox.h"
 #include "services/monetisation/system_entropy.h"
@@ -123,8 +124,16 @@ SessionData& AnalyticsManager::GetSession() {
     session->mediation = UpperCase(mediation->PlatformName());
   }
   session->subplatform = "Google";
+  session->attribution = AttributionRecord();
   _appData.session = std::move(session);
   return *_appData.session;
+}
+
+std::shared_ptr<AttributionData> AnalyticsManager::AttributionRecord() const {
+  const OVManager* root = ovManager();
+  const MmpManager* mmp = root ? root->mmpManager().Get() : nullptr;
+  const AttributionSdkManager* attribution = mmp ? mmp->attributionSdkManager.Get() : nullptr;
+  return attribution ? attribution->attributionData : nullptr;
 }
 
 void AnalyticsManager::DebugSession() const {

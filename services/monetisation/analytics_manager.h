@@ -84,6 +84,8 @@ class AnalyticsManager : public BaseManager, public AnalyticsLevelPort, public A
 
  private:
   void OpenOutbox();
+  // The attribution SDK manager's record, shared: a deep link that arrives later shows in it.
+  std::shared_ptr<AttributionData> AttributionRecord() const;
   void SessionStart();
   void CountFrame();
   void DebugSession() const;

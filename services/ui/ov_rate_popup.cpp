@@ -2,6 +2,7 @@
 
 #include "platform/device/device_info.h"
 #include "platform/device/url_opener.h"
+#include "platform/input/input_system.h"
 #include "platform/scene/log.h"
 #include "platform/scene/scene.h"
 #include "services/core/a_data_manager.h"
@@ -29,12 +30,20 @@ void OVRatePopup::SetWindows(bool stars) {
   if (engine::SceneObject* window = _improvementWindow.Get()) window->SetActive(!stars);
 }
 
+void OVRatePopup::OnEnable() {
+  if (auto* input = GetScene().Services().Find<engine::InputSystem>()) _back.Listen(input->Back(), [this] { Dismiss(); });
+}
+
+void OVRatePopup::OnDisable() { _back.Stop(); }
+
+void OVRatePopup::Dismiss() {
+  Object().SetActive(false);
+  onComplete.Invoke(false);
+}
+
 void OVRatePopup::InitButtons() {
   if (engine::Button* close = _bStarClose.Get()) {
-    close->Clicked.Add(*this, [this] {
-      Object().SetActive(false);
-      onComplete.Invoke(false);
-    });
+    close->Clicked.Add(*this, [this] { Dismiss(); });
   }
   if (engine::Button* submit = _bImprovementSubmit.Get()) {
     submit->Clicked.Add(*this, [this] {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/input/back_button.h"
 #include "platform/scene/event.h"
 #include "platform/scene/ref.h"
 #include "platform/scene/scene_object.h"
@@ -84,9 +85,13 @@ class OVRatePopup : public BaseManager {
   void Awake() override;
   // Hides the prompt the services root was made with, unless something opened it already.
   void Start() override;
+  // While shown, the back button closes it as its close button does: completed, not rated.
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
   void SetWindows(bool stars);
+  void Dismiss();
 
   engine::Ref<engine::SceneObject> _starsWindow;
   std::vector<StarButton> _bStars;
@@ -96,6 +101,7 @@ class OVRatePopup : public BaseManager {
   std::string _iEmptyStar;  // sprite resource paths
   std::string _iStar;
   bool _opened = false;
+  engine::BackButton::Listener _back;
 };
 
 }  // namespace Orvane::Velmora

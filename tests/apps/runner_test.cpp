@@ -138,7 +138,9 @@ TEST(RunnerTest, HelpAndVersionPrintAndExitCleanly) {
   const Outcome help = Launch({"--help"});
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_THAT(help.out, HasSubstr("Usage: orvane-runner [OPTIONS]"));
-  for (const char* option : {"--headless", "--frames", "--data-dir", "--content", "--seed", "--dump-prefs"}) {
+  for (const char* option : {"--headless", "--frames", "--data-dir", "--content", "--seed", "--dump-prefs", "--scene",
+                             "--windowed", "--fullscreen", "--screenshot", "--autoplay", "--levels", "--fps",
+                             "--services-url", "--stats", "--developer-build"}) {
     EXPECT_THAT(help.out, HasSubstr(option));
   }
   // The defaults that depend on the machine are shown as they are here.
@@ -198,9 +200,11 @@ TEST(RunnerTest, BadCommandLinesAreRefusedWithAReason) {
       {{"--windowed", "wide", "--frames", "3"}, "wide is not WIDTHxHEIGHT"},
       {{"--windowed", "416x896", "--fullscreen"}, "give one"},
       {{"--headless", "--windowed", "416x896"}, "--headless does not open"},
+      {{"--headless", "--fps", "30", "--frames", "3"}, "--fps paces a window"},
       {{"--fps", "5", "--frames", "1"}, "--fps: 5 is not 0 or a whole number from 10 to 240"},
       {{"--fps", "241", "--frames", "1"}, "--fps"},
       {{"--fps", "fast", "--frames", "1"}, "--fps"},
+      {{"--services-url", "http://127.0.0.1:8080/", "--frames", "1"}, "is not a server address ending in /v"},
   };
   const TempDir data;
   for (const Case& c : cases) {
@@ -280,9 +284,12 @@ TEST(RunnerTest, DeveloperBuildKeepsTheConfigurationsOptionalLogsOn) {
     arguments.insert(arguments.end(), extra.begin(), extra.end());
     return Launch(arguments);
   };
-  // This suite is built with NDEBUG, so only the flag makes it a test build.
-  EXPECT_THAT(run({}).err, Not(HasSubstr("[Velmora - Ressource Loader]")));
   EXPECT_THAT(run({"--developer-build"}).err, HasSubstr("[Velmora - Ressource Loader]"));
+#ifdef NDEBUG
+  // Only in a release build does the flag alone make it a test build (the sanitizer build is a
+  // debug one, a test build either way).
+  EXPECT_THAT(run({}).err, Not(HasSubstr("[Velmora - Ressource Loader]")));
+#endif
 }
 
 // The autoplayer's own output: one line per attempt, the summary last.

@@ -76,6 +76,8 @@ TEST(GameScreens, EachScreenOfALevelIsShotAsThePlayerSeesIt) {
   ASSERT_TRUE(play.MoveUntilTheRunEnds(*finish, std::numeric_limits<float>::infinity()))
       << "the finish did not end the run";
   ASSERT_TRUE(play.RunUntil([&] { return play.game().state() == States::Win; }, 10.0));
+  // The win screen comes in a moment after the win, once the last wall has visibly gone.
+  play.RunUntil([&] { return Live(Live(play.game().menuWin.Get()).reveal.Get()).Alpha() >= 1.0f; }, 2.0);
   play.RunFrames(kSettleFrames);
   {
     const Shot shot = play.Screenshot("game_win.png");

@@ -92,7 +92,9 @@ TEST(GameplayShots, AShowcaseLevelPlayedWithThePointerShowsEachPowerActing) {
   play.RunFrames(16);
   ExpectAPicture(play.Screenshot("play_wave_walls.png"));
   ASSERT_TRUE(play.RunUntil([&] { return play.game().state() == States::Win; }, 10.0));
-  play.RunFrames(kSettleFrames);
+  play.RunFrames(8);
+  ExpectAPicture(play.Screenshot("play_last_wall.png"));  // the last wall going, before the win screen
+  play.RunFrames(kSettleFrames + 20);
   ExpectAPicture(play.Screenshot("play_win.png"));
   EXPECT_EQ(Live(play.game().menuWin.Get()).mult, 10) << "fifteen waves break the whole row";
   EXPECT_EQ(play.LoggedErrors(), "");

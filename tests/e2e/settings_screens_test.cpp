@@ -82,6 +82,14 @@ TEST(SettingsScreens, TheTestersWindowIsUnlockedAndSetByTyping) {
   ASSERT_TRUE(Live(debug.cheatsWindow.Get()).ActiveInHierarchy()) << "the typed identifier unlocks";
   play.RunFrames(2);
   ExpectAPicture(play.Screenshot("debug_tools.png"));
+  if (Live(debug.bChooseAB.Get()).interactable) {
+    play.Tap(debug.bChooseAB);
+    play.Tap(Live(debug.abDropdown.Get()).Object());
+    ExpectAPicture(play.Screenshot("debug_ab_chooser.png"));
+    play.Tap(Live(debug.abDropdown.Get()).Object());
+    play.Tap(debug.bAbCancel);
+    ASSERT_FALSE(Live(debug.abInputWindow.Get()).ActiveInHierarchy());
+  }
 
   play.Tap(ToolButton(debug, "Change Interstitial Delay").Object());
   EXPECT_EQ(Live(debug.customInput.Get()).GetText(), "20");

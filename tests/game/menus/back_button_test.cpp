@@ -72,5 +72,15 @@ TEST_F(BackTest, OnHomeBackAsksWhetherToQuitAndBackAgainStays) {
   EXPECT_TRUE(QuitAsked());
 }
 
+TEST_F(BackTest, OverTheHomeScreenTheShopClosesFirst) {
+  MenuHome& home = Live(game().menuHome.Get());
+  world.Click(Live(home.bShop.Get()).Object());
+  AMenu& shop = Live(home.MenuShop.Get());
+  ASSERT_TRUE(shop.Object().ActiveSelf());
+  Back();
+  EXPECT_FALSE(shop.Object().ActiveSelf());
+  EXPECT_FALSE(Question().ActiveSelf()) << "the same press does not reach the home screen";
+}
+
 }  // namespace
 }  // namespace Orvane::testing

@@ -58,6 +58,21 @@ TEST(MenuWin, PaysOneRewardPerWinWhicheverWayTheMenuIsLeft) {
   }
 }
 
+// The last wall breaks in the frame of the win: the screen comes in after it, but answers at once.
+TEST(MenuWin, FadesInAfterAMomentAndAnswersAtOnce) {
+  MenusWorld world;
+  MenuWin& menu = world.Get<MenuWin>("MenuWin");
+  const engine::CanvasGroup& group = world.Get<engine::CanvasGroup>("MenuWin");
+  menu.mult = 2;
+  world.game().SetState(Game::States::Win);
+  world.RunSeconds(MenuWin::kRevealDelay - 0.1);
+  EXPECT_EQ(group.Alpha(), 0.0f);
+  world.Click(world.Find("MenuWin/Rewards/Claim Button"));
+  EXPECT_EQ(world.data().GetCoins(), 200);
+  world.RunSeconds(MenuWin::kRevealSeconds + 0.2);
+  EXPECT_EQ(group.Alpha(), 1.0f);
+}
+
 TEST(MenuWin, ShowsTheMultipliersAndRefusesARewardThatReportsAfterLeaving) {
   MenusWorld world;
   MenuWin& menu = world.Get<MenuWin>("MenuWin");

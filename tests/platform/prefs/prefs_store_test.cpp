@@ -1,7 +1,6 @@
 #include "platform/prefs/prefs_store.h"
 
 #include <gtest/gtest.h>
-#include <pwd.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -19,6 +18,7 @@
 
 #include "platform/scene/log.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/unprivileged.h"
 #include "tests/support/writes_fail.h"
 
 namespace engine {
@@ -395,29 +395,20 @@ TEST_F(PrefsStoreTest, AStoreInAReadOnlyFolderOpensReadOnlyWithOneWarning) {
   }
   fs::permissions(dir_.Path(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                    fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
-  const pid_t child = fork();
-  ASSERT_NE(child, -1);
-  if (child == 0) {
-    // No gtest assertions here: only the way the child ends reaches the parent.
-    if (getuid() == 0) {
-      const passwd* nobody = getpwnam("nobody");
-      if (nobody == nullptr || setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0) _exit(10);
-    }
+  const int result = testing::RunUnprivileged([&] {
     capture_.Clear();
     auto store = PrefsStore::Open(path_);
-    if (store == nullptr) _exit(11);
-    if (store->Writable() || store->GetInt("LEVEL1") != 6) _exit(12);
+    if (store == nullptr) return 11;
+    if (store->Writable() || store->GetInt("LEVEL1") != 6) return 12;
     store->SetInt("LEVEL1", 7);
     store->SetInt("LEVEL1", 8);
-    if (store->GetInt("LEVEL1") != 8) _exit(13);
-    if (capture_.Lines().size() != 1 || capture_.Lines()[0].level != LogLevel::Warning) _exit(14);
-    if (capture_.Count("cannot be written") != 1) _exit(15);
-    _exit(0);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
+    if (store->GetInt("LEVEL1") != 8) return 13;
+    if (capture_.Lines().size() != 1 || capture_.Lines()[0].level != LogLevel::Warning) return 14;
+    if (capture_.Count("cannot be written") != 1) return 15;
+    return 0;
+  });
   fs::permissions(dir_.Path(), fs::perms::owner_all);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+  EXPECT_EQ(result, 0);
   EXPECT_EQ(PrefsStore::Open(path_)->GetInt("LEVEL1"), 6);
 }
 

@@ -41,6 +41,11 @@ TEST_F(ABTestingTest, TheGroupIsDrawnOnceAndAnswersForItsSampleName) {
   EXPECT_EQ(Live(root().dataManager().Get()).GetPlayerSample(), drawn) << "stored for the next launches";
   for (int i = 0; i < 5; ++i) EXPECT_EQ(ab().GetPlayerSample(), drawn);
 
+  // Only a debug build takes the configuration's forced sample; this one is not.
+  root().ovConfig()->ABForcedSample = "b";
+  ab().SetSample(drawn);
+  EXPECT_EQ(ab().GetPlayerSample(), drawn);
+
   ab().SetSample("3-a");
   EXPECT_TRUE(ab().IsPlayerSample("a"));
   EXPECT_FALSE(ab().IsPlayerSample("b"));

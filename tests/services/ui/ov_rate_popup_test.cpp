@@ -116,6 +116,24 @@ TEST_F(RatePopupTest, ClosingReportsFalseAndTheNextShowOpensAgainUnlessShownOnce
   EXPECT_FALSE(Shown()) << "shown once already";
 }
 
+// From either page: the back button is the prompt's close, so it is completed without a rating.
+TEST_F(RatePopupTest, TheBackButtonClosesItAsItsCloseButtonDoes) {
+  for (const bool feedbackPage : {false, true}) {
+    SCOPED_TRACE(feedbackPage ? "feedback page" : "stars page");
+    completions.clear();
+    popup().Show(-1);
+    if (feedbackPage) {
+      PressStar(1);
+      ASSERT_TRUE(popup().FeedbackWindowShown());
+    }
+    world.GetEngine().Input().Back().Press();
+    world.RunFrames(1);
+    EXPECT_EQ(completions, std::vector<bool>{false});
+    EXPECT_FALSE(Shown());
+    EXPECT_FALSE(OVRatePopup::GetRatePopupDone());
+  }
+}
+
 TEST_F(RatePopupTest, OnceDoneItNeverShowsAgain) {
   popup().Show(-1);
   PressStar(4);
