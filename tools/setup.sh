@@ -22,6 +22,8 @@ PACKAGES=(
   xdotool
   # the collector's shared storage, and the server its tests start in a temporary folder
   libpq-dev postgresql
+  # the dashboard's browser test (headless)
+  chromium
 )
 
 missing=()

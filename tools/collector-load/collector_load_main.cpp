@@ -1,0 +1,149 @@
+// orvane-collector-load: posts session documents to a collector at a chosen rate and
+// concurrency, and prints what it sustained: sessions per second and latency percentiles.
+//
+// The documents are real ones: a file of session documents one per line, as the collector's
+// --dump writes them after seeded autoplay runs. Each post is one of them with a fresh
+// session key (and a player of its own per template pass), so every post is a new session
+// for the store to keep, not a repeat it can skip.
+
+#include <httplib.h>
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Json = nlohmann::json;
+
+constexpr const char* kSessionPath = "/v6/analytics/session";
+
+struct LoadOptions {
+  std::string host = "127.0.0.1";
+  int port = 0;
+  std::string documents;
+  int sessions = 2000;
+  int concurrency = 8;
+  double rate = 0;  // sessions per second over all workers; 0 sends as fast as answers come
+  std::string label;
+};
+
+std::vector<Json> ReadDocuments(const std::string& path) {
+  std::vector<Json> documents;
+  std::ifstream in(path);
+  std::string line;
+  while (std::getline(in, line)) {
+    Json document = Json::parse(line, nullptr, false);
+    if (document.is_object() && document.contains("session") && document["session"].is_object()) {
+      documents.push_back(std::move(document));
+    }
+  }
+  return documents;
+}
+
+// Unique across runs of the tool as long as the label differs; the store only needs unique.
+std::string Key(const std::string& label, int index) {
+  char key[64];
+  std::snprintf(key, sizeof key, "%08x-load-%04x-%012d", static_cast<unsigned>(std::hash<std::string>{}(label)),
+                static_cast<unsigned>(index % 0xffff), index);
+  return key;
+}
+
+double Percentile(std::vector<double>& sorted, double share) {
+  if (sorted.empty()) return 0;
+  const auto at = static_cast<std::size_t>(share * static_cast<double>(sorted.size() - 1) + 0.5);
+  return sorted[std::min(at, sorted.size() - 1)];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  LoadOptions options;
+  CLI::App app{"Posts real session documents to a collector and reports sessions per second and latency.",
+               "orvane-collector-load"};
+  app.add_option("--host", options.host, "Collector address (default: 127.0.0.1)");
+  app.add_option("--port", options.port, "Collector port")->required()->check(CLI::Range(1, 65535));
+  app.add_option("--documents", options.documents, "File of session documents, one per line (collector --dump)")
+      ->required();
+  app.add_option("--sessions", options.sessions, "Sessions to post (default: 2000)")->check(CLI::PositiveNumber);
+  app.add_option("--concurrency", options.concurrency, "Posts in flight at once (default: 8)")
+      ->check(CLI::Range(1, 256));
+  app.add_option("--rate", options.rate, "Sessions per second to aim at; 0 (default) sends as fast as answered")
+      ->check(CLI::NonNegativeNumber);
+  app.add_option("--label", options.label, "Name of this run in the report; also keeps keys apart between runs");
+  CLI11_PARSE(app, argc, argv);
+
+  const std::vector<Json> documents = ReadDocuments(options.documents);
+  if (documents.empty()) {
+    std::cerr << "orvane-collector-load: no session documents in " << options.documents << '\n';
+    return 1;
+  }
+  // Bodies are made before the clock starts, so the figure is the collector's, not ours.
+  std::vector<std::string> bodies;
+  bodies.reserve(static_cast<std::size_t>(options.sessions));
+  for (int i = 0; i < options.sessions; ++i) {
+    Json document = documents[static_cast<std::size_t>(i) % documents.size()];
+    document["session"]["key"] = Key(options.label, i);
+    const int pass = i / static_cast<int>(documents.size());
+    document["device_key"] = document.value("device_key", std::string()) + "-" + std::to_string(pass);
+    bodies.push_back(document.dump());
+  }
+
+  std::atomic<int> next = 0;
+  std::atomic<int> failed = 0;
+  std::mutex mutex;
+  std::vector<double> latenciesMs;
+  latenciesMs.reserve(bodies.size());
+  const Clock::time_point start = Clock::now();
+  std::vector<std::thread> workers;
+  for (int w = 0; w < options.concurrency; ++w) {
+    workers.emplace_back([&] {
+      httplib::Client client(options.host, options.port);
+      client.set_connection_timeout(5);
+      client.set_read_timeout(30);
+      std::vector<double> mine;
+      for (int i = next++; i < options.sessions; i = next++) {
+        if (options.rate > 0) {
+          std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(
+                                                    std::chrono::duration<double>(i / options.rate)));
+        }
+        const Clock::time_point sent = Clock::now();
+        const auto answer = client.Post(kSessionPath, bodies[static_cast<std::size_t>(i)], "application/json");
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - sent).count();
+        if (!answer || answer->status != 200) {
+          ++failed;
+          continue;
+        }
+        mine.push_back(ms);
+      }
+      const std::lock_guard lock(mutex);
+      latenciesMs.insert(latenciesMs.end(), mine.begin(), mine.end());
+    });
+  }
+  for (std::thread& worker : workers) worker.join();
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  std::sort(latenciesMs.begin(), latenciesMs.end());
+  const Json report = {{"label", options.label},
+                       {"sessions", options.sessions},
+                       {"stored_or_answered", latenciesMs.size()},
+                       {"failed", failed.load()},
+                       {"concurrency", options.concurrency},
+                       {"rate_asked", options.rate},
+                       {"seconds", seconds},
+                       {"sessions_per_second", static_cast<double>(latenciesMs.size()) / seconds},
+                       {"p50_ms", Percentile(latenciesMs, 0.50)},
+                       {"p99_ms", Percentile(latenciesMs, 0.99)},
+                       {"max_ms", latenciesMs.empty() ? 0.0 : latenciesMs.back()}};
+  std::cout << report.dump() << std::endl;
+  return failed.load() == 0 ? 0 : 2;
+}
