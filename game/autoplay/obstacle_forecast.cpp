@@ -6,7 +6,6 @@
 #include <string>
 
 #include <glm/common.hpp>
-#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 
@@ -55,8 +54,28 @@ void Sample(const engine::AnimationCurve& curve, float time, glm::vec3& position
   }
 }
 
+// Translation, rotation and scale written straight into their columns: the same values the
+// product of the three matrices gives, since every term that product adds is a zero, without
+// its hundred-odd operations per node per forecast step.
 glm::mat4 Local(const glm::vec3& position, const glm::quat& rotation, const glm::vec3& scale) {
-  return glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(rotation) * glm::scale(glm::mat4(1.0f), scale);
+  glm::mat4 local = glm::mat4_cast(rotation);
+  local[0] *= scale.x;
+  local[1] *= scale.y;
+  local[2] *= scale.z;
+  local[3] = glm::vec4(position, 1.0f);
+  return local;
+}
+
+// The product of two placements (bottom rows 0 0 0 1), summed in the order of the full product,
+// so the result is the same without the terms that multiply the bottom rows' zeros.
+glm::mat4 Then(const glm::mat4& a, const glm::mat4& b) {
+  const glm::vec3 x(a[0]), y(a[1]), z(a[2]), w(a[3]);
+  glm::mat4 product;
+  for (int column = 0; column < 3; ++column) {
+    product[column] = glm::vec4(x * b[column].x + y * b[column].y + z * b[column].z, 0.0f);
+  }
+  product[3] = glm::vec4(x * b[3].x + y * b[3].y + z * b[3].z + w, 1.0f);
+  return product;
 }
 
 }  // namespace
@@ -119,9 +138,9 @@ void ObstacleForecast::Boxes(float step, int count, std::vector<WorldBox>& boxes
       moved.push_back({&chain_[k], glm::mat4(1.0f)});
       above = false;
     } else if (above) {
-      fixedAbove = fixedAbove * local;
+      fixedAbove = Then(fixedAbove, local);
     } else {
-      moved.back().fixedBelow = moved.back().fixedBelow * local;
+      moved.back().fixedBelow = Then(moved.back().fixedBelow, local);
     }
   }
   const float rate = animator->Speed() * playing.speed;
@@ -137,7 +156,7 @@ void ObstacleForecast::Boxes(float step, int count, std::vector<WorldBox>& boxes
       glm::quat rotation = node.LocalRotation();
       glm::vec3 scale = node.LocalScale();
       for (const engine::AnimationCurve* curve : part.link->curves) Sample(*curve, time, position, rotation, scale);
-      toWorld = toWorld * Local(position, rotation, scale) * part.fixedBelow;
+      toWorld = Then(Then(toWorld, Local(position, rotation, scale)), part.fixedBelow);
     }
     boxes.push_back(Box(collider_, toWorld));
   }

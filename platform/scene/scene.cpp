@@ -119,7 +119,6 @@ void Scene::CloseBatch() {
 }
 
 void Scene::OnObjectCreated(SceneObject& object) {
-  OnStructureChanged();
   if (batchDepth_ > 0) {
     batchObjects_.emplace_back(object);
     batchObjectSet_.insert(&object);
@@ -127,7 +126,7 @@ void Scene::OnObjectCreated(SceneObject& object) {
 }
 
 void Scene::OnComponentAttached(Component& component) {
-  OnStructureChanged();
+  OnComponentMoved(component);
   if (batchDepth_ > 0) {
     // Components of objects made in this batch are found through those objects.
     if (!batchObjectSet_.count(&component.Object())) batchComponents_.emplace_back(component);
@@ -244,8 +243,8 @@ void Scene::FlushPendingStarts() {
 }
 
 void Scene::RebuildBatches() {
-  if (batchesVersion_ == structureVersion_) return;
-  batchesVersion_ = structureVersion_;
+  if (!batchesStale_) return;
+  batchesStale_ = false;
   updates_.clear();
   fixedUpdates_.clear();
   lateUpdates_.clear();
@@ -299,8 +298,8 @@ void Scene::DestroyNow(Component& component) {
   }
   if (component.awoken_) component.OnDestroy();
   auto& components = component.object_->components_;
+  OnComponentMoved(component);
   std::erase_if(components, [&](const auto& owned) { return owned.get() == &component; });
-  OnStructureChanged();
 }
 
 void Scene::DestroyNow(SceneObject& object) {
@@ -323,9 +322,25 @@ void Scene::DestroyNow(SceneObject& object) {
     if (component->awoken_) component->OnDestroy();
   }
   std::erase(kept_, object.GetHandle());
+  // Components that OnDestroy attached below are gone too, hence a walk rather than the list.
+  OnSubtreeMoved(object);
   auto& siblings = object.parent_->children_;
   std::erase_if(siblings, [&](const auto& child) { return child.get() == &object; });
-  OnStructureChanged();
+}
+
+void Scene::OnComponentMoved(const Component& component) {
+  // The batches hold nearly every component, so any change is theirs.
+  batchesStale_ = true;
+  for (auto& [type, list] : typeLists_) {
+    if (!list.stale && list.holds(component)) list.stale = true;
+  }
+}
+
+void Scene::OnSubtreeMoved(const SceneObject& object) {
+  object.WalkBelow(Search::IncludeInactive, [&](const SceneObject& below) {
+    for (const auto& component : below.components_) OnComponentMoved(*component);
+    return true;
+  });
 }
 
 void Scene::SendApplicationPause(bool paused) {

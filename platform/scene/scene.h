@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <unordered_set>
@@ -70,9 +71,10 @@ class Scene {
   const ServiceRegistry& Services() const { return services_; }
 
   // Every T in the scene, active or not, in hierarchy order: what the per-frame systems walk.
-  // The list is rebuilt only when objects or components were added, removed or moved, so a
-  // frame pays for the walk only after the scene changed. Callers test IsActiveAndEnabled
-  // themselves, and copy the list before running anything that may change the scene.
+  // The list is rebuilt only after a T was added, removed or moved, so a frame pays for the
+  // walk only when its own kind of component changed, not for every shard or label that came
+  // and went. Callers test IsActiveAndEnabled themselves, and copy the list before running
+  // anything that may change the scene.
   template <class T>
   const std::vector<T*>& AllComponents() const;
 
@@ -85,7 +87,10 @@ class Scene {
   // Called after anything that may have changed whether `object` is active in the hierarchy.
   void OnActivityChanged(SceneObject& object, bool wasActive);
   void OnEnabledChanged(Component& component);
-  void OnStructureChanged() { ++structureVersion_; }
+  // A component came, went or moved in the hierarchy: the lists that hold its kind go stale.
+  void OnComponentMoved(const Component& component);
+  // The same for every component at and below `object`, which moved as a whole.
+  void OnSubtreeMoved(const SceneObject& object);
 
   void Activate(std::vector<Component*> components);
   void QueueStart(Component& component);
@@ -107,11 +112,11 @@ class Scene {
   std::vector<Ref<SceneObject>> batchObjects_;
   std::unordered_set<const SceneObject*> batchObjectSet_;  // the same objects, for lookups
   std::vector<Ref<Component>> batchComponents_;
-  uint64_t structureVersion_ = 1;
-  uint64_t batchesVersion_ = 0;
+  bool batchesStale_ = true;
   struct TypeList {
-    uint64_t version = 0;
-    std::shared_ptr<void> components;  // a std::vector<T*> for the list's type
+    bool stale = true;
+    bool (*holds)(const Component&) = nullptr;  // whether a component is a T of the list
+    std::shared_ptr<void> components;           // a std::vector<T*> for the list's type
   };
   mutable std::unordered_map<std::type_index, TypeList> typeLists_;  // a cache, so const readers share it
   std::vector<Component*> updates_;
@@ -123,10 +128,19 @@ class Scene {
 template <class T>
 const std::vector<T*>& Scene::AllComponents() const {
   TypeList& list = typeLists_[std::type_index(typeid(T))];
-  if (!list.components) list.components = std::make_shared<std::vector<T*>>();
+  if (!list.components) {
+    list.components = std::make_shared<std::vector<T*>>();
+    list.holds = [](const Component& component) {
+      if constexpr (std::is_base_of_v<T, Component>) {
+        return true;
+      } else {
+        return dynamic_cast<const T*>(&component) != nullptr;
+      }
+    };
+  }
   auto& components = *static_cast<std::vector<T*>*>(list.components.get());
-  if (list.version != structureVersion_) {
-    list.version = structureVersion_;
+  if (list.stale) {
+    list.stale = false;
     components = root_->GetComponentsInChildren<T>(Search::IncludeInactive);
   }
   return components;

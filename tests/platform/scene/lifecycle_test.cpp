@@ -284,6 +284,32 @@ TEST_F(LifecycleTest, AllComponentsFollowsEveryChangeOfTheTreeInHierarchyOrder) 
   EXPECT_THAT(scene.AllComponents<Early>(), IsEmpty());
 }
 
+// Each kind's list is kept apart, so a change must reach every list that holds the component,
+// through its base classes and through bare objects above it that hold nothing themselves.
+TEST_F(LifecycleTest, AllComponentsOfEachKindFollowChangesBelowBareObjects) {
+  Recorder& a = Make("A");
+  SceneObject& bare = scene.CreateObject("bare");
+  Early& early = Make<Early>("E", &scene.CreateObject("holder", &bare));
+  EXPECT_THAT(scene.AllComponents<Recorder>(), ElementsAre(&a, &early));
+  EXPECT_THAT(scene.AllComponents<Early>(), ElementsAre(&early));
+
+  bare.SetSiblingIndex(0);
+  EXPECT_THAT(scene.AllComponents<Recorder>(), ElementsAre(&early, &a));
+  bare.SetParent(&a.Object());
+  EXPECT_THAT(scene.AllComponents<Recorder>(), ElementsAre(&a, &early));
+
+  Early& second = bare.AddComponent<Early>();
+  EXPECT_THAT(scene.AllComponents<Early>(), ElementsAre(&second, &early));
+  scene.Destroy(second);
+  Frame();
+  EXPECT_THAT(scene.AllComponents<Early>(), ElementsAre(&early));
+
+  scene.Destroy(bare);
+  Frame();
+  EXPECT_THAT(scene.AllComponents<Recorder>(), ElementsAre(&a));
+  EXPECT_THAT(scene.AllComponents<Early>(), IsEmpty());
+}
+
 }  // namespace
 }  // namespace engine
 
