@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/data/field_reader.h"
+#include "platform/data/json_text.h"
 #include "platform/device/device_info.h"
 #include "platform/scene/log.h"
 #include "platform/scene/scene.h"
@@ -31,12 +32,13 @@ std::shared_ptr<const OVConfig> LoadConfig(engine::Resources& resources, std::st
     engine::log::Error("[Velmora][CONFIG] configuration " + std::string(path) + " not found");
     return nullptr;
   }
-  const nlohmann::json json = nlohmann::json::parse(*text, nullptr, false);
-  if (json.is_discarded()) return NewAssetValues(path, "not valid JSON");
-  if (!json.is_object()) return NewAssetValues(path, "expected an object");
+  engine::JsonError error;
+  const std::optional<nlohmann::json> json = engine::ParseJsonText<nlohmann::json>(*text, error);
+  if (!json) return NewAssetValues(path, error.message + " at " + error.Where());
+  if (!json->is_object()) return NewAssetValues(path, "expected an object");
 
   std::vector<engine::TemplateField> fields;
-  for (const auto& [key, value] : json.items()) fields.push_back({key, value, 0, std::string(path), "/" + key});
+  for (const auto& [key, value] : json->items()) fields.push_back({key, value, 0, std::string(path), "/" + key});
   const NoReferences noReferences;
   engine::LoadErrors errors;
   auto config = std::make_shared<OVConfig>();

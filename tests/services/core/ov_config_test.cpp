@@ -53,7 +53,8 @@ TEST_F(OVConfigTest, FieldsLeftOutKeepTheirNewAssetValues) {
 }
 
 TEST_F(OVConfigTest, FileThatIsNotAnObjectGivesOneLineAndTheNewAssetValues) {
-  for (const char* text : {R"({"gameOvId": "x", )", R"(["not", "an", "object"])"}) {
+  const std::string tooDeep = R"({"gameOvId": "x", "ABSamples": )" + std::string(100, '[') + std::string(100, ']') + "}";
+  for (const std::string& text : {std::string(R"({"gameOvId": "x", )"), std::string(R"(["not", "an", "object"])"), tooDeep}) {
     SCOPED_TRACE(text);
     logs_.Clear();
     const auto config = LoadText(text);
