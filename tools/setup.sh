@@ -22,8 +22,8 @@ PACKAGES=(
   xdotool
   # the collector's shared storage, and the server its tests start in a temporary folder
   libpq-dev postgresql
-  # the dashboard's browser test (headless)
-  chromium
+  # the dashboard's browser test (headless); ss, to read the collector's accept queue
+  chromium iproute2
 )
 
 missing=()

@@ -12,8 +12,9 @@
 #include "game/player/finger_missile.h"
 #include "platform/sdk/ui_ad_presenter.h"
 #include "platform/ui/scroll_rect.h"
+#include "services/core/ov_manager.h"
+#include "services/monetisation/ads_manager.h"
 #include "tests/e2e/windowed_game.h"
-#include "tests/game/menus/local_network_ads.h"
 
 namespace Orvane {
 namespace {
@@ -108,15 +109,15 @@ TEST(CharacterShots, DiziZezFliesWithAMissileOnItsTrail) {
   ExpectAPicture(shot);
 }
 
-// The shop opened from home, DiziZez unlocked by an ad watched on the local network's ad screen,
-// and DiziZez then in play: every step a tap or a drag.
+// The shop opened from home, DiziZez unlocked by a rewarded ad that the services' ads manager
+// plays on the local network's ad screen, and DiziZez then in play: every step a tap or a drag.
 TEST(CharacterShots, TheShopUnlocksDiziZezByAWatchedAdAndItPlays) {
   ORVANE_NEEDS_VIRTUAL_DISPLAY();
   WindowedGame play;
-  testing::LocalNetworkAds ads(play.World().GetEngine().Sdks());
-  play.World().GetScene().Services().Provide<MenuAds>(ads);
   ASSERT_TRUE(play.Open());
   play.RunFrames(kSettleFrames);
+  Velmora::AdsManager& ads = Live(Live(Velmora::OVManager::instance()).adsManager().Get());
+  ASSERT_TRUE(play.RunUntil([&] { return ads.IsRewardedAdReady(); }, 10.0)) << "no rewarded video was loaded";
   MenuHome& home = Live(play.game().menuHome.Get());
   play.Tap(home.bShop);
   play.RunFrames(kSettleFrames);
@@ -152,7 +153,7 @@ TEST(CharacterShots, TheShopUnlocksDiziZezByAWatchedAdAndItPlays) {
   ASSERT_TRUE(play.RunUntil([&] { return screens.CloseButton() != nullptr; }, 5.0)) << "no ad came on screen";
   play.RunFrames(16 * 60);  // to the end of the countdown
   play.Tap(engine::Ref<engine::Button>(screens.CloseButton()));
-  ASSERT_TRUE(play.RunUntil([&] { return !ads.Waiting(); }, 1.0));
+  ASSERT_TRUE(play.RunUntil([&] { return !screens.IsShowing(); }, 1.0));
   play.RunFrames(kSettleFrames);
   EXPECT_FALSE(shop.Object().ActiveSelf());
   EXPECT_EQ(play.game().currentCharacterType(), CharacterType::DiziZez);
@@ -162,7 +163,6 @@ TEST(CharacterShots, TheShopUnlocksDiziZezByAWatchedAdAndItPlays) {
   EXPECT_TRUE(dynamic_cast<DiziZezCharacter*>(&play.character())) << "DiziZez is the one in play";
   play.RunFrames(kSettleFrames);
   ExpectAPicture(play.Screenshot("shop_dizizez_in_play.png"));
-  play.World().GetScene().Services().Withdraw<MenuAds>();
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 #include <httplib.h>
 
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 
+#include "tests/support/shell.h"
 #include "tests/support/test_world.h"
 #include "tools/collector/collector.h"
 
@@ -92,6 +94,20 @@ TEST(CollectorDashboardTest, ServingBeyondLoopbackNeedsAToken) {
   const auto answer = client.Get("/");
   ASSERT_TRUE(answer);
   EXPECT_EQ(answer->status, 401);
+}
+
+// A queue of a handful drops a burst of new connections, and each dropped client waits a
+// second before it tries again.
+TEST(CollectorDashboardTest, ListensWithRoomForABurstOfConnections) {
+  Collector collector({});
+  ASSERT_TRUE(collector.Start());
+  const testing::ShellRun sockets = testing::RunShell("ss -Hltn 'sport = :" + std::to_string(collector.Port()) + "'");
+  ASSERT_EQ(sockets.exitCode, 0) << "ss (iproute2) is needed";
+  std::istringstream columns(sockets.output);
+  std::string state, waiting, queue;
+  columns >> state >> waiting >> queue;
+  EXPECT_EQ(state, "LISTEN") << sockets.output;
+  EXPECT_GE(std::stoi(queue), 256) << "the length of the accept queue, as ss shows it";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "tools/collector/collector.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <atomic>
@@ -32,6 +33,8 @@ constexpr auto kStartWait = std::chrono::seconds(2);
 constexpr std::size_t kMaxWaiting = 64;
 // A client that sends nothing for this long is dropped.
 constexpr time_t kReadTimeoutSeconds = 2;
+// Connections the kernel holds for the accept loop.
+constexpr int kListenBacklog = 512;
 
 // When the connection the current worker serves arrived; the deadline counts from there, so
 // time spent waiting for a worker counts too.
@@ -293,6 +296,15 @@ bool Collector::Start() {
     log::Error("Collector: serving on " + host + " needs a token for the dashboard (--token)");
     return false;
   }
+  // The system's build of the HTTP library listens with a queue of 5: a burst of new
+  // connections beyond it (several games at once, a load balancer) is dropped and waits a
+  // full second for the client's SYN retry. The socket is caught as it is made and its queue
+  // widened once bound.
+  int listening = -1;
+  state.server.set_socket_options([&listening](socket_t socket) {
+    httplib::default_socket_options(socket);
+    listening = socket;
+  });
   if (state.options.port == 0) {
     state.port = state.server.bind_to_any_port(host);
   } else {
@@ -303,6 +315,8 @@ bool Collector::Start() {
     state.port = 0;
     return false;
   }
+  if (listening >= 0) ::listen(listening, kListenBacklog);
+  state.server.set_socket_options(httplib::default_socket_options);
   state.thread = std::thread([&state] { state.server.listen_after_bind(); });
   // stop() is ignored until the accept loop runs; waiting here keeps Stop from hanging.
   const auto deadline = std::chrono::steady_clock::now() + kStartWait;

@@ -34,7 +34,7 @@ const char* const kTemplates[] = {
 // Camera, light and backdrop of the studio; the figure stands at the origin with its feet on the
 // floor line, turned towards the camera.
 constexpr const char* kStudio = R"({"name": "Studio", "children": [
-  {"name": "Camera", "position": [0, 3.7, 36], "rotation": [0, 180, 0], "components": [
+  {"name": "Camera", "position": [0, 3.9, 32], "rotation": [0, 180, 0], "components": [
       {"type": "Camera", "_fieldOfView": 30, "_near": 0.3, "_far": 100, "_background": [0.86, 0.92, 1, 1]}]},
   {"name": "Sun", "rotation": [35, 150, 0], "components": [{"type": "Light", "_color": [1, 0.97, 0.92, 1], "_intensity": 1.1}]}
 ]})";

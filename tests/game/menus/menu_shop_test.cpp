@@ -1,6 +1,7 @@
 // The character shop in the shipped game scene, pressed as a finger presses it: who is owned on
-// a fresh install, taking an owned character, unlocking one with a rewarded ad watched on the
-// local ad network or left early, and an ad that answers after the shop is gone.
+// a fresh install, taking an owned character, unlocking one with a rewarded ad that the
+// services' ads manager plays on the local ad network, watched or left early, and an ad that
+// answers after the shop is gone.
 
 #include <algorithm>
 #include <string>
@@ -14,7 +15,7 @@
 #include "platform/sdk/ui_ad_presenter.h"
 #include "platform/ui/scroll_rect.h"
 #include "tests/game/core/game_scene_fixture.h"
-#include "tests/game/menus/local_network_ads.h"
+#include "services/monetisation/ads_manager.h"
 
 namespace Orvane::testing {
 namespace {
@@ -22,10 +23,12 @@ namespace {
 class ShopTest : public GameSceneTest {
  protected:
   void SetUp() override {
-    world.GetScene().Services().Provide<MenuAds>(ads);
     StartGame();
+    // The ads manager loads its first rewarded video once the network is up.
+    Velmora::AdsManager& manager = Live(root().adsManager().Get());
+    for (int frame = 0; frame < 60 * 10 && !manager.IsRewardedAdReady(); ++frame) world.RunFrames(1);
+    ASSERT_TRUE(manager.IsRewardedAdReady()) << "no rewarded video was loaded";
   }
-  ~ShopTest() override { world.GetScene().Services().Withdraw<MenuAds>(); }
 
   MenuHome& home() { return Live(game().menuHome.Get()); }
   MenuShop& shop() { return Live(home().MenuShop.Get()); }
@@ -58,11 +61,10 @@ class ShopTest : public GameSceneTest {
     ASSERT_TRUE(screens.CloseButton()) << "no ad came on screen";
     world.RunSeconds(toTheEnd ? 15.5 : 2.0);
     world.Click(Live(screens.CloseButton()).Object());
-    for (int frame = 0; frame < 10 && ads.Waiting(); ++frame) world.RunFrames(1);
-    ASSERT_FALSE(ads.Waiting()) << "the ad never answered";
+    for (int frame = 0; frame < 10 && screens.IsShowing(); ++frame) world.RunFrames(1);
+    ASSERT_FALSE(screens.IsShowing()) << "the ad screen did not close";
+    world.RunFrames(2);
   }
-
-  LocalNetworkAds ads{world.GetEngine().Sdks()};
 };
 
 TEST_F(ShopTest, AFreshInstallOwnsEveryEntryButTheRewardedOnes) {
@@ -141,7 +143,6 @@ TEST_F(ShopTest, TheShopButtonDoesNothingWhileTheShopIsOpen) {
 TEST_F(ShopTest, AnAdThatAnswersAfterTheShopClosedStillUnlocksWithoutTheButton) {
   OpenShop();
   Tap(CharacterType::Vision);
-  ASSERT_TRUE(ads.Waiting());
   shop().Hide();  // the entry buttons are destroyed while the ad plays
   world.RunFrames(1);
   WatchAd(true);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/device/device_info.h"
 #include "services/core/ov_data_manager.h"
 #include "tests/services/monetisation/measurement_fixture.h"
 
@@ -41,10 +42,11 @@ TEST_F(ABTestingTest, TheGroupIsDrawnOnceAndAnswersForItsSampleName) {
   EXPECT_EQ(Live(root().dataManager().Get()).GetPlayerSample(), drawn) << "stored for the next launches";
   for (int i = 0; i < 5; ++i) EXPECT_EQ(ab().GetPlayerSample(), drawn);
 
-  // Only a debug build takes the configuration's forced sample; this one is not.
+  // Only a debug build takes the configuration's forced sample (the sanitizer build is one).
   root().ovConfig()->ABForcedSample = "b";
   ab().SetSample(drawn);
-  EXPECT_EQ(ab().GetPlayerSample(), drawn);
+  EXPECT_EQ(ab().GetPlayerSample(), engine::BuildFacts::Current().debugBuild ? "3-b" : drawn);
+  root().ovConfig()->ABForcedSample.clear();
 
   ab().SetSample("3-a");
   EXPECT_TRUE(ab().IsPlayerSample("a"));
