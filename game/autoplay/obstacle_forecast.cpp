@@ -31,9 +31,8 @@ glm::vec3 HalfExtent(const engine::Collider& collider) {
 
 // The world box around the collider's shape placed by `toWorld`: the centre carried over, and
 // the half extent spread by the absolute rotation-scale part, as tight as the eight corners give.
-WorldBox Box(const engine::Collider& collider, const glm::mat4& toWorld) {
-  const glm::vec3 half = HalfExtent(collider);
-  const glm::vec3 centre = glm::vec3(toWorld * glm::vec4(collider.Center(), 1.0f));
+WorldBox Box(const glm::vec3& half, const glm::vec3& localCentre, const glm::mat4& toWorld) {
+  const glm::vec3 centre = glm::vec3(toWorld * glm::vec4(localCentre, 1.0f));
   glm::vec3 extent{0.0f};
   for (int axis = 0; axis < 3; ++axis) extent += glm::abs(glm::vec3(toWorld[axis])) * half[axis];
   return {centre - extent, centre + extent};
@@ -80,7 +79,9 @@ glm::mat4 Then(const glm::mat4& a, const glm::mat4& b) {
 
 }  // namespace
 
-WorldBox BoxNow(const engine::Collider& collider) { return Box(collider, collider.Object().Transform().LocalToWorld()); }
+WorldBox BoxNow(const engine::Collider& collider) {
+  return Box(HalfExtent(collider), collider.Center(), collider.Object().Transform().LocalToWorld());
+}
 
 ObstacleForecast::ObstacleForecast(const engine::Collider& collider)
     : collider_(collider), animator_(collider.Object().GetComponentInParent<engine::Animator>()) {}
@@ -145,6 +146,9 @@ void ObstacleForecast::Boxes(float step, int count, std::vector<WorldBox>& boxes
   }
   const float rate = animator->Speed() * playing.speed;
   const float length = clip->Length();
+  // The shape stays as it is over the forecast; only its placement moves.
+  const glm::vec3 half = HalfExtent(collider_);
+  const glm::vec3 centre = collider_.Center();
   boxes.reserve(static_cast<size_t>(count));
   for (int i = 1; i <= count; ++i) {
     float time = animator->StateTime() + rate * step * static_cast<float>(i);
@@ -158,7 +162,7 @@ void ObstacleForecast::Boxes(float step, int count, std::vector<WorldBox>& boxes
       for (const engine::AnimationCurve* curve : part.link->curves) Sample(*curve, time, position, rotation, scale);
       toWorld = Then(Then(toWorld, Local(position, rotation, scale)), part.fixedBelow);
     }
-    boxes.push_back(Box(collider_, toWorld));
+    boxes.push_back(Box(half, centre, toWorld));
   }
 }
 

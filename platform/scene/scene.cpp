@@ -263,8 +263,11 @@ void Scene::RebuildBatches() {
 
 void Scene::RunBatch(std::vector<Component*>& list, HookBit bit, void (Component::*hook)()) {
   RebuildBatches();
-  // The list is not rebuilt while it is walked: structure changes wait for the next batch.
-  const std::vector<Component*> batch = list;
+  // The list is not rebuilt while it is walked: structure changes wait for the next batch. The
+  // copy reuses one buffer, as three batches a frame each allocated one; a batch run from
+  // inside another finds the buffer taken and makes its own.
+  std::vector<Component*> batch = std::exchange(batchCopy_, {});
+  batch.assign(list.begin(), list.end());
   for (Component* component : batch) {
     if (!(component->hookMask_ & bit) || !component->started_ || component->destroyRequested_ ||
         !component->IsActiveAndEnabled()) {
@@ -272,6 +275,7 @@ void Scene::RunBatch(std::vector<Component*>& list, HookBit bit, void (Component
     }
     (component->*hook)();
   }
+  batchCopy_ = std::move(batch);
 }
 
 void Scene::RunFixedUpdates() { RunBatch(fixedUpdates_, kHookFixedUpdate, &Component::FixedUpdate); }

@@ -122,6 +122,7 @@ class Scene {
   std::vector<Component*> updates_;
   std::vector<Component*> fixedUpdates_;
   std::vector<Component*> lateUpdates_;
+  std::vector<Component*> batchCopy_;
   bool quitting_ = false;
 };
 
