@@ -53,6 +53,7 @@ void ResourcesManager::Awake() {
   SetResourcesManager(this);
   _numberMaps = GetCount(engine::ResourcesOf(GetScene()), PATH_MAP);
   _maps.assign(static_cast<size_t>(_numberMaps), nullptr);
+  _unloadable.assign(static_cast<size_t>(_numberMaps), false);
   ReportGap();
   if (_numberMaps > 0 && (ignoreFirstMapRandom < 0 || ignoreFirstMapRandom >= _numberMaps)) {
     engine::log::Warning("[ResourcesManager] ignoreFirstMapRandom (" + std::to_string(ignoreFirstMapRandom) +
@@ -96,7 +97,10 @@ std::shared_ptr<const engine::Template> ResourcesManager::GetMap() {
 std::shared_ptr<const engine::Template> ResourcesManager::_getMap(int num) {
   // Never negative, even for a stored level below 1.
   const size_t slot = static_cast<size_t>(((num % _numberMaps) + _numberMaps) % _numberMaps);
-  if (!_maps[slot]) _maps[slot] = LoadMap(static_cast<int>(slot));
+  if (!_maps[slot] && !_unloadable[slot]) {
+    _maps[slot] = LoadMap(static_cast<int>(slot));
+    _unloadable[slot] = !_maps[slot];
+  }
   return _maps[slot];
 }
 

@@ -50,6 +50,10 @@ class ResourcesManager : public OVBehaviour {
   int _numberMaps = 0;
   std::shared_ptr<const engine::Template> _mapLast;
   std::vector<std::shared_ptr<const engine::Template>> _maps;
+  // Maps that failed to load once. Packaged content does not change while the game runs, so a
+  // failed map is neither read nor reported again: a player (or the autoplayer) pressing Play
+  // over it would otherwise re-read the file and log on every press.
+  std::vector<bool> _unloadable;
 };
 
 }  // namespace Orvane

@@ -139,6 +139,18 @@ TEST(ResourcesManagerTest, MissingMapsAreNamedAndNothingBreaks) {
   }
 }
 
+TEST(ResourcesManagerTest, AMapThatCannotBeLoadedIsReadAndReportedOnce) {
+  MapContent content;
+  content.AddMap(1);
+  content.Write("Map0", "{\"name\": ");
+  Level level(content);
+  for (int press = 0; press < 3; ++press) {
+    level.loader->SetMapLast(nullptr);
+    EXPECT_EQ(level.MapFor(1), -1);
+  }
+  EXPECT_EQ(level.world.Logs().Count("Maps/Map0 cannot be loaded"), 1);
+}
+
 TEST(ResourcesManagerTest, RandomBeyondTheGapStaysInsideTheCountedMaps) {
   MapContent content;
   for (int map : {0, 1, 2, 7}) content.AddMap(map);
