@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <string>
 #include <utility>
 
 #include <glm/common.hpp>
@@ -25,6 +26,7 @@
 #include "game/player/stone.h"
 #include "platform/app/engine.h"
 #include "platform/physics/collider.h"
+#include "platform/scene/log.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 
@@ -43,6 +45,8 @@ constexpr float kPairDepth = 2.0f;
 // How far a moving part reaches from where it is seen now, in scene units: a bar's sweep.
 constexpr float kSwing = 8.0f;
 constexpr double kWatchRefreshSeconds = 0.25;
+// Every press of Play starts a level once its ad is over; a few that do not mean none will.
+constexpr int kPlayPressesBeforeGivingUp = 5;
 
 // A collider kills when its object, or the obstacle it is part of, is tagged "Obstacle". A trap in
 // the ground is one too: its hazard rises into the open hole, and the heights sort out when it
@@ -169,7 +173,12 @@ void Autoplayer::BeforeFrame() {
       } else if (!_askedToQuit && question) {
         _askedToQuit = true;
         PressBack();
+      } else if (_playPressesWithoutLevel >= kPlayPressesBeforeGivingUp) {
+        engine::log::Error("[Autoplay] Play was pressed " + std::to_string(_playPressesWithoutLevel) +
+                           " times and no level started: the run ends here");
+        _finished = true;
       } else {
+        ++_playPressesWithoutLevel;
         Press(home->bPlay.Get());
       }
       return;
@@ -226,6 +235,7 @@ void Autoplayer::BeforeFrame() {
 }
 
 void Autoplayer::StartAttempt() {
+  _playPressesWithoutLevel = 0;
   AutoplayAttempt attempt;
   if (const DataManager* data = OVBehaviour::DATAMANAGER.Get()) attempt.level = data->GetLevel();
   const Game* game = OVBehaviour::GAME.Get();

@@ -120,6 +120,9 @@ class Autoplayer {
   // A player looks around once the game has hooked them: after three attempts.
   size_t _shopAfterAttempts = 3;
   bool _askedToQuit = false;
+  // Presses of Play since the last level started. A level starts from the first press (after
+  // its ad); when several in a row start nothing, the content cannot be played and the run ends.
+  int _playPressesWithoutLevel = 0;
 
   autoplay::AdWatcher _ads{_random};
   // Drawn at each win: whether this one's doubled reward and an upgrade by video are taken.

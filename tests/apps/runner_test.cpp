@@ -323,6 +323,20 @@ std::string PrefValue(const std::string& dump, const std::string& key) {
   return "";
 }
 
+TEST(RunnerTest, AutoplayEndsARunWhosePlayStartsNoLevel) {
+  const TempDir content;
+  fs::copy(ORVANE_SOURCE_CONTENT, content.Path(), fs::copy_options::recursive);
+  Write(content / "Maps" / "Map0.json", "{\"name\": ");
+  const TempDir data;
+  const Outcome run = Launch({"--headless", "--autoplay", "--levels", "1", "--seed", "1", "--content",
+                              content.Path().string(), "--data-dir", data.Path().string()});
+  ASSERT_NE(run.exitCode, -1) << "the run did not end by itself";
+  EXPECT_THAT(run.err, HasSubstr("no level started: the run ends here"));
+  EXPECT_THAT(run.out, HasSubstr("summary attempts 0 "));
+  // One line for the map, one per press of Play: not one per frame.
+  EXPECT_LT(std::count(run.err.begin(), run.err.end(), '\n'), 30) << run.err;
+}
+
 TEST(RunnerTest, AutoplayPlaysRepeatablyAndSavesWhatItReports) {
   const TempDir first;
   const TempDir second;
