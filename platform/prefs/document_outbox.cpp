@@ -43,19 +43,14 @@ struct DocumentOutbox::Database {
 
   OpenStatus Connect(const std::string& path) {
     sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = sqlite_file::OpenForWriting(path, &raw);
     db.reset(raw);
-    if (rc != SQLITE_OK) return Failure(rc);
-    // SQLite quietly opens a write-protected file read-only; every write would then fail.
-    if (sqlite3_db_readonly(db.get(), "main") == 1) {
+    if (rc == sqlite_file::kWriteProtected) {
       error = "the file is write-protected";
       return OpenStatus::Locked;
     }
-    sqlite3_busy_timeout(db.get(), 250);
-    // As the preference store: a commit survives a killed process, which is what loses sessions.
-    rc = sqlite3_exec(db.get(), (std::string("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;") + kSchema).c_str(),
-                      nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return Failure(rc);
+    if ((rc = sqlite3_exec(db.get(), kSchema, nullptr, nullptr, nullptr)) != SQLITE_OK) return Failure(rc);
     if (const OpenStatus status = QuickCheck(); status != OpenStatus::Ok) return status;
     return PrepareStatements();
   }

@@ -136,22 +136,14 @@ OpenStatus PrefsStore::Database::Connect(const std::string& path, Cache& cache, 
 
 OpenStatus PrefsStore::Database::ConnectWritable(const std::string& path, Cache& cache) {
   sqlite3* raw = nullptr;
-  int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  int rc = sqlite_file::OpenForWriting(path, &raw);
   db.reset(raw);
-  if (rc != SQLITE_OK) return Failure(rc);
-  // SQLite quietly opens a write-protected file read-only; every write would then fail.
-  if (sqlite3_db_readonly(db.get(), "main") == 1) {
+  if (rc == sqlite_file::kWriteProtected) {
     error = "the file is write-protected";
     return OpenStatus::Locked;
   }
-  // Another running copy of the game may hold the write lock for a moment.
-  sqlite3_busy_timeout(db.get(), 250);
-  // synchronous=NORMAL: a commit survives a killed process, though not a power loss; that is
-  // the failure we guard against, and it keeps a write far cheaper than a full sync.
-  rc = sqlite3_exec(db.get(),
-                    "PRAGMA journal_mode=WAL;"
-                    "PRAGMA synchronous=NORMAL;"
-                    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, kind INTEGER NOT NULL, value);",
+  if (rc != SQLITE_OK) return Failure(rc);
+  rc = sqlite3_exec(db.get(), "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, kind INTEGER NOT NULL, value);",
                     nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) return Failure(rc);
   if (const OpenStatus status = QuickCheck(); status != OpenStatus::Ok) return status;

@@ -17,6 +17,14 @@ bool IsLocked(int resultCode) {
   return primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM;
 }
 
+int OpenForWriting(const std::string& path, sqlite3** db) {
+  const int rc = sqlite3_open_v2(path.c_str(), db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  if (sqlite3_db_readonly(*db, "main") == 1) return kWriteProtected;
+  sqlite3_busy_timeout(*db, 250);
+  return sqlite3_exec(*db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr);
+}
+
 std::string ReadOnlyUri(const std::string& path, bool immutable) {
   // These characters would end the path part of the URI.
   std::string uri = "file:";

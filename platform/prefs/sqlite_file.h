@@ -6,12 +6,25 @@
 #include <string>
 #include <system_error>
 
+struct sqlite3;
+
 namespace engine::sqlite_file {
 
 // True for SQLite result codes that say the file is damaged or is no database.
 bool IsCorruption(int resultCode);
 // True for SQLite result codes that say the file or its folder cannot be written.
 bool IsLocked(int resultCode);
+
+// What `OpenForWriting` gives for a file SQLite could open only read-only.
+inline constexpr int kWriteProtected = -1;
+
+// Opens (or creates) `path` for writing, as every file of the data folder is kept: a short wait
+// for another running copy of the game that holds the write lock, and the WAL journal with
+// synchronous=NORMAL, so a commit survives a killed process though not a power loss (guarding
+// against that would cost a full sync on every write). SQLite quietly opens a write-protected
+// file read-only, and every write would then fail: that comes back as `kWriteProtected`.
+// Otherwise an SQLite result code; `*db` is set even on failure, for its message.
+int OpenForWriting(const std::string& path, sqlite3** db);
 
 // The file as a URI that opens it read-only. `immutable` also skips the shared-memory file,
 // which a folder that cannot be written cannot hold; the journal is then not read.
