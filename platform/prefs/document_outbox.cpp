@@ -12,12 +12,8 @@
 namespace engine {
 namespace {
 
-struct SqliteCloser {
-  void operator()(sqlite3* db) const { sqlite3_close(db); }
-  void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
-};
-using Connection = std::unique_ptr<sqlite3, SqliteCloser>;
-using Statement = std::unique_ptr<sqlite3_stmt, SqliteCloser>;
+using sqlite_file::Connection;
+using sqlite_file::Statement;
 
 // A damaged file is set aside and replaced; one that cannot be written gives a queue in memory.
 enum class OpenStatus { Ok, Corrupt, Locked, Failed };

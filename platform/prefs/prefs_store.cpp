@@ -25,12 +25,8 @@ static_assert(std::is_same_v<std::variant_alternative_t<static_cast<size_t>(Pref
 static_assert(std::is_same_v<std::variant_alternative_t<static_cast<size_t>(PrefKind::Float), Value>, float>);
 static_assert(std::is_same_v<std::variant_alternative_t<static_cast<size_t>(PrefKind::String), Value>, std::string>);
 
-struct SqliteCloser {
-  void operator()(sqlite3* db) const { sqlite3_close(db); }
-  void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
-};
-using Connection = std::unique_ptr<sqlite3, SqliteCloser>;
-using Statement = std::unique_ptr<sqlite3_stmt, SqliteCloser>;
+using sqlite_file::Connection;
+using sqlite_file::Statement;
 
 // A damaged file is set aside and replaced; one that cannot be written is opened read-only; any
 // other failure means no store can be made.

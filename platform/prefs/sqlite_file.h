@@ -1,14 +1,23 @@
 #pragma once
-// What the SQLite files of the data folder share: telling a damaged file from any other
-// failure, and keeping a damaged file (with its journals) aside so a fresh one can take its
-// place while nothing of the old one is lost.
+// What the SQLite files of the data folder share: their handles, how they are opened for
+// writing, telling a damaged file from any other failure, and keeping a damaged file (with its
+// journals) aside so a fresh one can take its place while nothing of the old one is lost.
 
+#include <memory>
 #include <string>
 #include <system_error>
 
-struct sqlite3;
+#include <sqlite3.h>
 
 namespace engine::sqlite_file {
+
+// Owning handles: the connection closes and the statement is finalized when they go.
+struct Closer {
+  void operator()(sqlite3* db) const { sqlite3_close(db); }
+  void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using Connection = std::unique_ptr<sqlite3, Closer>;
+using Statement = std::unique_ptr<sqlite3_stmt, Closer>;
 
 // True for SQLite result codes that say the file is damaged or is no database.
 bool IsCorruption(int resultCode);
