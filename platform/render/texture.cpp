@@ -42,24 +42,31 @@ void Texture::SetPixel(int x, int y, const glm::vec4& color) {
   for (int i = 0; i < 4; ++i) pixel[i] = ToByte(color[i]);
 }
 
+std::shared_ptr<const Texture> DecodePng(std::string_view bytes, std::string& why) {
+  int width = 0;
+  int height = 0;
+  int channels = 0;
+  stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()),
+                                          &width, &height, &channels, 4);
+  if (!pixels) {
+    why = stbi_failure_reason();
+    return nullptr;
+  }
+  std::vector<uint8_t> rgba(pixels, pixels + static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+  stbi_image_free(pixels);
+  return std::make_shared<const Texture>(width, height, std::move(rgba));
+}
+
 std::shared_ptr<const Texture> LoadTexture(Resources& resources, std::string_view path) {
   const auto bytes = resources.Files().Read(path, ".png");
   if (!bytes) {
     log::Error("texture " + std::string(path) + " not found");
     return nullptr;
   }
-  int width = 0;
-  int height = 0;
-  int channels = 0;
-  stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes->data()),
-                                          static_cast<int>(bytes->size()), &width, &height, &channels, 4);
-  if (!pixels) {
-    log::Error("texture " + std::string(path) + " is not a readable PNG (" + stbi_failure_reason() + ")");
-    return nullptr;
-  }
-  std::vector<uint8_t> rgba(pixels, pixels + static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-  stbi_image_free(pixels);
-  return std::make_shared<const Texture>(width, height, std::move(rgba));
+  std::string why;
+  auto texture = DecodePng(*bytes, why);
+  if (!texture) log::Error("texture " + std::string(path) + " is not a readable PNG (" + why + ")");
+  return texture;
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -35,6 +36,8 @@ class Texture {
   std::vector<uint8_t> rgba_;
 };
 
+// PNG bytes as a texture; null, with `why` set, when they are no readable PNG.
+std::shared_ptr<const Texture> DecodePng(std::string_view bytes, std::string& why);
 // PNG files of the content as textures ("Sprites/JoystickKnob").
 std::shared_ptr<const Texture> LoadTexture(Resources& resources, std::string_view path);
 

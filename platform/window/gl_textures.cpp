@@ -1,11 +1,10 @@
 #include "platform/window/gl_textures.h"
 
-#include <stb_image.h>
-
 #include <algorithm>
 #include <vector>
 
 #include "platform/data/content.h"
+#include "platform/render/texture.h"
 #include "platform/scene/log.h"
 
 namespace engine {
@@ -91,18 +90,11 @@ GLuint SpriteTextures::Get(const std::string& path, const std::string& owner) {
   if (!bytes) {
     log::Warning("sprite " + path + " not found; drawing a plain quad of its colour", owner);
   } else {
-    int width = 0;
-    int height = 0;
-    int channels = 0;
-    stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes->data()),
-                                            static_cast<int>(bytes->size()), &width, &height, &channels, 4);
-    if (!pixels) {
-      log::Warning("sprite " + path + " is not a readable image (" + stbi_failure_reason() +
-                       "); drawing a plain quad of its colour",
-                   owner);
+    std::string why;
+    if (const auto image = DecodePng(*bytes, why)) {
+      texture = UploadTexture(image->Width(), image->Height(), 4, image->Rgba().data());
     } else {
-      texture = UploadTexture(width, height, 4, pixels);
-      stbi_image_free(pixels);
+      log::Warning("sprite " + path + " is not a readable image (" + why + "); drawing a plain quad of its colour", owner);
     }
   }
   textures_.emplace(path, texture);
