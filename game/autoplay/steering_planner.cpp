@@ -87,11 +87,14 @@ class Hazards {
     }
   }
 
+  // Asked about a hundred times a step per choice, mostly of steps left with nothing in reach.
   bool Hit(size_t step, const glm::vec3& at) const {
     if (step + 1 >= starts_.size()) return false;
-    const auto first = rects_.begin() + static_cast<std::ptrdiff_t>(starts_[step]);
-    const auto last = rects_.begin() + static_cast<std::ptrdiff_t>(starts_[step + 1]);
-    return std::any_of(first, last, [&](const Rect& rect) { return rect.Holds(at); });
+    const Rect* last = rects_.data() + starts_[step + 1];
+    for (const Rect* rect = rects_.data() + starts_[step]; rect != last; ++rect) {
+      if (rect->Holds(at)) return true;
+    }
+    return false;
   }
 
  private:
