@@ -126,6 +126,7 @@ struct PhysicsWorld::Impl {
   ContactTracker contacts;
   // Shapes replaced during a sync, kept until the compounds that pointed at them are laid out again.
   std::vector<std::unique_ptr<btCollisionShape>> retired;
+  std::vector<btBroadphasePair*> touched;  // Refit's scratch list, kept for its storage
 
   Impl() {
     world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
@@ -373,10 +374,29 @@ void PhysicsWorld::Impl::Rebuild(BodyEntry& body) {
 
 void PhysicsWorld::Impl::Refit(BodyEntry& body) {
   // What taking the body out of the world would do to its neighbours and contacts, without the
-  // cost of a new broadphase entry: resting neighbours wake, and every contact manifold of the
-  // old shapes is dropped (the pairs stay and are met afresh in the step).
-  WakeNeighbours(*body.rigid);
-  broadphase.getOverlappingPairCache()->cleanProxyFromPairs(body.rigid->getBroadphaseHandle(), &dispatcher);
+  // cost of a new broadphase entry: resting neighbours wake, and the collision algorithms of its
+  // pairs go with their manifolds, so the new shapes start without the old contact points. The
+  // pairs themselves stay and are met afresh in the step.
+  // Bullet's cleanProxyFromPairs does the same by a scan of every pair in the world; the pairs
+  // that hold manifolds are found from the manifolds instead, and cleaned in the cache's order
+  // so that the manifolds left keep the order that scan would leave them in.
+  btOverlappingPairCache& pairs = *broadphase.getOverlappingPairCache();
+  btBroadphaseProxy* proxy = body.rigid->getBroadphaseHandle();
+  touched.clear();
+  for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+    const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
+    const btCollisionObject* other = manifold->getBody0() == body.rigid.get()   ? manifold->getBody1()
+                                     : manifold->getBody1() == body.rigid.get() ? manifold->getBody0()
+                                                                                : nullptr;
+    if (!other) continue;
+    other->activate();
+    if (btBroadphasePair* pair = pairs.findPair(proxy, const_cast<btCollisionObject*>(other)->getBroadphaseHandle())) {
+      touched.push_back(pair);
+    }
+  }
+  std::sort(touched.begin(), touched.end());
+  touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
+  for (btBroadphasePair* pair : touched) pairs.cleanOverlappingPair(*pair, &dispatcher);
   LayOut(body);
 }
 
