@@ -125,7 +125,8 @@ int RunGame(const RunnerOptions& options) {
   engine::EngineSettings settings;
   settings.contentRoot = *content;
   settings.dataDir = dataDir;
-  settings.audio = engine::AudioDeviceSettings{};
+  // A headless run has nobody to hear it: its voices keep time without the audio library's mixer.
+  settings.audio = engine::AudioDeviceSettings{options.headless ? engine::AudioOutput::Silent : engine::AudioOutput::Default};
   settings.sdks.ads = engine::LocalAdNetworkSettings::Realistic();
   // Nobody is there to see a browser: the opener records the page instead.
   settings.launchBrowser = !options.headless && !options.autoplay;
