@@ -22,6 +22,7 @@
 #include "game/autoplay/ad_watcher.h"
 #include "game/autoplay/obstacle_forecast.h"
 #include "game/autoplay/steering_planner.h"
+#include "game/core/character_type.h"
 #include "game/core/power.h"
 #include "platform/scene/ref.h"
 
@@ -85,8 +86,8 @@ class Autoplayer {
   Door* ChooseDoor(const glm::vec3& position);
   bool ShopForUpgrades();
   // The home screen's other visitors, each true while it keeps the finger busy: the rating
-  // prompt answered with a rating drawn from the seed, and the shop until an ad unlocks a
-  // character.
+  // prompt answered with a rating drawn from the seed, and the shop, whose list it drags to the
+  // locked character it drew, until an ad unlocks that character.
   bool AnswerRatePrompt();
   bool VisitShop();
   // The win screen's bonuses that cost a rewarded video; true when one was asked for.
@@ -99,6 +100,10 @@ class Autoplayer {
   void PressBack();
   void Hold(glm::vec2 stick);
   void Lift();
+  // A drag across the screen, as a finger scrolls a list: down at `from` now, then a step a
+  // frame while Swiping is called, lifted at `to`. Lifting the finger otherwise ends it early.
+  void Swipe(glm::vec2 from, glm::vec2 to, int frames);
+  bool Swiping();
   bool Pressable(const engine::Button* button) const;
   // Menus are read before they are pressed: a short pause after each press or screen change.
   bool Ready();
@@ -119,6 +124,8 @@ class Autoplayer {
   ShopVisit _shopVisit = ShopVisit::Pending;
   // A player looks around once the game has hooked them: after three attempts.
   size_t _shopAfterAttempts = 3;
+  std::optional<CharacterType> _shopChoice;  // the locked character this look is for
+  int _shopScrolls = 0;                      // drags of the list in this look
   bool _askedToQuit = false;
   // Presses of Play since the last level started. A level starts from the first press (after
   // its ad); when several in a row start nothing, the content cannot be played and the run ends.
@@ -134,6 +141,11 @@ class Autoplayer {
   glm::vec2 _fingerStart{0.0f};
   glm::vec2 _fingerAt{0.0f};
   float _heading = 0.0f;
+  struct SwipeLeft {
+    glm::vec2 to{0.0f};
+    int frames = 0;
+  };
+  std::optional<SwipeLeft> _swipe;
 
   engine::Ref<Door> _door;
   std::vector<Power_e> _claimed;  // powers of the doors passed in this attempt

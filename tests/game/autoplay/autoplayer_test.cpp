@@ -1,5 +1,6 @@
 #include "game/autoplay/autoplayer.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "game/menus/menu_lose.h"
+#include "game/menus/menu_shop.h"
+#include "platform/ui/scroll_rect.h"
 #include "platform/device/quit_request.h"
 #include "tests/game/core/game_scene_fixture.h"
 
@@ -92,6 +95,27 @@ TEST_F(AutoplayerTest, RetriesALossAndSkipsTheSecondInARow) {
   EXPECT_EQ(bot.Attempts()[2].level, 2) << "the skip advanced it";
   EXPECT_EQ(data().GetLevel(), 3);
   EXPECT_EQ(game().multiLose, 0);
+}
+
+// After three attempts the autoplayer looks into the shop; the character its seed draws stands
+// below the list's first screen, so it drags the list up to reach it, unlocks it with a watched
+// ad and plays the next level with it.
+TEST_F(AutoplayerTest, DragsTheShopListToACharacterBelowItsFirstScreenAndPlaysIt) {
+  StartGame();
+  Autoplayer bot(world.GetEngine(), {.levels = 4, .seed = 2});
+  const MenuShop& shop = Live(Live(game().menuHome.Get()).MenuShop.Get());
+  const engine::ScrollRect& list = Live(Live(shop.Object().FindChild("List")).GetComponent<engine::ScrollRect>());
+  float lowestShown = 1.0f;  // 1 is the list's top, 0 its bottom
+
+  PlayUntilDone(bot, [&] {
+    if (shop.Object().ActiveInHierarchy()) lowestShown = std::min(lowestShown, list.NormalizedPosition().y);
+  });
+
+  ASSERT_EQ(bot.Attempts().size(), 4u);
+  EXPECT_LT(lowestShown, 0.5f) << "the list was dragged down past its middle";
+  const std::string played = bot.Attempts()[3].character;
+  EXPECT_THAT(played, ::testing::AnyOf("DiziZez", "Zeve", "Vision")) << "the last entries of the shop";
+  EXPECT_EQ(std::string(CharacterTypeName(game().currentCharacterType())), played);
 }
 
 }  // namespace
