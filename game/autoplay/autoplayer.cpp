@@ -177,6 +177,7 @@ void Autoplayer::BeforeFrame() {
         engine::log::Error("[Autoplay] Play was pressed " + std::to_string(_playPressesWithoutLevel) +
                            " times and no level started: the run ends here");
         _finished = true;
+        _gaveUp = true;
       } else {
         ++_playPressesWithoutLevel;
         Press(home->bPlay.Get());

@@ -63,8 +63,11 @@ class Autoplayer {
   Autoplayer(engine::Engine& engine, AutoplayOptions options);
 
   void BeforeFrame();
-  // Every attempt played and the game back home with its rewards collected.
+  // Every attempt played and the game back home with its rewards collected, or GaveUp.
   bool Done() const;
+  // The run ended before its attempts because the game could not be played: Play started no
+  // level. Whoever runs it reports a failure.
+  bool GaveUp() const { return _gaveUp; }
 
   const std::vector<AutoplayAttempt>& Attempts() const { return _attempts; }
   // Raised when an attempt's outcome is known.
@@ -120,6 +123,7 @@ class Autoplayer {
   int _earned = 0;
   int _spent = 0;
   bool _finished = false;
+  bool _gaveUp = false;
   enum class ShopVisit { Pending, AskedForAd, Done };
   ShopVisit _shopVisit = ShopVisit::Pending;
   // A player looks around once the game has hooked them: after three attempts.
