@@ -76,7 +76,9 @@ class Autoplayer {
   // "level 3 map Map2 char Ririze won powers Time,Space walls 4 coins 400"
   static std::string Line(const AutoplayAttempt& attempt);
   // "summary attempts 5 won 4 lost 1 skipped 0 stuck 0 coins 1600 earned 2000 spent 400
-  // interstitials 3 rewarded 1"; coins is the balance at the end, the ads those it saw.
+  // interstitials 3 rewarded 1"; coins is the balance at the end, earned less spent on a fresh
+  // save (earned: the wins' rewards, doubled ones included, and the rating prompt's), the ads
+  // those it saw.
   std::string Summary() const;
 
  private:
@@ -131,6 +133,7 @@ class Autoplayer {
   std::optional<CharacterType> _shopChoice;  // the locked character this look is for
   int _shopScrolls = 0;                      // drags of the list in this look
   bool _askedToQuit = false;
+  bool _ratePromptSeen = false;  // up at the last look, so its going may have paid
   // Presses of Play since the last level started. A level starts from the first press (after
   // its ad); when several in a row start nothing, the content cannot be played and the run ends.
   int _playPressesWithoutLevel = 0;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <optional>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "game/autoplay/autoplayer.h"
@@ -61,7 +62,14 @@ bool Autoplayer::AnswerRatePrompt() {
   const Game* game = OVBehaviour::GAME.Get();
   const MenuHome* home = game ? game->menuHome.Get() : nullptr;
   Velmora::OVRatePopup* popup = home ? home->ratePopup.Get() : nullptr;
-  if (!popup || !popup->Object().ActiveInHierarchy()) return false;
+  if (!popup || !popup->Object().ActiveInHierarchy()) {
+    // The prompt answered has gone: it paid its reward when the answer completed it.
+    if (std::exchange(_ratePromptSeen, false) && Velmora::OVRatePopup::GetRatePopupDone()) {
+      _earned += MenuHome::RATE_REWARD;
+    }
+    return false;
+  }
+  _ratePromptSeen = true;
   Lift();
   if (!Ready()) return true;
   if (popup->FeedbackWindowShown()) {

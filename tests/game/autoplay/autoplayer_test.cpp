@@ -1,6 +1,7 @@
 #include "game/autoplay/autoplayer.h"
 
 #include <algorithm>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -9,8 +10,9 @@
 
 #include "game/menus/menu_lose.h"
 #include "game/menus/menu_shop.h"
-#include "platform/ui/scroll_rect.h"
 #include "platform/device/quit_request.h"
+#include "platform/ui/scroll_rect.h"
+#include "services/ui/ov_rate_popup.h"
 #include "tests/game/core/game_scene_fixture.h"
 
 namespace Orvane::testing {
@@ -31,6 +33,16 @@ class AutoplayerTest : public GameSceneTest {
     ASSERT_TRUE(bot.Done()) << "the autoplayer did not finish its attempts";
   }
 };
+
+// A figure of the summary line, as "earned 2000" holds it.
+int SummaryFigure(const std::string& summary, const std::string& name) {
+  std::smatch found;
+  if (!std::regex_search(summary, found, std::regex(" " + name + " ([0-9]+)"))) {
+    ADD_FAILURE() << name << " missing in: " << summary;
+    return -1;
+  }
+  return std::stoi(found[1]);
+}
 
 // The first shipped maps: the tutorial with its Time door, then two levels of moving obstacles.
 TEST_F(AutoplayerTest, WinsTheFirstMapsAndReportsWhatTheSaveShows) {
@@ -116,6 +128,21 @@ TEST_F(AutoplayerTest, DragsTheShopListToACharacterBelowItsFirstScreenAndPlaysIt
   const std::string played = bot.Attempts()[3].character;
   EXPECT_THAT(played, ::testing::AnyOf("DiziZez", "Zeve", "Vision")) << "the last entries of the shop";
   EXPECT_EQ(std::string(CharacterTypeName(game().currentCharacterType())), played);
+}
+
+// From its level on, the home screen asks for a rating before Play; the answer that completes the
+// prompt pays coins, earned like a win's, so the summary's balance is what was earned less what
+// was spent.
+TEST_F(AutoplayerTest, CountsTheRatingPromptsRewardAsEarned) {
+  ADataManager::SetInt(DataManager::LEVEL, MenuHome::RATE_FROM_LEVEL);
+  StartGame();
+  Autoplayer bot(world.GetEngine(), {.levels = 1, .seed = 1});
+
+  PlayUntilDone(bot);
+
+  ASSERT_TRUE(Velmora::OVRatePopup::GetRatePopupDone()) << "this seed's answer completes the prompt";
+  const std::string summary = bot.Summary();
+  EXPECT_EQ(SummaryFigure(summary, "coins"), SummaryFigure(summary, "earned") - SummaryFigure(summary, "spent")) << summary;
 }
 
 }  // namespace
