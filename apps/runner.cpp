@@ -47,9 +47,11 @@ bool KeepPlaying(const engine::Engine& engine, const Orvane::Autoplayer& bot, ui
   return !bot.Done() && !engine.QuitRequested() && !engine::QuitSignalled() && (!options.frames || frame < *options.frames);
 }
 
-void EndAutoplay(const Orvane::Autoplayer& bot) {
+// The summary, and whether the run did its job: one that gave up fails, after saying why.
+bool EndAutoplay(const Orvane::Autoplayer& bot) {
   std::printf("%s\n", bot.Summary().c_str());
   std::fflush(stdout);
+  return !bot.GaveUp();
 }
 
 // The settings of both text drawers, with their atlases already baking.
@@ -146,7 +148,8 @@ int RunGame(const RunnerOptions& options) {
   engine::EngineSettings settings;
   settings.contentRoot = *content;
   settings.dataDir = dataDir;
-  settings.audio = engine::AudioDeviceSettings{};
+  // A headless run has nobody to hear it: its voices keep time without the audio library's mixer.
+  settings.audio = engine::AudioDeviceSettings{options.headless ? engine::AudioOutput::Silent : engine::AudioOutput::Default};
   settings.sdks.ads = engine::LocalAdNetworkSettings::Realistic();
   // Nobody is there to see a browser: the opener records the page instead.
   settings.launchBrowser = !options.headless && !options.autoplay;
@@ -181,9 +184,9 @@ int RunGame(const RunnerOptions& options) {
       const bool last = options.frames && frame + 1 == *options.frames;
       shotWritten = window->RunFrame(*engine, kAutoplayFrameSeconds, last ? options.screenshot : std::string());
     }
-    EndAutoplay(*bot);
+    const bool played = EndAutoplay(*bot);
     engine->Quit();
-    return finish(shotWritten ? 0 : 1);
+    return finish(shotWritten && played ? 0 : 1);
   }
   if (bot) {
     for (uint64_t frame = 0; KeepPlaying(*engine, *bot, frame, options); ++frame) {
@@ -194,9 +197,9 @@ int RunGame(const RunnerOptions& options) {
         engine->RunFrame(kAutoplayFrameSeconds);
       }
     }
-    EndAutoplay(*bot);
+    const bool played = EndAutoplay(*bot);
     engine->Quit();
-    return finish(0);
+    return finish(played ? 0 : 1);
   }
   return finish(engine::RunHeadless(*engine, {.frames = options.frames, .stats = kept}));
 }
