@@ -131,7 +131,10 @@ struct UiDrawer::Impl {
   // the atlas as one coverage channel and keeps neither the pixels nor the font files.
   void LoadFonts(const ContentFiles& files, const GlyphSources& sources) {
     ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
-    const FontAssignment assignment = AssignGlyphs(files, sources, GlyphsInUse(files, sources), "UI text");
+    // The GL driver keeps every row of the texture: rounding the height up to a power of two
+    // would add a third of blank ones.
+    atlas.Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
+    FontAssignment assignment = AssignGlyphs(files, sources, GlyphsInUse(files, sources), "UI text");
     // The atlas reads the ranges while it builds, so they live until then.
     std::vector<ImVector<ImWchar>> ranges(assignment.fonts.size());
     for (size_t i = 0; i < assignment.fonts.size(); ++i) ranges[i] = RangesOf(assignment.fonts[i].glyphs);
@@ -140,12 +143,14 @@ struct UiDrawer::Impl {
       ImFont* font = nullptr;
       for (size_t i = 0; i < assignment.fonts.size(); ++i) {
         if (ranges[i].size() < 2) continue;
-        const std::string& bytes = assignment.fonts[i].bytes;
+        std::string& bytes = assignment.fonts[i].bytes;
         ImFontConfig config;
-        config.FontDataOwnedByAtlas = false;
+        // A font the atlas does not own it copies, once per size; lent as its own, every size
+        // reads our one buffer, and LendBack takes it back before the atlas could free it.
+        config.FontDataOwnedByAtlas = true;
         config.MergeMode = font != nullptr;
-        ImFont* added = atlas.AddFontFromMemoryTTF(const_cast<char*>(bytes.data()), static_cast<int>(bytes.size()),
-                                                   size, &config, ranges[i].Data);
+        ImFont* added = atlas.AddFontFromMemoryTTF(bytes.data(), static_cast<int>(bytes.size()), size, &config,
+                                                   ranges[i].Data);
         if (!font) font = added;
       }
       if (font) {
@@ -154,7 +159,9 @@ struct UiDrawer::Impl {
       }
     }
     // A file that is not a font only shows when the atlas is built.
-    if (!fonts.empty() && !atlas.Build()) {
+    const bool built = fonts.empty() || atlas.Build();
+    LendBack(atlas);
+    if (!built) {
       atlas.Clear();
       fonts.clear();
       boxes.clear();
@@ -170,14 +177,21 @@ struct UiDrawer::Impl {
     int height = 0;
     atlas.GetTexDataAsAlpha8(&pixels, &width, &height);
     for (const int box : boxes) DrawBox(atlas, box, pixels, width);
-    fontTexture = UploadCoverageAsAlpha(width, height, pixels);
     size_t baked = 0;
     for (const FontGlyphs& font : assignment.fonts) baked += font.glyphs.size();
+    // The glyphs are in the pixels now: the font files go before the GL driver takes its copy.
+    atlas.ClearInputData();
+    assignment.fonts.clear();
+    fontTexture = UploadCoverageAsAlpha(width, height, pixels);
     log::Info("UI text: " + std::to_string(baked) + " characters at " + std::to_string(fonts.size()) + " sizes in a " +
               std::to_string(width) + "x" + std::to_string(height) + " single-channel atlas");
     atlas.SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(fontTexture)));
     atlas.ClearTexData();
-    atlas.ClearInputData();
+  }
+
+  // The font files belong to LoadFonts; from here on the atlas must not free them.
+  static void LendBack(ImFontAtlas& atlas) {
+    for (ImFontConfig& config : atlas.ConfigData) config.FontDataOwnedByAtlas = false;
   }
 
   // Pairs of first and last code point, zero-ended, as the atlas takes them. This build's
