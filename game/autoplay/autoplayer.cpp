@@ -158,7 +158,7 @@ void Autoplayer::BeforeFrame() {
 
   switch (state) {
     case States::Home: {
-      Lift();
+      if (!_swipe) Lift();  // a drag through the shop's list keeps its finger down
       if (_current) FinishAttempt(AutoplayAttempt::Outcome::Stuck);  // left by the back button
       if (static_cast<int>(_attempts.size()) >= _options.levels) {
         _finished = true;
@@ -177,6 +177,7 @@ void Autoplayer::BeforeFrame() {
         engine::log::Error("[Autoplay] Play was pressed " + std::to_string(_playPressesWithoutLevel) +
                            " times and no level started: the run ends here");
         _finished = true;
+        _gaveUp = true;
       } else {
         ++_playPressesWithoutLevel;
         Press(home->bPlay.Get());
@@ -510,7 +511,28 @@ void Autoplayer::Hold(glm::vec2 stick) {
   _engine.Input().Push({0, engine::PointerPhase::Move, _fingerAt});
 }
 
+void Autoplayer::Swipe(glm::vec2 from, glm::vec2 to, int frames) {
+  Lift();
+  _engine.Input().Push({0, engine::PointerPhase::Down, from});
+  _down = true;
+  _fingerAt = from;
+  _swipe = SwipeLeft{to, std::max(frames, 1)};
+}
+
+bool Autoplayer::Swiping() {
+  if (!_swipe || !_down) return false;
+  SwipeLeft& left = *_swipe;
+  _fingerAt += (left.to - _fingerAt) / static_cast<float>(left.frames);
+  _engine.Input().Push({0, engine::PointerPhase::Move, _fingerAt});
+  if (--left.frames == 0) {
+    Lift();
+    _wait = std::uniform_int_distribution<int>(6, 14)(_random);  // the list is looked at again
+  }
+  return true;
+}
+
 void Autoplayer::Lift() {
+  _swipe.reset();
   if (!_down) return;
   _engine.Input().Push({0, engine::PointerPhase::Up, _fingerAt});
   _down = false;

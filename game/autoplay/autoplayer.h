@@ -22,6 +22,7 @@
 #include "game/autoplay/ad_watcher.h"
 #include "game/autoplay/obstacle_forecast.h"
 #include "game/autoplay/steering_planner.h"
+#include "game/core/character_type.h"
 #include "game/core/power.h"
 #include "platform/scene/ref.h"
 
@@ -62,8 +63,11 @@ class Autoplayer {
   Autoplayer(engine::Engine& engine, AutoplayOptions options);
 
   void BeforeFrame();
-  // Every attempt played and the game back home with its rewards collected.
+  // Every attempt played and the game back home with its rewards collected, or GaveUp.
   bool Done() const;
+  // The run ended before its attempts because the game could not be played: Play started no
+  // level. Whoever runs it reports a failure.
+  bool GaveUp() const { return _gaveUp; }
 
   const std::vector<AutoplayAttempt>& Attempts() const { return _attempts; }
   // Raised when an attempt's outcome is known.
@@ -72,7 +76,9 @@ class Autoplayer {
   // "level 3 map Map2 char Ririze won powers Time,Space walls 4 coins 400"
   static std::string Line(const AutoplayAttempt& attempt);
   // "summary attempts 5 won 4 lost 1 skipped 0 stuck 0 coins 1600 earned 2000 spent 400
-  // interstitials 3 rewarded 1"; coins is the balance at the end, the ads those it saw.
+  // interstitials 3 rewarded 1"; coins is the balance at the end, earned less spent on a fresh
+  // save (earned: the wins' rewards, doubled ones included, and the rating prompt's), the ads
+  // those it saw.
   std::string Summary() const;
 
  private:
@@ -85,8 +91,8 @@ class Autoplayer {
   Door* ChooseDoor(const glm::vec3& position);
   bool ShopForUpgrades();
   // The home screen's other visitors, each true while it keeps the finger busy: the rating
-  // prompt answered with a rating drawn from the seed, and the shop until an ad unlocks a
-  // character.
+  // prompt answered with a rating drawn from the seed, and the shop, whose list it drags to the
+  // locked character it drew, until an ad unlocks that character.
   bool AnswerRatePrompt();
   bool VisitShop();
   // The win screen's bonuses that cost a rewarded video; true when one was asked for.
@@ -99,6 +105,10 @@ class Autoplayer {
   void PressBack();
   void Hold(glm::vec2 stick);
   void Lift();
+  // A drag across the screen, as a finger scrolls a list: down at `from` now, then a step a
+  // frame while Swiping is called, lifted at `to`. Lifting the finger otherwise ends it early.
+  void Swipe(glm::vec2 from, glm::vec2 to, int frames);
+  bool Swiping();
   bool Pressable(const engine::Button* button) const;
   // Menus are read before they are pressed: a short pause after each press or screen change.
   bool Ready();
@@ -115,11 +125,15 @@ class Autoplayer {
   int _earned = 0;
   int _spent = 0;
   bool _finished = false;
+  bool _gaveUp = false;
   enum class ShopVisit { Pending, AskedForAd, Done };
   ShopVisit _shopVisit = ShopVisit::Pending;
   // A player looks around once the game has hooked them: after three attempts.
   size_t _shopAfterAttempts = 3;
+  std::optional<CharacterType> _shopChoice;  // the locked character this look is for
+  int _shopScrolls = 0;                      // drags of the list in this look
   bool _askedToQuit = false;
+  bool _ratePromptSeen = false;  // up at the last look, so its going may have paid
   // Presses of Play since the last level started. A level starts from the first press (after
   // its ad); when several in a row start nothing, the content cannot be played and the run ends.
   int _playPressesWithoutLevel = 0;
@@ -134,6 +148,11 @@ class Autoplayer {
   glm::vec2 _fingerStart{0.0f};
   glm::vec2 _fingerAt{0.0f};
   float _heading = 0.0f;
+  struct SwipeLeft {
+    glm::vec2 to{0.0f};
+    int frames = 0;
+  };
+  std::optional<SwipeLeft> _swipe;
 
   engine::Ref<Door> _door;
   std::vector<Power_e> _claimed;  // powers of the doors passed in this attempt

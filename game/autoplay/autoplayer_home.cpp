@@ -1,8 +1,13 @@
 // What the autoplayer does on the home screen before it presses play: it answers the rating
-// prompt when it is up, and it looks into the character shop until a rewarded ad has unlocked a
-// character, which it then plays on with.
+// prompt when it is up, and now and then it looks into the character shop, scrolls the list by a
+// drag to a locked character drawn from the seed, and unlocks it with a rewarded ad, playing on
+// with it until the next look.
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "game/autoplay/autoplayer.h"
@@ -17,28 +22,38 @@
 namespace Orvane {
 namespace {
 
-// Attempts between two looks into the shop after an ad that did not pay out.
+// Attempts between two looks into the shop after an ad that did not pay out, and after one that
+// did: a new character is played for a while before the next is tried.
 constexpr size_t kShopRetryAttempts = 2;
+constexpr size_t kShopRevisitAttempts = 10;
 // Reference pixels of an entry's middle kept clear of the list's edges.
 constexpr float kEdgeMargin = 20.0f;
 // Frames to wait for a rewarded ad to load and show before taking the shop's answer.
 constexpr int kAdAnswerFrames = 240;
+// A scroll is a drag over this share of the list's height, a step a frame.
+constexpr float kScrollShare = 0.5f;
+constexpr int kScrollFrames = 8;
+// Drags in one look into the shop before the autoplayer gives up on reaching its choice.
+constexpr int kScrollsPerVisit = 8;
 
-// The shop's entries that a finger can reach now, in the list's visible part.
-std::vector<ButtonShop*> ReachableEntries(engine::Engine& engine, const MenuShop& shop, bool locked) {
+// The entries shown now whose character is still locked, in catalogue order.
+std::vector<ButtonShop*> LockedEntries(const MenuShop& shop) {
   std::vector<ButtonShop*> found;
-  const engine::SceneObject* list = shop.Object().FindChild("List");
-  if (!list) return found;
-  const engine::UiRect visible = engine.Ui().ScreenRect(*list);
   for (const engine::Ref<engine::SceneObject>& entry : shop.CurrentButtons()) {
     const engine::SceneObject* object = entry.Get();
     ButtonShop* button = object ? object->GetComponent<ButtonShop>() : nullptr;
-    if (!button || button->ShowsReward() != locked) continue;
-    // A finger presses the middle of an entry: that much of it must show.
-    const float middle = engine.Ui().ScreenRect(*object).Center().y;
-    if (middle > visible.min.y + kEdgeMargin && middle < visible.max.y - kEdgeMargin) found.push_back(button);
+    if (button && button->ShowsReward()) found.push_back(button);
   }
   return found;
+}
+
+// How far the entry's middle is outside the part of the list a finger can press, in screen
+// pixels: positive below it, negative above it, zero when it can be pressed.
+float DistanceOutOfReach(const engine::UiSystem& ui, const engine::UiRect& visible, const ButtonShop& entry) {
+  const float middle = ui.ScreenRect(entry.Object()).Center().y;
+  if (middle < visible.min.y + kEdgeMargin) return visible.min.y + kEdgeMargin - middle;
+  if (middle > visible.max.y - kEdgeMargin) return visible.max.y - kEdgeMargin - middle;
+  return 0.0f;
 }
 
 }  // namespace
@@ -47,7 +62,14 @@ bool Autoplayer::AnswerRatePrompt() {
   const Game* game = OVBehaviour::GAME.Get();
   const MenuHome* home = game ? game->menuHome.Get() : nullptr;
   Velmora::OVRatePopup* popup = home ? home->ratePopup.Get() : nullptr;
-  if (!popup || !popup->Object().ActiveInHierarchy()) return false;
+  if (!popup || !popup->Object().ActiveInHierarchy()) {
+    // The prompt answered has gone: it paid its reward when the answer completed it.
+    if (std::exchange(_ratePromptSeen, false) && Velmora::OVRatePopup::GetRatePopupDone()) {
+      _earned += MenuHome::RATE_REWARD;
+    }
+    return false;
+  }
+  _ratePromptSeen = true;
   Lift();
   if (!Ready()) return true;
   if (popup->FeedbackWindowShown()) {
@@ -67,9 +89,12 @@ bool Autoplayer::VisitShop() {
   const MenuShop* shop = home ? home->MenuShop.Get() : nullptr;
   if (!shop || _shopVisit == ShopVisit::Done) return false;
   if (!shop->Object().ActiveInHierarchy()) {
+    _shopChoice.reset();
+    _shopScrolls = 0;
     // Closed after the ad was asked for: it paid out and the character is in play.
     if (_shopVisit == ShopVisit::AskedForAd) {
-      _shopVisit = ShopVisit::Done;
+      _shopVisit = ShopVisit::Pending;
+      _shopAfterAttempts = _attempts.size() + kShopRevisitAttempts;
       return false;
     }
     if (_attempts.size() < _shopAfterAttempts) return false;
@@ -77,17 +102,37 @@ bool Autoplayer::VisitShop() {
     if (Ready()) Press(home->bShop.Get());
     return true;
   }
+  if (Swiping()) return true;
   Lift();
   if (!Ready()) return true;
-  const std::vector<ButtonShop*> locked = ReachableEntries(_engine, *shop, true);
+  const std::vector<ButtonShop*> locked = LockedEntries(*shop);
   if (_shopVisit == ShopVisit::Pending && !locked.empty()) {
-    _shopVisit = ShopVisit::AskedForAd;
-    _ads.ChoseRewarded();
-    Press(locked[std::uniform_int_distribution<size_t>(0, locked.size() - 1)(_random)]->buyButton());
-    _wait = kAdAnswerFrames;
-    return true;
+    if (!_shopChoice) _shopChoice = locked[std::uniform_int_distribution<size_t>(0, locked.size() - 1)(_random)]->type();
+    const auto wanted = std::find_if(locked.begin(), locked.end(),
+                                     [&](const ButtonShop* entry) { return entry->type() == *_shopChoice; });
+    const engine::SceneObject* list = shop->Object().FindChild("List");
+    if (wanted != locked.end() && list) {
+      const engine::UiRect visible = _engine.Ui().ScreenRect(*list);
+      const float away = DistanceOutOfReach(_engine.Ui(), visible, **wanted);
+      if (away == 0.0f) {
+        _shopVisit = ShopVisit::AskedForAd;
+        _ads.ChoseRewarded();
+        Press((*wanted)->buyButton());
+        _wait = kAdAnswerFrames;
+        return true;
+      }
+      // Out of reach: drag the list towards it, a little past its edge so that it lands inside.
+      if (_shopScrolls < kScrollsPerVisit) {
+        ++_shopScrolls;
+        const float reach = std::min(std::abs(away) + kEdgeMargin, kScrollShare * visible.Size().y);
+        const glm::vec2 from = visible.Center();
+        Swipe(from, from + glm::vec2(0.0f, away > 0.0f ? reach : -reach), kScrollFrames);
+        return true;
+      }
+    }
   }
-  // No ad could be watched through: back out, and look in again a few attempts later.
+  // No ad was watched through, or the choice stayed out of reach: back out, and look in again a
+  // few attempts later.
   _shopVisit = locked.empty() ? ShopVisit::Done : ShopVisit::Pending;
   _shopAfterAttempts = _attempts.size() + kShopRetryAttempts;
   Press(shop->backButton());

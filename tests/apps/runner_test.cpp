@@ -331,6 +331,7 @@ TEST(RunnerTest, AutoplayEndsARunWhosePlayStartsNoLevel) {
   const Outcome run = Launch({"--headless", "--autoplay", "--levels", "1", "--seed", "1", "--content",
                               content.Path().string(), "--data-dir", data.Path().string()});
   ASSERT_NE(run.exitCode, -1) << "the run did not end by itself";
+  EXPECT_EQ(run.exitCode, 1) << "a run that played nothing failed";
   EXPECT_THAT(run.err, HasSubstr("no level started: the run ends here"));
   EXPECT_THAT(run.out, HasSubstr("summary attempts 0 "));
   // One line for the map, one per press of Play: not one per frame.

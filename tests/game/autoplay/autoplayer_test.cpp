@@ -1,5 +1,7 @@
 #include "game/autoplay/autoplayer.h"
 
+#include <algorithm>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -7,7 +9,10 @@
 #include <gtest/gtest.h>
 
 #include "game/menus/menu_lose.h"
+#include "game/menus/menu_shop.h"
 #include "platform/device/quit_request.h"
+#include "platform/ui/scroll_rect.h"
+#include "services/ui/ov_rate_popup.h"
 #include "tests/game/core/game_scene_fixture.h"
 
 namespace Orvane::testing {
@@ -28,6 +33,16 @@ class AutoplayerTest : public GameSceneTest {
     ASSERT_TRUE(bot.Done()) << "the autoplayer did not finish its attempts";
   }
 };
+
+// A figure of the summary line, as "earned 2000" holds it.
+int SummaryFigure(const std::string& summary, const std::string& name) {
+  std::smatch found;
+  if (!std::regex_search(summary, found, std::regex(" " + name + " ([0-9]+)"))) {
+    ADD_FAILURE() << name << " missing in: " << summary;
+    return -1;
+  }
+  return std::stoi(found[1]);
+}
 
 // The first shipped maps: the tutorial with its Time door, then two levels of moving obstacles.
 TEST_F(AutoplayerTest, WinsTheFirstMapsAndReportsWhatTheSaveShows) {
@@ -92,6 +107,42 @@ TEST_F(AutoplayerTest, RetriesALossAndSkipsTheSecondInARow) {
   EXPECT_EQ(bot.Attempts()[2].level, 2) << "the skip advanced it";
   EXPECT_EQ(data().GetLevel(), 3);
   EXPECT_EQ(game().multiLose, 0);
+}
+
+// After three attempts the autoplayer looks into the shop; the character its seed draws stands
+// below the list's first screen, so it drags the list up to reach it, unlocks it with a watched
+// ad and plays the next level with it.
+TEST_F(AutoplayerTest, DragsTheShopListToACharacterBelowItsFirstScreenAndPlaysIt) {
+  StartGame();
+  Autoplayer bot(world.GetEngine(), {.levels = 4, .seed = 2});
+  const MenuShop& shop = Live(Live(game().menuHome.Get()).MenuShop.Get());
+  const engine::ScrollRect& list = Live(Live(shop.Object().FindChild("List")).GetComponent<engine::ScrollRect>());
+  float lowestShown = 1.0f;  // 1 is the list's top, 0 its bottom
+
+  PlayUntilDone(bot, [&] {
+    if (shop.Object().ActiveInHierarchy()) lowestShown = std::min(lowestShown, list.NormalizedPosition().y);
+  });
+
+  ASSERT_EQ(bot.Attempts().size(), 4u);
+  EXPECT_LT(lowestShown, 0.5f) << "the list was dragged down past its middle";
+  const std::string played = bot.Attempts()[3].character;
+  EXPECT_THAT(played, ::testing::AnyOf("DiziZez", "Zeve", "Vision")) << "the last entries of the shop";
+  EXPECT_EQ(std::string(CharacterTypeName(game().currentCharacterType())), played);
+}
+
+// From its level on, the home screen asks for a rating before Play; the answer that completes the
+// prompt pays coins, earned like a win's, so the summary's balance is what was earned less what
+// was spent.
+TEST_F(AutoplayerTest, CountsTheRatingPromptsRewardAsEarned) {
+  ADataManager::SetInt(DataManager::LEVEL, MenuHome::RATE_FROM_LEVEL);
+  StartGame();
+  Autoplayer bot(world.GetEngine(), {.levels = 1, .seed = 1});
+
+  PlayUntilDone(bot);
+
+  ASSERT_TRUE(Velmora::OVRatePopup::GetRatePopupDone()) << "this seed's answer completes the prompt";
+  const std::string summary = bot.Summary();
+  EXPECT_EQ(SummaryFigure(summary, "coins"), SummaryFigure(summary, "earned") - SummaryFigure(summary, "spent")) << summary;
 }
 
 }  // namespace
