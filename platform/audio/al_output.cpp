@@ -1,7 +1,9 @@
 #include "platform/audio/al_output.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "platform/audio/audio_clip.h"
 #include "platform/audio/library_noise.h"
 #include "platform/scene/log.h"
 
@@ -9,14 +11,15 @@ namespace engine {
 
 namespace {
 
-// A frame that took longer than this (a debugger stop, a hitch) is not caught up on: the
-// paced null output would otherwise spend the next frame mixing seconds of silence.
-constexpr double kMaxPacedSeconds = 0.25;
 // Nobody hears the paced stand-in, so it mixes at the lowest rate the library takes and in
-// chunks of this many seconds: sources still advance and end in real time, for a fraction of
+// chunks (kPacedChunkSeconds): sources still advance and end in real time, for a fraction of
 // what mixing a frame's worth at a full rate on every frame cost a fast headless run.
 constexpr int kPacedRate = 8000;
-constexpr double kPacedChunkSeconds = 0.05;
+
+ALenum FormatOf(const AudioClip& clip) {
+  if (clip.Channels() == 1) return clip.BitsPerSample() == 8 ? AL_FORMAT_MONO8 : AL_FORMAT_MONO16;
+  return clip.BitsPerSample() == 8 ? AL_FORMAT_STEREO8 : AL_FORMAT_STEREO16;
+}
 
 }  // namespace
 
@@ -106,6 +109,9 @@ bool AlOutput::CreateContext(const ALCint* attributes) {
     device_ = nullptr;
     return false;
   }
+  // Distance fades are computed by AudioDevice, the same on every output; this one only pans.
+  alDistanceModel(AL_NONE);
+  alDopplerFactor(0.0f);
   return true;
 }
 
@@ -121,11 +127,83 @@ void AlOutput::Tick() {
   if (frames > 0) render_(device_, discard_.data(), frames);
 }
 
-std::vector<float> AlOutput::Render(int frames) {
+std::vector<float> AlOutput::Render(double seconds) {
+  const int frames = static_cast<int>(std::lround(seconds * loopbackRate_));
   if (!IsOpen() || !IsLoopback() || frames <= 0) return {};
   std::vector<float> samples(static_cast<size_t>(frames) * kLoopbackChannels);
   render_(device_, samples.data(), frames);
   return samples;
+}
+
+unsigned AlOutput::NewBuffer(const AudioClip& clip) {
+  alGetError();
+  ALuint buffer = 0;
+  alGenBuffers(1, &buffer);
+  if (alGetError() == AL_NO_ERROR) {
+    alBufferData(buffer, FormatOf(clip), clip.Samples().data(), static_cast<ALsizei>(clip.Samples().size()),
+                 clip.SampleRate());
+  }
+  if (alGetError() == AL_NO_ERROR) return buffer;
+  if (buffer) alDeleteBuffers(1, &buffer);
+  return 0;
+}
+
+void AlOutput::DeleteBuffer(unsigned buffer) { alDeleteBuffers(1, &buffer); }
+
+unsigned AlOutput::NewVoice() {
+  alGetError();
+  ALuint source = 0;
+  alGenSources(1, &source);
+  if (alGetError() != AL_NO_ERROR) return 0;
+  // Every voice is placed relative to the listener by AudioDevice; the library's listener stays put.
+  alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
+  return source;
+}
+
+void AlOutput::DeleteVoice(unsigned voice) {
+  alSourceStop(voice);
+  alDeleteSources(1, &voice);
+}
+
+void AlOutput::SetBuffer(unsigned voice, unsigned buffer) { alSourcei(voice, AL_BUFFER, static_cast<ALint>(buffer)); }
+void AlOutput::Play(unsigned voice) { alSourcePlay(voice); }
+void AlOutput::Pause(unsigned voice) { alSourcePause(voice); }
+void AlOutput::Stop(unsigned voice) { alSourceStop(voice); }
+
+VoiceState AlOutput::State(unsigned voice) const {
+  ALint state = AL_STOPPED;
+  alGetSourcei(voice, AL_SOURCE_STATE, &state);
+  switch (state) {
+    case AL_INITIAL: return VoiceState::Initial;
+    case AL_PLAYING: return VoiceState::Playing;
+    case AL_PAUSED: return VoiceState::Paused;
+    default: return VoiceState::Stopped;
+  }
+}
+
+float AlOutput::Offset(unsigned voice) const {
+  float seconds = 0;
+  alGetSourcef(voice, AL_SEC_OFFSET, &seconds);
+  return seconds;
+}
+
+void AlOutput::SetOffset(unsigned voice, float seconds) { alSourcef(voice, AL_SEC_OFFSET, seconds); }
+void AlOutput::SetGain(unsigned voice, float gain) { alSourcef(voice, AL_GAIN, gain); }
+void AlOutput::SetPitch(unsigned voice, float pitch) { alSourcef(voice, AL_PITCH, pitch); }
+void AlOutput::SetLooping(unsigned voice, bool looping) { alSourcei(voice, AL_LOOPING, looping ? AL_TRUE : AL_FALSE); }
+void AlOutput::SetPosition(unsigned voice, const glm::vec3& position) {
+  alSource3f(voice, AL_POSITION, position.x, position.y, position.z);
+}
+
+VoiceProperties AlOutput::Properties(unsigned voice) const {
+  VoiceProperties properties;
+  alGetSourcef(voice, AL_GAIN, &properties.gain);
+  alGetSourcef(voice, AL_PITCH, &properties.pitch);
+  ALint looping = AL_FALSE;
+  alGetSourcei(voice, AL_LOOPING, &looping);
+  properties.looping = looping == AL_TRUE;
+  alGetSource3f(voice, AL_POSITION, &properties.position.x, &properties.position.y, &properties.position.z);
+  return properties;
 }
 
 }  // namespace engine

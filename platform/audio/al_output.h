@@ -18,31 +18,46 @@
 #include <vector>
 
 #include "platform/audio/audio_device.h"
+#include "platform/audio/voice_output.h"
 
 namespace engine {
 
-class AlOutput {
+class AlOutput : public VoiceOutput {
  public:
   static constexpr int kLoopbackChannels = 2;
 
   AlOutput(AudioOutput output, int loopbackRate);
-  ~AlOutput();
+  ~AlOutput() override;
   AlOutput(const AlOutput&) = delete;
   AlOutput& operator=(const AlOutput&) = delete;
 
   // False when not even a loopback device opened: nothing can be mixed.
-  bool IsOpen() const { return context_ != nullptr; }
-  const std::string& Name() const { return name_; }
-  bool IsNull() const { return null_; }
-  bool IsLoopback() const { return render_ != nullptr && !paced_; }
+  bool IsOpen() const override { return context_ != nullptr; }
+  const std::string& Name() const override { return name_; }
+  bool IsNull() const override { return null_; }
+  // The paced null output mixes the real time gone since the last call.
+  void Tick() override;
+  std::vector<float> Render(double seconds) override;
 
-  // Once per frame: the paced null output mixes the real time gone since the last call.
-  void Tick();
-  // Loopback only: mixes `frames` frames and returns them, interleaved stereo.
-  std::vector<float> Render(int frames);
-  int LoopbackRate() const { return loopbackRate_; }
+  unsigned NewBuffer(const AudioClip& clip) override;
+  void DeleteBuffer(unsigned buffer) override;
+  unsigned NewVoice() override;
+  void DeleteVoice(unsigned voice) override;
+  void SetBuffer(unsigned voice, unsigned buffer) override;
+  void Play(unsigned voice) override;
+  void Pause(unsigned voice) override;
+  void Stop(unsigned voice) override;
+  VoiceState State(unsigned voice) const override;
+  float Offset(unsigned voice) const override;
+  void SetOffset(unsigned voice, float seconds) override;
+  void SetGain(unsigned voice, float gain) override;
+  void SetPitch(unsigned voice, float pitch) override;
+  void SetLooping(unsigned voice, bool looping) override;
+  void SetPosition(unsigned voice, const glm::vec3& position) override;
+  VoiceProperties Properties(unsigned voice) const override;
 
  private:
+  bool IsLoopback() const { return render_ != nullptr && !paced_; }
   bool OpenSystem(const char* deviceName);
   bool OpenLoopback();
   bool CreateContext(const ALCint* attributes);

@@ -11,6 +11,7 @@
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/audio/audio_source.h"
+#include "platform/audio/silent_output.h"
 #include "platform/scene/log.h"
 #include "platform/scene/scene_object.h"
 
@@ -22,21 +23,15 @@ namespace {
 // and out keeps left and right where they belong.
 glm::vec3 ToOutput(const glm::vec3& v) { return {v.x, v.y, -v.z}; }
 
-ALenum FormatOf(const AudioClip& clip) {
-  if (clip.Channels() == 1) return clip.BitsPerSample() == 8 ? AL_FORMAT_MONO8 : AL_FORMAT_MONO16;
-  return clip.BitsPerSample() == 8 ? AL_FORMAT_STEREO8 : AL_FORMAT_STEREO16;
-}
-
-ALint StateOf(ALuint source) {
-  ALint state = AL_STOPPED;
-  alGetSourcei(source, AL_SOURCE_STATE, &state);
-  return state;
+std::unique_ptr<VoiceOutput> OpenOutput(const AudioDeviceSettings& settings) {
+  if (settings.output == AudioOutput::Silent) return std::make_unique<SilentOutput>();
+  return std::make_unique<AlOutput>(settings.output, settings.loopbackRate);
 }
 
 }  // namespace
 
 struct AudioDevice::Voice {
-  ALuint source = 0;
+  unsigned source = 0;
   bool inUse = false;
   Ref<AudioSource> owner;
   // Held so that the clip, and with it its buffer, outlives the voice playing it.
@@ -59,25 +54,16 @@ struct AudioDevice::Voice {
 struct AudioDevice::Buffer {
   const AudioClip* key = nullptr;
   std::weak_ptr<const AudioClip> clip;
-  ALuint buffer = 0;  // 0 when the output refused the clip (said once)
+  unsigned buffer = 0;  // 0 when the output refused the clip (said once)
 };
 
-AudioDevice::AudioDevice(AudioDeviceSettings settings)
-    : settings_(settings), output_(std::make_unique<AlOutput>(settings.output, settings.loopbackRate)) {
-  if (!output_->IsOpen()) return;
-  // Distance fades are computed per voice (see Apply); the output only pans.
-  alDistanceModel(AL_NONE);
-  alDopplerFactor(0.0f);
-}
+AudioDevice::AudioDevice(AudioDeviceSettings settings) : settings_(settings), output_(OpenOutput(settings)) {}
 
 AudioDevice::~AudioDevice() {
   if (!output_->IsOpen()) return;
-  for (const auto& voice : voices_) {
-    alSourceStop(voice->source);
-    alDeleteSources(1, &voice->source);
-  }
+  for (const auto& voice : voices_) output_->DeleteVoice(voice->source);
   for (const Buffer& buffer : buffers_) {
-    if (buffer.buffer) alDeleteBuffers(1, &buffer.buffer);
+    if (buffer.buffer) output_->DeleteBuffer(buffer.buffer);
   }
 }
 
@@ -89,7 +75,7 @@ void AudioDevice::Update() {
   if (!output_->IsOpen()) return;
   for (const auto& voice : voices_) {
     if (!voice->inUse) continue;
-    if (!voice->owner || StateOf(voice->source) == AL_STOPPED) {
+    if (!voice->owner || output_->State(voice->source) == VoiceState::Stopped) {
       Release(*voice);
       warnedFull_ = false;
     } else {
@@ -97,16 +83,14 @@ void AudioDevice::Update() {
     }
   }
   // Clips dropped from the resource cache and no longer played give their buffers back.
-  std::erase_if(buffers_, [](const Buffer& buffer) {
+  std::erase_if(buffers_, [this](const Buffer& buffer) {
     if (!buffer.clip.expired()) return false;
-    if (buffer.buffer) alDeleteBuffers(1, &buffer.buffer);
+    if (buffer.buffer) output_->DeleteBuffer(buffer.buffer);
     return true;
   });
 }
 
-std::vector<float> AudioDevice::Render(double seconds) {
-  return output_->Render(static_cast<int>(std::lround(seconds * output_->LoopbackRate())));
-}
+std::vector<float> AudioDevice::Render(double seconds) { return output_->Render(seconds); }
 
 int AudioDevice::ActiveVoices() const {
   return static_cast<int>(std::count_if(voices_.begin(), voices_.end(), [](const auto& voice) { return voice->inUse; }));
@@ -118,17 +102,14 @@ std::vector<AudioVoiceState> AudioDevice::VoicesOf(const AudioSource& source) co
     if (!voice->inUse || voice->owner.Get() != &source) continue;
     AudioVoiceState state;
     state.oneShot = voice->oneShot;
-    const ALint playState = StateOf(voice->source);
-    state.playing = playState == AL_PLAYING;
-    state.paused = playState == AL_PAUSED;
-    alGetSourcef(voice->source, AL_GAIN, &state.gain);
-    alGetSourcef(voice->source, AL_PITCH, &state.pitch);
-    ALint looping = AL_FALSE;
-    alGetSourcei(voice->source, AL_LOOPING, &looping);
-    state.looping = looping == AL_TRUE;
-    glm::vec3 position;
-    alGetSource3f(voice->source, AL_POSITION, &position.x, &position.y, &position.z);
-    state.direction = ToOutput(position);
+    const VoiceState playState = output_->State(voice->source);
+    state.playing = playState == VoiceState::Playing;
+    state.paused = playState == VoiceState::Paused;
+    const VoiceProperties properties = output_->Properties(voice->source);
+    state.gain = properties.gain;
+    state.pitch = properties.pitch;
+    state.looping = properties.looping;
+    state.direction = ToOutput(properties.position);
     states.push_back(state);
   }
   return states;
@@ -141,13 +122,13 @@ void AudioDevice::Play(AudioSource& source, const std::shared_ptr<const AudioCli
                       !oneShot && source.Loop(), oneShot, source.SpatialBlend(), source.MaxDistance()});
   }
   if (!output_->IsOpen()) return;
-  const ALuint buffer = BufferFor(clip);
+  const unsigned buffer = BufferFor(clip);
   if (!buffer) return;
   Voice* voice = oneShot ? nullptr : MainVoice(source);
   if (!voice) voice = Acquire();
   if (!voice) return;
-  alSourceStop(voice->source);
-  alSourcei(voice->source, AL_BUFFER, static_cast<ALint>(buffer));
+  output_->Stop(voice->source);
+  output_->SetBuffer(voice->source, buffer);
   voice->inUse = true;
   voice->owner = &source;
   voice->clip = clip;
@@ -155,15 +136,15 @@ void AudioDevice::Play(AudioSource& source, const std::shared_ptr<const AudioCli
   voice->volumeScale = volumeScale;
   voice->serial = ++plays_;
   Apply(*voice);
-  alSourcePlay(voice->source);
+  output_->Play(voice->source);
 }
 
 void AudioDevice::Pause(const AudioSource& source, bool paused) {
   for (const auto& voice : voices_) {
     if (!voice->inUse || voice->owner.Get() != &source) continue;
-    const ALint state = StateOf(voice->source);
-    if (paused && state == AL_PLAYING) alSourcePause(voice->source);
-    if (!paused && state == AL_PAUSED) alSourcePlay(voice->source);
+    const VoiceState state = output_->State(voice->source);
+    if (paused && state == VoiceState::Playing) output_->Pause(voice->source);
+    if (!paused && state == VoiceState::Paused) output_->Play(voice->source);
   }
 }
 
@@ -175,21 +156,18 @@ void AudioDevice::Stop(const AudioSource& source, bool oneShotsToo) {
 
 bool AudioDevice::IsPlaying(const AudioSource& source) const {
   return std::any_of(voices_.begin(), voices_.end(), [&](const auto& voice) {
-    return voice->inUse && voice->owner.Get() == &source && StateOf(voice->source) == AL_PLAYING;
+    return voice->inUse && voice->owner.Get() == &source && output_->State(voice->source) == VoiceState::Playing;
   });
 }
 
 float AudioDevice::Time(const AudioSource& source) const {
   const Voice* voice = MainVoice(source);
-  if (!voice) return 0;
-  float seconds = 0;
-  alGetSourcef(voice->source, AL_SEC_OFFSET, &seconds);
-  return seconds;
+  return voice ? output_->Offset(voice->source) : 0.0f;
 }
 
 void AudioDevice::SetTime(const AudioSource& source, float seconds) {
   if (Voice* voice = MainVoice(source)) {
-    alSourcef(voice->source, AL_SEC_OFFSET, std::clamp(seconds, 0.0f, static_cast<float>(voice->clip->Length())));
+    output_->SetOffset(voice->source, std::clamp(seconds, 0.0f, static_cast<float>(voice->clip->Length())));
   }
 }
 
@@ -212,12 +190,7 @@ AudioDevice::Voice* AudioDevice::Acquire() {
     if (!voice->inUse) return voice.get();
   }
   if (static_cast<int>(voices_.size()) < settings_.maxVoices) {
-    alGetError();
-    ALuint source = 0;
-    alGenSources(1, &source);
-    if (alGetError() == AL_NO_ERROR) {
-      // Every voice is placed relative to the listener by Apply; the output's listener stays put.
-      alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
+    if (const unsigned source = output_->NewVoice()) {
       voices_.push_back(std::make_unique<Voice>());
       voices_.back()->source = source;
       return voices_.back().get();
@@ -247,8 +220,8 @@ AudioDevice::Voice* AudioDevice::MainVoice(const AudioSource& source) const {
 }
 
 void AudioDevice::Release(Voice& voice) {
-  alSourceStop(voice.source);
-  alSourcei(voice.source, AL_BUFFER, 0);
+  output_->Stop(voice.source);
+  output_->SetBuffer(voice.source, 0);
   voice.inUse = false;
   voice.owner = nullptr;
   voice.clip.reset();
@@ -282,33 +255,23 @@ void AudioDevice::Apply(Voice& voice) {
   const std::optional<Voice::Applied> last = voice.applied;
   voice.applied = next;
   if (last == next) return;
-  if (!last || last->gain != next.gain) alSourcef(voice.source, AL_GAIN, next.gain);
-  if (!last || last->pitch != next.pitch) alSourcef(voice.source, AL_PITCH, next.pitch);
-  if (!last || last->looping != next.looping) alSourcei(voice.source, AL_LOOPING, next.looping ? AL_TRUE : AL_FALSE);
-  if (!last || last->placed != next.placed) alSource3f(voice.source, AL_POSITION, next.placed.x, next.placed.y, next.placed.z);
+  if (!last || last->gain != next.gain) output_->SetGain(voice.source, next.gain);
+  if (!last || last->pitch != next.pitch) output_->SetPitch(voice.source, next.pitch);
+  if (!last || last->looping != next.looping) output_->SetLooping(voice.source, next.looping);
+  if (!last || last->placed != next.placed) output_->SetPosition(voice.source, next.placed);
 }
 
-ALuint AudioDevice::BufferFor(const std::shared_ptr<const AudioClip>& clip) {
+unsigned AudioDevice::BufferFor(const std::shared_ptr<const AudioClip>& clip) {
   for (auto it = buffers_.begin(); it != buffers_.end(); ++it) {
     if (it->key != clip.get()) continue;
     if (!it->clip.expired()) return it->buffer;
     // A freed clip's address, reused by a new one: the old buffer is stale.
-    if (it->buffer) alDeleteBuffers(1, &it->buffer);
+    if (it->buffer) output_->DeleteBuffer(it->buffer);
     buffers_.erase(it);
     break;
   }
-  alGetError();
-  ALuint buffer = 0;
-  alGenBuffers(1, &buffer);
-  if (alGetError() == AL_NO_ERROR) {
-    alBufferData(buffer, FormatOf(*clip), clip->Samples().data(), static_cast<ALsizei>(clip->Samples().size()),
-                 clip->SampleRate());
-  }
-  if (alGetError() != AL_NO_ERROR) {
-    log::Error("audio clip " + clip->Path() + " could not be given to the audio output; it plays silently");
-    if (buffer) alDeleteBuffers(1, &buffer);
-    buffer = 0;
-  }
+  const unsigned buffer = output_->NewBuffer(*clip);
+  if (!buffer) log::Error("audio clip " + clip->Path() + " could not be given to the audio output; it plays silently");
   buffers_.push_back({clip.get(), clip, buffer});
   return buffer;
 }

@@ -19,15 +19,18 @@
 
 namespace engine {
 
-class AlOutput;
 class AudioClip;
 class AudioListener;
 class AudioSource;
+class VoiceOutput;
 
 enum class AudioOutput {
   Default,   // the system's default device; the null output (one log line) when none opens
   Null,      // nobody hears it, but voices play, advance and end in real time
   Loopback,  // mixed only by Render: tests that must hear the mix, at their own pace
+  // The null output without the audio library: voices keep time the same way, nothing is
+  // mixed (runs that nobody hears, such as headless ones: no mixer state in memory).
+  Silent,
 };
 
 struct AudioDeviceSettings {
@@ -98,7 +101,7 @@ class AudioDevice {
   unsigned BufferFor(const std::shared_ptr<const AudioClip>& clip);
 
   AudioDeviceSettings settings_;
-  std::unique_ptr<AlOutput> output_;
+  std::unique_ptr<VoiceOutput> output_;
   std::vector<std::unique_ptr<Voice>> voices_;
   std::vector<Buffer> buffers_;
   Ref<AudioListener> listener_;

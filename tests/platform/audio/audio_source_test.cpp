@@ -199,7 +199,7 @@ TEST_P(AudioClipEndTest, IsPlayingEndsWithAShortClipButNotWithALoop) {
   if (GetParam() == AudioOutput::Loopback) {
     device->Render(0.2);
   } else {
-    // The null output keeps real time; generous, since a loaded machine may run it late.
+    // The null outputs keep real time; generous, since a loaded machine may run them late.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (blip.IsPlaying() && std::chrono::steady_clock::now() < deadline) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -212,8 +212,15 @@ TEST_P(AudioClipEndTest, IsPlayingEndsWithAShortClipButNotWithALoop) {
   EXPECT_EQ(device->ActiveVoices(), 1);  // the finished voice went back to the pool
 }
 
-INSTANTIATE_TEST_SUITE_P(Outputs, AudioClipEndTest, ::testing::Values(AudioOutput::Null, AudioOutput::Loopback),
-                         [](const auto& param) { return param.param == AudioOutput::Null ? "Null" : "Loopback"; });
+INSTANTIATE_TEST_SUITE_P(Outputs, AudioClipEndTest,
+                         ::testing::Values(AudioOutput::Null, AudioOutput::Loopback, AudioOutput::Silent),
+                         [](const auto& param) {
+                           switch (param.param) {
+                             case AudioOutput::Null: return "Null";
+                             case AudioOutput::Loopback: return "Loopback";
+                             default: return "Silent";
+                           }
+                         });
 
 TEST_F(AudioSourceTest, RolloffModes) {
   AudioSource& source = Source("Door");
