@@ -13,6 +13,7 @@
 #include "platform/app/frame_stats.h"
 #include "platform/app/headless_host.h"
 #include "platform/app/quit_signal.h"
+#include "platform/data/content.h"
 #include "platform/scene/log.h"
 #include "platform/scene/random.h"
 #include "platform/window/ui_drawer.h"
@@ -53,7 +54,25 @@ bool EndAutoplay(const Orvane::Autoplayer& bot) {
   return !bot.GaveUp();
 }
 
-std::unique_ptr<engine::WindowHost> OpenWindow(const RunnerOptions& options, engine::FrameStats* stats) {
+// The settings of both text drawers, with their atlases already baking.
+struct TextDrawing {
+  engine::UiDrawerSettings ui;
+  engine::SceneRendererSettings world;
+};
+
+// The atlases need neither the window nor GL, and opening the window is most of a start's wait:
+// baked on threads of their own from here, they are ready by the first frame instead of after
+// the window.
+TextDrawing StartTextBakes(const fs::path& content) {
+  const engine::ContentFiles files(content);
+  TextDrawing drawing;
+  drawing.ui.bake = engine::UiTextBake::Start(files, drawing.ui.glyphs);
+  drawing.world.bake = engine::WorldTextBake::Start(files, drawing.world.glyphs);
+  return drawing;
+}
+
+std::unique_ptr<engine::WindowHost> OpenWindow(const RunnerOptions& options, engine::FrameStats* stats,
+                                               const engine::SceneRendererSettings& renderer) {
   if (!engine::DisplayAvailable()) {
     engine::log::Info("no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY leads to one)");
     return nullptr;
@@ -63,7 +82,7 @@ std::unique_ptr<engine::WindowHost> OpenWindow(const RunnerOptions& options, eng
                                    .fullscreen = options.fullscreen,
                                    .frames = options.frames,
                                    .screenshotPath = options.screenshot,
-                                   .renderer = {},
+                                   .renderer = renderer,
                                    .framesPerSecond = options.fps,
                                    .stats = stats});
 }
@@ -113,8 +132,10 @@ int RunGame(const RunnerOptions& options) {
   // Declared before the window, which unwires itself from the engine and so must go first.
   std::optional<engine::Engine> engine;
   std::unique_ptr<engine::WindowHost> window;
+  TextDrawing text;
   if (!options.headless) {
-    window = OpenWindow(options, kept);
+    text = StartTextBakes(*content);
+    window = OpenWindow(options, kept, text.world);
     if (!window && !CanRunWithoutWindow(options)) return 1;
   }
 
@@ -152,7 +173,7 @@ int RunGame(const RunnerOptions& options) {
   };
 
   if (window) {
-    engine::UiDrawer ui(engine->GetResources().Files());
+    engine::UiDrawer ui(engine->GetResources().Files(), text.ui);
     window->Hooks().overlay = [&](const engine::Viewport& viewport) {
       ui.Draw(engine->Ui(), viewport, window->DrawableSize(), engine->GetClock().UnscaledTime());
     };

@@ -84,6 +84,7 @@ struct BodyEntry {
   std::vector<ColliderEntry*> solids;  // child i of the compound
   std::vector<ColliderEntry*> triggers;
   bool rebuild = true;
+  bool refit = false;     // its solids have new shapes: the compound is laid out again in place
   bool reshaped = false;  // a solid moved inside the compound: bounds and inertia follow
   bool inWorld = false;
   bool moved = false;  // a kinematic move was applied in this step
@@ -123,6 +124,9 @@ struct PhysicsWorld::Impl {
   uint64_t bodiesVersion = 1;
   uint32_t nextId = 1;
   ContactTracker contacts;
+  // Shapes replaced during a sync, kept until the compounds that pointed at them are laid out again.
+  std::vector<std::unique_ptr<btCollisionShape>> retired;
+  std::vector<btBroadphasePair*> touched;  // Refit's scratch list, kept for its storage
 
   Impl() {
     world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
@@ -146,9 +150,13 @@ struct PhysicsWorld::Impl {
   void SyncBody(BodyEntry& body);
   void SyncCollider(ColliderEntry& entry);
   void Build(ColliderEntry& entry, BodyEntry* owner, const glm::vec3& scale);
+  void MakeShape(ColliderEntry& entry, const glm::vec3& scale);
   void Place(ColliderEntry& entry);
   void Detach(ColliderEntry& entry);
+  void Resize(ColliderEntry& solid);
   void Rebuild(BodyEntry& body);
+  void Refit(BodyEntry& body);
+  void LayOut(BodyEntry& body);
   void Reshape(BodyEntry& body);
   btVector3 Inertia(BodyEntry& body, float mass);
   float MassOf(BodyEntry& body);
@@ -184,11 +192,14 @@ void PhysicsWorld::Impl::Sync() {
   for (auto& body : bodies) {
     if (body->rebuild) {
       Rebuild(*body);
+    } else if (body->refit) {
+      Refit(*body);
     } else if (body->reshaped) {
       Reshape(*body);
     }
     ApplyMotion(*body);
   }
+  retired.clear();
 }
 
 void PhysicsWorld::Impl::SyncBody(BodyEntry& body) {
@@ -209,9 +220,24 @@ void PhysicsWorld::Impl::SyncBody(BodyEntry& body) {
   const glm::vec3 scale = node.LossyScale();
   if (scale != body.scale) {
     body.scale = scale;
-    for (ColliderEntry* solid : std::vector(body.solids)) Detach(*solid);
+    // Shrinking debris is rescaled on every step: its solids get new shapes in place instead of
+    // taking the body out of the world and back (see Refit). Triggers are objects of their own.
+    for (ColliderEntry* solid : body.solids) Resize(*solid);
     for (ColliderEntry* trigger : std::vector(body.triggers)) Detach(*trigger);
   }
+}
+
+void PhysicsWorld::Impl::Resize(ColliderEntry& solid) {
+  BodyEntry& owner = *solid.owner;
+  retired.push_back(std::move(solid.shape));
+  MakeShape(solid, solid.collider->Transform().LossyScale());
+  // The order a rebuild would give them: re-registered in the order of the world's colliders.
+  if (!owner.refit) {
+    owner.refit = true;
+    std::sort(owner.solids.begin(), owner.solids.end(),
+              [](const ColliderEntry* a, const ColliderEntry* b) { return a->slot < b->slot; });
+  }
+  Place(solid);
 }
 
 void PhysicsWorld::Impl::SyncCollider(ColliderEntry& entry) {
@@ -240,13 +266,7 @@ void PhysicsWorld::Impl::Build(ColliderEntry& entry, BodyEntry* owner, const glm
   entry.owner = owner;
   entry.trigger = collider.IsTrigger();
   entry.revision = collider.revision_;
-  entry.scale = scale;
-  BuiltShape built = BuildShape(collider.Shape(), scale);
-  entry.shape = std::move(built.shape);
-  if (!built.valid && !entry.warned) {
-    entry.warned = true;
-    log::Warning("physics: collider with a negative or invalid size; its magnitude is used", collider.Object().Name());
-  }
+  MakeShape(entry, scale);
   entry.built = true;
   if (owner && !entry.trigger) {
     owner->solids.push_back(&entry);
@@ -276,6 +296,17 @@ void PhysicsWorld::Impl::Build(ColliderEntry& entry, BodyEntry* owner, const glm
   world.addCollisionObject(&object, group, MaskOf(group));
 }
 
+void PhysicsWorld::Impl::MakeShape(ColliderEntry& entry, const glm::vec3& scale) {
+  const Collider& collider = *entry.collider;
+  entry.scale = scale;
+  BuiltShape built = BuildShape(collider.Shape(), scale);
+  entry.shape = std::move(built.shape);
+  if (!built.valid && !entry.warned) {
+    entry.warned = true;
+    log::Warning("physics: collider with a negative or invalid size; its magnitude is used", collider.Object().Name());
+  }
+}
+
 void PhysicsWorld::Impl::Place(ColliderEntry& entry) {
   const Collider& collider = *entry.collider;
   const Node& node = collider.Transform();
@@ -291,7 +322,7 @@ void PhysicsWorld::Impl::Place(ColliderEntry& entry) {
     entry.object->setWorldTransform(PoseOf(owner.body->Transform()) * entry.local);
     return;
   }
-  if (owner.rebuild) return;  // the rebuild lays out every child afresh
+  if (owner.rebuild || owner.refit) return;  // every child is laid out afresh
   // Solids are the compound's children in order while no rebuild is pending; moving one in place
   // keeps the body in the world with its contacts instead of taking it out and back every step.
   const auto child = std::find(owner.solids.begin(), owner.solids.end(), &entry);
@@ -329,12 +360,48 @@ void PhysicsWorld::Impl::WakeNeighbours(const btCollisionObject& object) {
 }
 
 void PhysicsWorld::Impl::Rebuild(BodyEntry& body) {
-  RigidBody& component = *body.body;
   if (body.inWorld) {
     WakeNeighbours(*body.rigid);
     world.removeRigidBody(body.rigid.get());
     body.inWorld = false;
   }
+  LayOut(body);
+  const int group = body.body->IsKinematic() ? kKinematicGroup : kDynamicGroup;
+  // Without solid colliders the body only carries its triggers: it must meet nothing itself.
+  world.addRigidBody(body.rigid.get(), group, body.solids.empty() ? 0 : MaskOf(group));
+  body.inWorld = true;
+}
+
+void PhysicsWorld::Impl::Refit(BodyEntry& body) {
+  // What taking the body out of the world would do to its neighbours and contacts, without the
+  // cost of a new broadphase entry: resting neighbours wake, and the collision algorithms of its
+  // pairs go with their manifolds, so the new shapes start without the old contact points. The
+  // pairs themselves stay and are met afresh in the step.
+  // Bullet's cleanProxyFromPairs does the same by a scan of every pair in the world; the pairs
+  // that hold manifolds are found from the manifolds instead, and cleaned in the cache's order
+  // so that the manifolds left keep the order that scan would leave them in.
+  btOverlappingPairCache& pairs = *broadphase.getOverlappingPairCache();
+  btBroadphaseProxy* proxy = body.rigid->getBroadphaseHandle();
+  touched.clear();
+  for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+    const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
+    const btCollisionObject* other = manifold->getBody0() == body.rigid.get()   ? manifold->getBody1()
+                                     : manifold->getBody1() == body.rigid.get() ? manifold->getBody0()
+                                                                                : nullptr;
+    if (!other) continue;
+    other->activate();
+    if (btBroadphasePair* pair = pairs.findPair(proxy, const_cast<btCollisionObject*>(other)->getBroadphaseHandle())) {
+      touched.push_back(pair);
+    }
+  }
+  std::sort(touched.begin(), touched.end());
+  touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
+  for (btBroadphasePair* pair : touched) pairs.cleanOverlappingPair(*pair, &dispatcher);
+  LayOut(body);
+}
+
+void PhysicsWorld::Impl::LayOut(BodyEntry& body) {
+  RigidBody& component = *body.body;
   while (body.compound.getNumChildShapes() > 0) body.compound.removeChildShapeByIndex(body.compound.getNumChildShapes() - 1);
   for (ColliderEntry* solid : body.solids) body.compound.addChildShape(solid->local, solid->shape.get());
 
@@ -372,11 +439,8 @@ void PhysicsWorld::Impl::Rebuild(BodyEntry& body) {
   rigid.setLinearVelocity(kinematic ? btVector3(0.0f, 0.0f, 0.0f) : ToBullet(component.velocity_));
   rigid.setInterpolationLinearVelocity(rigid.getLinearVelocity());
 
-  const int group = kinematic ? kKinematicGroup : kDynamicGroup;
-  // Without solid colliders the body only carries its triggers: it must meet nothing itself.
-  world.addRigidBody(&rigid, group, body.solids.empty() ? 0 : MaskOf(group));
-  body.inWorld = true;
   body.rebuild = false;
+  body.refit = false;
   body.reshaped = false;
   body.revision = component.revision_;
   body.nodeKey = ChainKey(node, nullptr);

@@ -1,6 +1,7 @@
 #include "platform/scene/log.h"
 
 #include <algorithm>
+#include <mutex>
 
 #include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
@@ -25,6 +26,9 @@ struct LogState {
   std::string fileFailure;  // set by the file's error handler, acted on after the write
   bool consoleEnabled = true;
   std::vector<LogSink*> sinks;
+  // Start-up work on other threads logs too. Recursive: a failing file write logs its warning
+  // from inside the write.
+  std::recursive_mutex lock;
 
   LogState() { console->set_pattern("%^[%l]%$ %v"); }
 };
@@ -49,6 +53,7 @@ namespace log {
 
 void Write(LogLevel level, std::string_view text, std::string_view context) {
   LogState& state = State();
+  const std::lock_guard guard(state.lock);
   const auto spdLevel = ToSpdlog(level);
   auto emit = [&](spdlog::logger& logger) {
     if (context.empty()) {
@@ -79,10 +84,14 @@ void Info(std::string_view text, std::string_view context) { Write(LogLevel::Inf
 void Warning(std::string_view text, std::string_view context) { Write(LogLevel::Warning, text, context); }
 void Error(std::string_view text, std::string_view context) { Write(LogLevel::Error, text, context); }
 
-void SetConsole(bool enabled) { State().consoleEnabled = enabled; }
+void SetConsole(bool enabled) {
+  const std::lock_guard guard(State().lock);
+  State().consoleEnabled = enabled;
+}
 
 bool OpenFile(const std::string& path) {
   LogState& state = State();
+  const std::lock_guard guard(state.lock);
   try {
     // Each run starts its own file and the three before it are kept: a bug report attaches the
     // run it is about, and the folder never holds more than four small files.
@@ -99,11 +108,20 @@ bool OpenFile(const std::string& path) {
   }
 }
 
-void CloseFile() { State().file.reset(); }
+void CloseFile() {
+  const std::lock_guard guard(State().lock);
+  State().file.reset();
+}
 
-void AddSink(LogSink& sink) { State().sinks.push_back(&sink); }
+void AddSink(LogSink& sink) {
+  const std::lock_guard guard(State().lock);
+  State().sinks.push_back(&sink);
+}
 
-void RemoveSink(LogSink& sink) { std::erase(State().sinks, &sink); }
+void RemoveSink(LogSink& sink) {
+  const std::lock_guard guard(State().lock);
+  std::erase(State().sinks, &sink);
+}
 
 }  // namespace log
 }  // namespace engine

@@ -2,6 +2,7 @@
 // Logging: one facade, three kinds of sink. The console and the log file are spdlog sinks;
 // the capture sink keeps every line in memory so tests can assert on what was said.
 // Texts are passed through unchanged: the game and the services quote exact log lines.
+// Any thread may log; each line is written whole.
 
 #include <memory>
 #include <string>

@@ -4,7 +4,9 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <future>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include <glm/geometric.hpp>
@@ -150,7 +152,17 @@ void AddQuad(std::vector<FlatVertex>& out, const std::array<glm::vec3, 4>& corne
   out.insert(out.end(), {a, b, c, a, c, d});
 }
 
+std::optional<TextLayout> BakeWorldText(const ContentFiles& files, const GlyphSources& sources) {
+  const FontAssignment fonts = AssignGlyphs(files, sources, GlyphsInUse(files, sources), "World text");
+  return TextLayout::FromFonts(fonts.fonts);
+}
+
 }  // namespace
+
+struct WorldTextBake::Layout {
+  std::optional<TextLayout> layout;  // nothing when no font bakes
+  bool taken = false;
+};
 
 struct SceneRenderer::Impl {
   explicit Impl(const ContentFiles& contentFiles) : sprites(contentFiles) {}
@@ -202,9 +214,8 @@ struct SceneRenderer::Impl {
     glBindVertexArray(0);
   }
 
-  void LoadFont(const ContentFiles& files, const GlyphSources& sources) {
-    const FontAssignment fonts = AssignGlyphs(files, sources, GlyphsInUse(files, sources), "World text");
-    font = TextLayout::FromFonts(fonts.fonts);
+  void LoadFont(std::optional<TextLayout> baked) {
+    font = std::move(baked);
     if (!font) {
       log::Warning("World text: no font bakes; labels use the built-in block font");
       font = TextLayout::BuiltIn();
@@ -374,6 +385,12 @@ struct SceneRenderer::Impl {
   }
 };
 
+WorldTextBake WorldTextBake::Start(const ContentFiles& files, const GlyphSources& glyphs) {
+  return WorldTextBake(std::async(std::launch::async, [files, glyphs] {
+                         return std::make_shared<Layout>(BakeWorldText(files, glyphs));
+                       }).share());
+}
+
 SceneRenderer::SceneRenderer(const ContentFiles& files, const SceneRendererSettings& settings)
     : impl_(std::make_unique<Impl>(files)) {
   impl_->lit = GlProgram::Build("lit", kLitVertex, kLitFragment);
@@ -381,7 +398,14 @@ SceneRenderer::SceneRenderer(const ContentFiles& files, const SceneRendererSetti
   impl_->UploadMeshes();
   const uint8_t white[4] = {255, 255, 255, 255};
   impl_->white = UploadTexture(1, 1, 4, white);
-  impl_->LoadFont(files, settings.glyphs);
+  // A bake started early is taken, waiting if it is not done; a second renderer of the same
+  // settings, or one without any, bakes here.
+  WorldTextBake::Layout* baked = settings.bake ? settings.bake->layout_.get().get() : nullptr;
+  if (baked && !std::exchange(baked->taken, true)) {
+    impl_->LoadFont(std::move(baked->layout));
+  } else {
+    impl_->LoadFont(BakeWorldText(files, settings.glyphs));
+  }
   if (impl_->flat) {
     impl_->flat->Use();
     glUniform1i(impl_->flat->Uniform("u_texture"), 0);

@@ -4,7 +4,9 @@
 // everything that blends (ghost materials, sprites, labels, particles, trails) back to front.
 // GL stays behind this header: the rest of the engine sees only scenes and viewports.
 
+#include <future>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/window/glyph_set.h"
@@ -15,9 +17,27 @@ namespace engine {
 class ContentFiles;
 class Scene;
 
+// World text's atlas is baked by the CPU alone, so it can be started before the window opens
+// and run on a thread of its own while the display connection and the GL context are made.
+// Copies share the one bake; the first renderer to take it owns it.
+class WorldTextBake {
+ public:
+  // Reads through its own copy of `files`, which names nothing but the content root.
+  static WorldTextBake Start(const ContentFiles& files, const GlyphSources& glyphs);
+
+ private:
+  friend class SceneRenderer;
+  struct Layout;
+  explicit WorldTextBake(std::shared_future<std::shared_ptr<Layout>> layout) : layout_(std::move(layout)) {}
+  std::shared_future<std::shared_ptr<Layout>> layout_;
+};
+
 struct SceneRendererSettings {
   // The fonts world text is drawn with and the texts whose characters they bake.
   GlyphSources glyphs;
+  // Where the atlas comes from when it was started early; without it the renderer bakes
+  // `glyphs` itself, as it is made.
+  std::optional<WorldTextBake> bake;
 };
 
 class SceneRenderer {

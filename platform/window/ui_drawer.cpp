@@ -7,10 +7,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <future>
 #include <numbers>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <glm/common.hpp>
@@ -115,22 +117,26 @@ std::string Masked(std::string_view text) {
 
 }  // namespace
 
-struct UiDrawer::Impl {
-  SpriteTextures sprites;
-  ImGuiContext* context = nullptr;
-  bool ready = false;
-  GLuint fontTexture = 0;
-  std::vector<ImFont*> fonts;  // by baked size, smallest first
-  std::unordered_map<const Text*, const InputField*> fieldTexts;
-  double seconds = 0.0;
-  double lastSeconds = -1.0;
+// A built atlas whose pixels are not uploaded yet, and the fonts it holds by baked size.
+struct UiTextBake::Atlas {
+  ImFontAtlas* fontAtlas = IM_NEW(ImFontAtlas)();  // handed to the draw-list context, which frees it
+  std::vector<ImFont*> fonts;                      // smallest first
+  size_t baked = 0;                                // characters from the fonts, the box not counted
 
-  explicit Impl(const ContentFiles& files) : sprites(files) {}
+  Atlas() = default;
+  Atlas(const Atlas&) = delete;
+  Atlas& operator=(const Atlas&) = delete;
+  ~Atlas() {
+    if (fontAtlas) IM_DELETE(fontAtlas);
+  }
 
-  // Bakes the characters in use at every size, each from the first font that has it, uploads
-  // the atlas as one coverage channel and keeps neither the pixels nor the font files.
-  void LoadFonts(const ContentFiles& files, const GlyphSources& sources) {
-    ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+  // Bakes the characters in use at every size, each from the first font that has it, into one
+  // coverage channel, and keeps neither the input data nor the font files.
+  void Bake(const ContentFiles& files, const GlyphSources& sources) {
+    ImFontAtlas& atlas = *fontAtlas;
+    // The GL driver keeps every row of the texture: rounding the height up to a power of two
+    // would add a third of blank ones.
+    atlas.Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
     const FontAssignment assignment = AssignGlyphs(files, sources, GlyphsInUse(files, sources), "UI text");
     // The atlas reads the ranges while it builds, so they live until then.
     std::vector<ImVector<ImWchar>> ranges(assignment.fonts.size());
@@ -142,7 +148,9 @@ struct UiDrawer::Impl {
         if (ranges[i].size() < 2) continue;
         const std::string& bytes = assignment.fonts[i].bytes;
         ImFontConfig config;
-        config.FontDataOwnedByAtlas = false;
+        // A font the atlas does not own it copies, once per size; lent as its own, every size
+        // reads our one buffer, and LendBack takes it back before the atlas could free it.
+        config.FontDataOwnedByAtlas = true;
         config.MergeMode = font != nullptr;
         ImFont* added = atlas.AddFontFromMemoryTTF(const_cast<char*>(bytes.data()), static_cast<int>(bytes.size()),
                                                    size, &config, ranges[i].Data);
@@ -154,7 +162,9 @@ struct UiDrawer::Impl {
       }
     }
     // A file that is not a font only shows when the atlas is built.
-    if (!fonts.empty() && !atlas.Build()) {
+    const bool built = fonts.empty() || atlas.Build();
+    LendBack(atlas);
+    if (!built) {
       atlas.Clear();
       fonts.clear();
       boxes.clear();
@@ -170,14 +180,13 @@ struct UiDrawer::Impl {
     int height = 0;
     atlas.GetTexDataAsAlpha8(&pixels, &width, &height);
     for (const int box : boxes) DrawBox(atlas, box, pixels, width);
-    fontTexture = UploadCoverageAsAlpha(width, height, pixels);
-    size_t baked = 0;
     for (const FontGlyphs& font : assignment.fonts) baked += font.glyphs.size();
-    log::Info("UI text: " + std::to_string(baked) + " characters at " + std::to_string(fonts.size()) + " sizes in a " +
-              std::to_string(width) + "x" + std::to_string(height) + " single-channel atlas");
-    atlas.SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(fontTexture)));
-    atlas.ClearTexData();
     atlas.ClearInputData();
+  }
+
+  // The font files belong to Bake; from here on the atlas must not free them.
+  static void LendBack(ImFontAtlas& atlas) {
+    for (ImFontConfig& config : atlas.ConfigData) config.FontDataOwnedByAtlas = false;
   }
 
   // Pairs of first and last code point, zero-ended, as the atlas takes them. This build's
@@ -215,6 +224,45 @@ struct UiDrawer::Impl {
         pixels[(rect.Y + y) * atlasWidth + rect.X + x] = edge ? 255 : 0;
       }
     }
+  }
+};
+
+UiTextBake UiTextBake::Start(const ContentFiles& files, const GlyphSources& glyphs) {
+  return UiTextBake(std::async(std::launch::async, [files, glyphs] {
+                      auto atlas = std::make_shared<Atlas>();
+                      atlas->Bake(files, glyphs);
+                      return atlas;
+                    }).share());
+}
+
+struct UiDrawer::Impl {
+  SpriteTextures sprites;
+  ImGuiContext* context = nullptr;
+  bool ready = false;
+  GLuint fontTexture = 0;
+  std::vector<ImFont*> fonts;  // by baked size, smallest first
+  std::unordered_map<const Text*, const InputField*> fieldTexts;
+  double seconds = 0.0;
+  double lastSeconds = -1.0;
+
+  explicit Impl(const ContentFiles& files) : sprites(files) {}
+
+  // Puts the baked atlas in the context's place, uploads it as one coverage channel and keeps
+  // no copy of its pixels.
+  void Adopt(std::shared_ptr<UiTextBake::Atlas> baked) {
+    ImGuiIO& io = ImGui::GetIO();
+    IM_DELETE(io.Fonts);
+    io.Fonts = std::exchange(baked->fontAtlas, nullptr);
+    fonts = std::move(baked->fonts);
+    unsigned char* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    io.Fonts->GetTexDataAsAlpha8(&pixels, &width, &height);
+    fontTexture = UploadCoverageAsAlpha(width, height, pixels);
+    log::Info("UI text: " + std::to_string(baked->baked) + " characters at " + std::to_string(fonts.size()) +
+              " sizes in a " + std::to_string(width) + "x" + std::to_string(height) + " single-channel atlas");
+    io.Fonts->SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(fontTexture)));
+    io.Fonts->ClearTexData();
   }
 
   // Each character the atlas cannot draw is said once per run.
@@ -361,6 +409,9 @@ struct UiDrawer::Impl {
 
 UiDrawer::UiDrawer(const ContentFiles& files, const UiDrawerSettings& settings)
     : impl_(std::make_unique<Impl>(files)) {
+  // Taken before the context exists: the draw-list library counts its allocations in the
+  // current context, which a bake still running on its own thread must not touch.
+  std::shared_ptr<UiTextBake::Atlas> baked = settings.bake ? settings.bake->atlas_.get() : nullptr;
   IMGUI_CHECKVERSION();
   impl_->context = ImGui::CreateContext();
   ImGuiIO& io = ImGui::GetIO();
@@ -376,11 +427,15 @@ UiDrawer::UiDrawer(const ContentFiles& files, const UiDrawerSettings& settings)
     return;
   }
   // The renderer makes an RGBA copy of whatever atlas it finds when it sets up; it finds the
-  // small built-in one and drops it again, and the real atlas is uploaded by LoadFonts alone.
+  // small built-in one and drops it again, and the real atlas is uploaded by Adopt alone.
   ImGui_ImplOpenGL3_CreateDeviceObjects();
   ImGui_ImplOpenGL3_DestroyFontsTexture();
-  io.Fonts->Clear();
-  impl_->LoadFonts(files, settings.glyphs);
+  // A second drawer of the same settings, or one without a bake started early, bakes here.
+  if (!baked || !baked->fontAtlas) {
+    baked = std::make_shared<UiTextBake::Atlas>();
+    baked->Bake(files, settings.glyphs);
+  }
+  impl_->Adopt(std::move(baked));
 }
 
 UiDrawer::~UiDrawer() {

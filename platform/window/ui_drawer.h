@@ -4,7 +4,9 @@
 // through an immediate-mode draw list; what is shown, pressed or open is decided by the UI
 // model alone. GL and the draw-list library stay behind this header.
 
+#include <future>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <glm/vec2.hpp>
@@ -17,9 +19,27 @@ namespace engine {
 class ContentFiles;
 class UiSystem;
 
+// The text atlas's bake is CPU work that needs neither the window nor GL. Started before the
+// window opens, it runs on a thread of its own while the display connection and the GL context
+// are made, instead of after them. Copies share the one bake; the first drawer to take it owns it.
+class UiTextBake {
+ public:
+  // Reads through its own copy of `files`, which names nothing but the content root.
+  static UiTextBake Start(const ContentFiles& files, const GlyphSources& glyphs);
+
+ private:
+  friend class UiDrawer;
+  struct Atlas;
+  explicit UiTextBake(std::shared_future<std::shared_ptr<Atlas>> atlas) : atlas_(std::move(atlas)) {}
+  std::shared_future<std::shared_ptr<Atlas>> atlas_;
+};
+
 struct UiDrawerSettings {
   // The fonts texts are drawn with and the texts whose characters they bake.
   GlyphSources glyphs;
+  // Where the atlas comes from when it was started early; without it the drawer bakes `glyphs`
+  // itself, as it is made.
+  std::optional<UiTextBake> bake;
 };
 
 class UiDrawer {

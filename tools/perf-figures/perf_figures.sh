@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The performance figures of one or more builds, side by side in one run, so that a before and
 # an after are measured on the same machine under the same load:
-#   start     windowed start to the first presented frame, over a bare SDL2 + GL program built
-#             here from bare_window.cpp, both started under the same virtual display
+#   start     windowed start (`--frames 1`, the whole process) over a bare SDL2 + GL program
+#             built here from bare_window.cpp, both started under the same virtual display
+#   first     the same two programs from their start to the return of their first frame's swap
+#             (noted by first_present.cpp, preloaded into both), without the teardown
 #   win_MB    peak resident memory of a windowed start and two autoplayed levels
 #   head_MB   peak resident memory of 40 headless autoplayed levels
 #   speed     game seconds per wall second of those 40 levels
@@ -12,9 +14,10 @@
 # Medians, with the range over the runs in brackets. Timings vary with the machine's load;
 # nothing here passes or fails.
 #
-# Usage: tools/perf-figures/perf_figures.sh [--runs N] BUILD_DIR [BUILD_DIR ...]
+# Usage: tools/perf-figures/perf_figures.sh [--runs N] [--start-only] BUILD_DIR [BUILD_DIR ...]
 #   BUILD_DIR holds apps/orvane-runner and bench/ (build/default after ./test); each build plays
-#   the content of the source tree it was configured from, as its benchmarks do.
+#   the content of the source tree it was configured from, as its benchmarks do. --start-only
+#   measures the two start-up rows alone.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -22,23 +25,33 @@ runs=5
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-# The content folder of the source tree a build was configured from.
-content_of() { echo "$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$1/CMakeCache.txt")/content"; }
+# The source tree a build was configured from, and its content folder.
+source_of() { sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$1/CMakeCache.txt"; }
+content_of() { echo "$(source_of "$1")/content"; }
 
 # Run inside the virtual display: alternate the bare program and each game, one warm-up each.
 if [[ "${1:-}" == "--start-runs" ]]; then
   shift
-  count=$1 bare=$2 out=$3
-  shift 3
+  count=$1 bare=$2 preload=$3 out=$4
+  shift 4
   now() { date +%s%N; }
-  for ((i = 0; i <= count; ++i)); do
+  presented="$scratch/presented"
+  # One line per run: the program, microseconds to its end, microseconds to its first frame.
+  # The first run of each is a warm-up and is not kept.
+  timed() {
+    local name=$1 start end at
+    shift
+    rm -f "$presented"
     start=$(now)
-    "$bare"
-    ((i > 0)) && echo "bare $(((($(now) - start)) / 1000))" >>"$out"
+    FIRST_PRESENT_FILE="$presented" LD_PRELOAD="$preload" "$@" >/dev/null 2>&1
+    end=$(now)
+    at=$(cat "$presented" 2>/dev/null || echo "$end")
+    if ((i > 0)); then echo "$name $(((end - start) / 1000)) $(((at - start) / 1000))" >>"$out"; fi
+  }
+  for ((i = 0; i <= count; ++i)); do
+    timed bare "$bare"
     for build in "$@"; do
-      start=$(now)
-      "$build/apps/orvane-runner" --frames 1 --content "$(content_of "$build")" --data-dir "$scratch/start-$(basename "$build")" >/dev/null 2>&1
-      ((i > 0)) && echo "$build $(((($(now) - start)) / 1000))" >>"$out"
+      timed "$build" "$build/apps/orvane-runner" --frames 1 --content "$(content_of "$build")" --data-dir "$scratch/start-$(basename "$build")"
     done
   done
   exit 0
@@ -47,6 +60,11 @@ fi
 if [[ "${1:-}" == "--runs" ]]; then
   runs=$2
   shift 2
+fi
+start_only=false
+if [[ "${1:-}" == "--start-only" ]]; then
+  start_only=true
+  shift
 fi
 if (($# == 0)); then
   sed -n '2,/^set -euo/p' "$0" | sed '$d; s/^# \{0,1\}//'
@@ -65,17 +83,22 @@ summary() {
 median() { sort -g | awk '{v[NR] = $1} END { print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 c++ -O2 -o "$scratch/bare_window" "$here/bare_window.cpp" $(pkg-config --cflags --libs sdl2 epoxy)
+c++ -O2 -shared -fPIC -o "$scratch/first_present.so" "$here/first_present.cpp" $(pkg-config --cflags sdl2) -ldl
 display=(xvfb-run -a -s "-screen 0 1280x1024x24")
 
 echo "measuring start-up ($runs runs each)..." >&2
-"${display[@]}" "$0" --start-runs "$runs" "$scratch/bare_window" "$scratch/start.txt" "${builds[@]}"
+"${display[@]}" "$0" --start-runs "$runs" "$scratch/bare_window" "$scratch/first_present.so" "$scratch/start.txt" "${builds[@]}"
 bare_median=$(awk '$1 == "bare" {print $2}' "$scratch/start.txt" | median)
+bare_first=$(awk '$1 == "bare" {print $3}' "$scratch/start.txt" | median)
 
 declare -A figure
 for build in "${builds[@]}"; do
   echo "measuring $build..." >&2
   figure[$build,start]=$(awk -v b="$build" -v bare="$bare_median" '$1 == b {print $2 / bare}' "$scratch/start.txt" | summary)
   figure[$build,start_ms]=$(awk -v b="$build" '$1 == b {print $2 / 1000}' "$scratch/start.txt" | summary)
+  figure[$build,first]=$(awk -v b="$build" -v bare="$bare_first" '$1 == b {print $3 / bare}' "$scratch/start.txt" | summary)
+  figure[$build,first_ms]=$(awk -v b="$build" '$1 == b {print $3 / 1000}' "$scratch/start.txt" | summary)
+  $start_only && continue
 
   : >"$scratch/win"
   for ((i = 0; i < (runs + 1) / 2; ++i)); do
@@ -122,6 +145,7 @@ for build in "${builds[@]}"; do
 done
 
 for build in "${builds[@]}"; do
+  $start_only && break
   frames=${figure[$build,frames]}
   for other in "${builds[@]}"; do
     [[ -z "$frames" && "${figure[$other,summary]}" == "${figure[$build,summary]}" ]] && frames=${figure[$other,frames]}
@@ -130,18 +154,23 @@ for build in "${builds[@]}"; do
 done
 
 echo
-printf "bare window program: %s ms to its first frame\n\n" "$(awk '$1 == "bare" {print $2 / 1000}' "$scratch/start.txt" | summary)"
+printf "bare window program: %s ms to its end, %s ms to its first frame\n\n" \
+  "$(awk '$1 == "bare" {print $2 / 1000}' "$scratch/start.txt" | summary)" \
+  "$(awk '$1 == "bare" {print $3 / 1000}' "$scratch/start.txt" | summary)"
 printf "%-26s" "figure"
-for build in "${builds[@]}"; do printf " | %-28s" "$(basename "$(dirname "$build")")/$(basename "$build")"; done
+for build in "${builds[@]}"; do printf " | %-28s" "$(basename "$(source_of "$build")")/$(basename "$build")"; done
 echo
-for row in "start:start (x bare)" "start_ms:start (ms)" "win:windowed peak MB" "head:headless peak MB" \
-  "speed:headless game s/s" "anim:animated obstacle ns" "static:static collider ns"; do
+rows=("start:start (x bare)" "start_ms:start (ms)" "first:first frame (x bare)" "first_ms:first frame (ms)")
+$start_only || rows+=("win:windowed peak MB" "head:headless peak MB" "speed:headless game s/s"
+  "anim:animated obstacle ns" "static:static collider ns")
+for row in "${rows[@]}"; do
   key=${row%%:*}
   printf "%-26s" "${row#*:}"
   for build in "${builds[@]}"; do printf " | %-28s" "${figure[$build,$key]}"; done
   echo
 done
 
+$start_only && exit 0
 echo
 printf "%-6s %9s" "map" "animated"
 for build in "${builds[@]}"; do printf " | %10s %10s" "mean_us" "p99_us"; done

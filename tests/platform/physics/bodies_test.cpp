@@ -92,6 +92,29 @@ TEST_F(PhysicsTest, SleepingBodyFallsWhenItsChildColliderIsMovedOffTheGround) {
   EXPECT_LT(crate.Transform().Position().y, -1.0f);
 }
 
+// Debris shrinks on every frame while it lies about: its body must keep its footing on its new
+// size, and what rests on it must follow it down.
+TEST_F(PhysicsTest, ShrinkingBodyKeepsRestingAndWhatLiesOnItFollows) {
+  AddCollider<BoxCollider>(Make("Ground", {0, -0.5f, 0})).SetSize({20, 1, 20});
+  SceneObject& base = Make("Base", {0, 0.5f, 0});
+  base.AddComponent<RigidBody>().SetFreezeRotation({true, true, true});
+  AddCollider<BoxCollider>(base);
+  SceneObject& top = Make("Top", {0, 1.5f, 0});
+  top.AddComponent<RigidBody>().SetFreezeRotation({true, true, true});
+  AddCollider<BoxCollider>(top).SetSize({0.4f, 1, 0.4f});
+  world.RunSeconds(4.0);  // long enough for both to fall asleep
+  ASSERT_NEAR(top.Transform().Position().y, 1.5f, 0.05f);
+
+  for (int frame = 1; frame <= 30; ++frame) {
+    base.Transform().SetLocalScale(glm::vec3(1.0f - 0.5f * static_cast<float>(frame) / 30.0f));
+    world.RunFrames(1);
+  }
+  world.RunSeconds(1.0);
+
+  EXPECT_NEAR(base.Transform().Position().y, 0.25f, 0.05f);
+  EXPECT_NEAR(top.Transform().Position().y, 1.0f, 0.05f);
+}
+
 // No body comes or goes here: only the change of parent tells the collider that its body changed.
 TEST_F(PhysicsTest, BodyGivenAColliderByReparentingRestsOnIt) {
   AddCollider<BoxCollider>(Make("Ground", {0, -0.5f, 0})).SetSize({20, 1, 20});
@@ -155,6 +178,10 @@ INSTANTIATE_TEST_SUITE_P(
         Reshape{"BodyNodeMovedByGameCode",
                 [](SceneObject& character, SceneObject&, SceneObject&) {
                   character.Transform().SetPosition({0, 6.5f, 0});
+                }},
+        Reshape{"BodyScaledUp",
+                [](SceneObject& character, SceneObject&, SceneObject&) {
+                  character.Transform().SetLocalScale({1, 7, 1});
                 }},
         Reshape{"StaticTriggerMoved",
                 [](SceneObject&, SceneObject&, SceneObject& high) { high.Transform().SetLocalPosition({0, 0, 0}); }},
