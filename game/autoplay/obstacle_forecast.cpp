@@ -77,6 +77,14 @@ glm::mat4 Then(const glm::mat4& a, const glm::mat4& b) {
   return product;
 }
 
+// A looping clip's time brought back into its first cycle. A forecast reaches at most a cycle
+// or so past the present, where subtracting the length once gives exactly what fmod does
+// (the difference of two floats within a factor of two of each other is exact), without its
+// cost on every step.
+float Wrapped(float time, float length) {
+  return time < 2.0f * length ? time - length : std::fmod(time, length);
+}
+
 }  // namespace
 
 WorldBox BoxNow(const engine::Collider& collider) {
@@ -136,12 +144,13 @@ void ObstacleForecast::Boxes(float step, int count, std::vector<WorldBox>& boxes
     const engine::Node& node = *chain_[k].node;
     const glm::mat4 local = Local(node.LocalPosition(), node.LocalRotation(), node.LocalScale());
     if (!chain_[k].curves.empty()) {
-      moved.push_back({&chain_[k], glm::mat4(1.0f)});
+      moved.push_back({&chain_[k], glm::mat4(1.0f), false});
       above = false;
     } else if (above) {
       fixedAbove = Then(fixedAbove, local);
     } else {
       moved.back().fixedBelow = Then(moved.back().fixedBelow, local);
+      moved.back().anyBelow = true;
     }
   }
   const float rate = animator->Speed() * playing.speed;
@@ -152,7 +161,7 @@ void ObstacleForecast::Boxes(float step, int count, std::vector<WorldBox>& boxes
   boxes.reserve(static_cast<size_t>(count));
   for (int i = 1; i <= count; ++i) {
     float time = animator->StateTime() + rate * step * static_cast<float>(i);
-    if (playing.loop && length > 0.0f && time > length) time = std::fmod(time, length);
+    if (playing.loop && length > 0.0f && time > length) time = Wrapped(time, length);
     glm::mat4 toWorld = fixedAbove;
     for (const Moved& part : moved) {
       const engine::Node& node = *part.link->node;
@@ -160,7 +169,8 @@ void ObstacleForecast::Boxes(float step, int count, std::vector<WorldBox>& boxes
       glm::quat rotation = node.LocalRotation();
       glm::vec3 scale = node.LocalScale();
       for (const engine::AnimationCurve* curve : part.link->curves) Sample(*curve, time, position, rotation, scale);
-      toWorld = Then(Then(toWorld, Local(position, rotation, scale)), part.fixedBelow);
+      toWorld = Then(toWorld, Local(position, rotation, scale));
+      if (part.anyBelow) toWorld = Then(toWorld, part.fixedBelow);
     }
     boxes.push_back(Box(half, centre, toWorld));
   }

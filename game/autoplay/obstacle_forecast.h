@@ -46,6 +46,9 @@ class ObstacleForecast {
   struct Moved {
     const Link* link;
     glm::mat4 fixedBelow;
+    // Whether any node lies under it before the next moved one: a product with the identity
+    // changes nothing (but the sign of a zero), so the collider's own moved node skips it.
+    bool anyBelow;
   };
   void Bind(const engine::Animator& animator, const engine::AnimationClip& clip, int state);
 

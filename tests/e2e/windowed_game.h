@@ -17,7 +17,6 @@
 #include <glm/geometric.hpp>
 #include <glm/vec3.hpp>
 #include <gtest/gtest.h>
-#include <stb_image.h>
 
 #include "game/core/game.h"
 #include "game/core/map.h"
@@ -39,6 +38,7 @@
 #include "platform/window/ui_drawer.h"
 #include "platform/window/window_host.h"
 #include "services/services_startup.h"
+#include "tests/support/picture.h"
 #include "tests/support/shell.h"
 #include "tests/support/test_world.h"
 
@@ -91,35 +91,12 @@ inline void RunAgainInsideVirtualDisplay() {
     ASSERT_TRUE(::engine::DisplayAvailable()) << "the virtual X server gave no display";      \
   } while (false)
 
-struct Shot {
-  int width = 0;
-  int height = 0;
-  std::vector<unsigned char> rgba;
-
-  glm::vec3 At(glm::vec2 p) const {
-    const int x = std::clamp(static_cast<int>(p.x), 0, width - 1);
-    const int y = std::clamp(static_cast<int>(p.y), 0, height - 1);
-    const unsigned char* px = &rgba[static_cast<size_t>((y * width + x) * 4)];
-    return glm::vec3(px[0], px[1], px[2]) / 255.0f;
-  }
+struct Shot : engine::testing::Picture {
   // A UI reference pixel (bottom-left origin, y up) in the picture (rows from the top).
   glm::vec2 FromReference(glm::vec2 reference) const {
     const engine::Viewport viewport = engine::Letterbox(width, height);
     return {viewport.x + reference.x * viewport.width / engine::kReferenceWidth,
             height - (viewport.y + reference.y * viewport.height / engine::kReferenceHeight)};
-  }
-  // The share of pixels that differ from the first one.
-  double Varied() const {
-    int differing = 0;
-    for (int i = 1; i < width * height; ++i) {
-      for (int c = 0; c < 3; ++c) {
-        if (rgba[static_cast<size_t>(i * 4 + c)] != rgba[static_cast<size_t>(c)]) {
-          ++differing;
-          break;
-        }
-      }
-    }
-    return width * height > 0 ? static_cast<double>(differing) / (width * height) : 0.0;
   }
 };
 
@@ -229,17 +206,11 @@ class WindowedGame {
     const fs::path path = pendingShot_;
     shotWritten_ = false;
     RunFrames(1);
-    Shot shot;
     if (!shotWritten_) {
       ADD_FAILURE() << path << " was not written: " << LoggedErrors();
-      return shot;
+      return {};
     }
-    int channels = 0;
-    if (unsigned char* pixels = stbi_load(path.string().c_str(), &shot.width, &shot.height, &channels, 4)) {
-      shot.rgba.assign(pixels, pixels + static_cast<size_t>(shot.width) * shot.height * 4);
-      stbi_image_free(pixels);
-    }
-    return shot;
+    return {engine::testing::Picture::Read(path)};
   }
 
   // The main menus active now, by object name.
