@@ -17,7 +17,7 @@ using nlohmann::json;
 class TemplateParser {
  public:
   TemplateParser(Resources& resources, std::string_view file, LoadErrors& errors)
-      : resources_(resources), file_(file), errors_(errors) {}
+      : resources_(resources), file_(file), fileName_(std::make_shared<const std::string>(file)), errors_(errors) {}
 
   TemplateObject ParseRoot(const json& root) { return ParseObject(root, "", 0); }
   int ScopeCount() const { return nextScope_; }
@@ -106,7 +106,7 @@ class TemplateParser {
     for (const auto& [key, value] : entry.items()) {
       if (key == "type") continue;
       if (ReadComponentKey(*target, key, value, path + "/" + key, scope)) continue;
-      TemplateField field{key, value, scope, std::string(file_), path + "/" + key};
+      TemplateField field(key, value, scope, fileName_, path + "/" + key);
       bool replaced = false;
       for (TemplateField& existing : target->fields) {
         if (existing.name == key) {
@@ -127,7 +127,7 @@ class TemplateParser {
     component.type = FindType(entry, path);
     for (const auto& [key, value] : entry.items()) {
       if (key == "type" || ReadComponentKey(component, key, value, path + "/" + key, scope)) continue;
-      component.fields.push_back({key, value, scope, std::string(file_), path + "/" + key});
+      component.fields.emplace_back(key, value, scope, fileName_, path + "/" + key);
     }
     return component;
   }
@@ -241,6 +241,8 @@ class TemplateParser {
 
   Resources& resources_;
   std::string_view file_;
+  // Shared by the fields written in this file.
+  std::shared_ptr<const std::string> fileName_;
   LoadErrors& errors_;
   int nextScope_ = 1;  // scope 0 is this file's own
 };

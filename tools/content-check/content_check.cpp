@@ -45,8 +45,10 @@ const std::map<std::string, std::vector<std::string>, std::less<>> kSoundsOf{
 // A string member of a JSON object, or "" (json::value trips a false null warning in GCC 12).
 std::string Str(const json& object, const char* key) {
   if (!object.is_object()) return "";
-  const auto found = object.find(key);
-  return found != object.end() && found->is_string() ? found->get_ref<const std::string&>() : std::string();
+  for (const auto& [name, value] : object.items()) {
+    if (name == key) return value.is_string() ? value.get_ref<const std::string&>() : std::string();
+  }
+  return "";
 }
 
 struct Placed {
@@ -100,7 +102,7 @@ class Checker {
   static const json& Json(const TemplateComponent& component, std::string_view name) {
     static const json kNull;
     for (const engine::TemplateField& field : component.fields) {
-      if (field.name == name) return field.value;
+      if (field.name == name && field.value) return *field.value;
     }
     return kNull;
   }
@@ -120,9 +122,9 @@ class Checker {
     int scope = 0;
     std::string text;
     for (const engine::TemplateField& field : component.fields) {
-      if (field.name == name && field.value.is_string()) {
+      if (field.name == name && field.value->is_string()) {
         scope = field.scope;
-        text = field.value.get<std::string>();
+        text = field.value->get<std::string>();
       }
     }
     if (text.empty() || text[0] != '#') return {nullptr, nullptr};
