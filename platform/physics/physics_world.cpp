@@ -243,7 +243,8 @@ void PhysicsWorld::Impl::Resize(ColliderEntry& solid) {
 void PhysicsWorld::Impl::SyncCollider(ColliderEntry& entry) {
   const Collider& collider = *entry.collider;
   const Node& node = collider.Transform();
-  const ChainKeys keys = KeysOf(node, OwnerNode(entry));
+  const Node* stop = OwnerNode(entry);
+  const ChainKeys keys = KeysOf(node, stop);
   const bool sameBodies = entry.built && entry.bodiesVersion == bodiesVersion;
   if (sameBodies && entry.revision == collider.revision_ && entry.placementKey == keys.placement) return;
   // No body came or went and the chain up to the owner is the same: the owner still is nearest.
@@ -256,7 +257,8 @@ void PhysicsWorld::Impl::SyncCollider(ColliderEntry& entry) {
     Place(entry);
   }
   entry.bodiesVersion = bodiesVersion;
-  const ChainKeys placed = KeysOf(node, OwnerNode(entry));
+  // Nothing above moved the nodes: the keys change only with the end of the chain.
+  const ChainKeys placed = OwnerNode(entry) == stop ? keys : KeysOf(node, OwnerNode(entry));
   entry.placementKey = placed.placement;
   entry.linksKey = placed.links;
 }
@@ -317,9 +319,12 @@ void PhysicsWorld::Impl::Place(ColliderEntry& entry) {
     return;
   }
   BodyEntry& owner = *entry.owner;
-  entry.local = PoseOf(owner.body->Transform()).inverse() * pose;
+  const btTransform ownerPose = PoseOf(owner.body->Transform());
+  entry.local = ownerPose.inverse() * pose;
   if (entry.trigger) {
-    entry.object->setWorldTransform(PoseOf(owner.body->Transform()) * entry.local);
+    // Once in the world it is carried along with the body's pose by ApplyMotion, later in the
+    // same sync; only its first bounds are taken from here.
+    if (!entry.object->getBroadphaseHandle()) entry.object->setWorldTransform(ownerPose * entry.local);
     return;
   }
   if (owner.rebuild || owner.refit) return;  // every child is laid out afresh
