@@ -176,9 +176,14 @@ int RunGame(const RunnerOptions& options) {
   // before it is done. Declared after the engine, so a return waits for it first.
   auto started = std::async(windowed ? std::launch::async : std::launch::deferred,
                             [&] { return StartGame(engine, settings, options); });
+  // The UI drawer's GL set-up needs the window's context but not the game, which may still be
+  // starting. It reads sprites through files of its own; it goes before the window's context.
+  const engine::ContentFiles uiFiles(*content);
+  std::optional<engine::UiDrawer> ui;
   if (windowed) {
     window = OpenWindow(options, kept, text.world);
     if (!window && !CanRunWithoutWindow(options)) return 1;
+    if (window) ui.emplace(uiFiles, text.ui);
   }
   if (!started.get()) return 1;
   std::unique_ptr<Orvane::Autoplayer> bot;
@@ -193,9 +198,8 @@ int RunGame(const RunnerOptions& options) {
   };
 
   if (window) {
-    engine::UiDrawer ui(engine->GetResources().Files(), text.ui);
     window->Hooks().overlay = [&](const engine::Viewport& viewport) {
-      ui.Draw(engine->Ui(), viewport, window->DrawableSize(), engine->GetClock().UnscaledTime());
+      ui->Draw(engine->Ui(), viewport, window->DrawableSize(), engine->GetClock().UnscaledTime());
     };
     if (!bot) return finish(window->Run(*engine));
     bool shotWritten = true;
