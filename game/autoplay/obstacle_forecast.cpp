@@ -116,6 +116,58 @@ void ObstacleForecast::Bind(const engine::Animator& animator, const engine::Anim
   }
 }
 
+std::optional<WorldBox> ObstacleForecast::Bounds(const glm::mat4& fixedAbove) const {
+  // A ball around the collider's shape, carried up the chain: a node the clip leaves alone
+  // places it exactly, a rotating one can turn it anywhere about its pivot, a moving one shifts
+  // it within its keys' box.
+  glm::vec3 centre = collider_.Center();
+  float radius = glm::length(HalfExtent(collider_));
+  for (const Link& link : chain_) {
+    const engine::Node& node = *link.node;
+    const glm::vec3 scale = glm::abs(node.LocalScale());
+    centre *= node.LocalScale();
+    radius *= std::max({scale.x, scale.y, scale.z});
+    bool rotates = false;
+    std::optional<WorldBox> moves;
+    for (const engine::AnimationCurve* curve : link.curves) {
+      switch (curve->property) {
+        case engine::AnimatedProperty::Scale: return std::nullopt;
+        case engine::AnimatedProperty::Rotation: rotates = true; break;
+        case engine::AnimatedProperty::Position:
+          if (moves) return std::nullopt;
+          moves = WorldBox{curve->keys.front().value, curve->keys.front().value};
+          for (const engine::AnimationKey& key : curve->keys) {
+            moves->min = glm::min(moves->min, key.value);
+            moves->max = glm::max(moves->max, key.value);
+          }
+          break;
+      }
+    }
+    if (rotates) {
+      radius += glm::length(centre);
+      centre = glm::vec3(0.0f);
+    } else {
+      centre = node.LocalRotation() * centre;
+    }
+    if (moves) {
+      centre += 0.5f * (moves->min + moves->max);
+      radius += 0.5f * glm::length(moves->max - moves->min);
+    } else {
+      centre += node.LocalPosition();
+    }
+    if (&link == &chain_.back() || link.node == movedLinks_.front().link->node) break;
+  }
+  // Above the topmost moved node the placement is fixed; a matrix stretches a length at most by
+  // the root of the sum of its squares.
+  float stretch = 0.0f;
+  for (int column = 0; column < 3; ++column) stretch += glm::dot(glm::vec3(fixedAbove[column]), glm::vec3(fixedAbove[column]));
+  centre = glm::vec3(fixedAbove * glm::vec4(centre, 1.0f));
+  radius *= std::sqrt(stretch);
+  // Far more than the rounding of the forecast's own products.
+  radius += 1e-3f * (1.0f + radius + glm::length(centre));
+  return WorldBox{centre - glm::vec3(radius), centre + glm::vec3(radius)};
+}
+
 std::vector<WorldBox> ObstacleForecast::Boxes(float step, int count) {
   std::vector<WorldBox> boxes;
   Boxes(step, count, boxes);
@@ -123,6 +175,11 @@ std::vector<WorldBox> ObstacleForecast::Boxes(float step, int count) {
 }
 
 void ObstacleForecast::Boxes(float step, int count, std::vector<WorldBox>& boxes) {
+  Boxes(step, count, boxes, [](const WorldBox&) { return 0; });
+}
+
+void ObstacleForecast::Boxes(float step, int count, std::vector<WorldBox>& boxes,
+                             const std::function<int(const WorldBox&)>& firstNeeded) {
   boxes.clear();
   engine::Animator* animator = animator_.Get();
   if (!animator || !animator->Enabled() || count <= 0) return;
@@ -159,7 +216,12 @@ void ObstacleForecast::Boxes(float step, int count, std::vector<WorldBox>& boxes
   const glm::vec3 half = HalfExtent(collider_);
   const glm::vec3 centre = collider_.Center();
   boxes.reserve(static_cast<size_t>(count));
-  for (int i = 1; i <= count; ++i) {
+  int first = 1;
+  if (const std::optional<WorldBox> anywhere = Bounds(fixedAbove)) {
+    first = std::clamp(firstNeeded(*anywhere), 0, count) + 1;
+    boxes.assign(static_cast<size_t>(first - 1), *anywhere);
+  }
+  for (int i = first; i <= count; ++i) {
     float time = animator->StateTime() + rate * step * static_cast<float>(i);
     if (playing.loop && length > 0.0f && time > length) time = Wrapped(time, length);
     glm::mat4 toWorld = fixedAbove;

@@ -33,20 +33,34 @@ enum class Sight {
 };
 
 // How far from the character's place a judged position can lie at each step: every way moves at
-// most `stride` along z per step, so an obstacle beyond that band at a step cannot be met there.
-// The planner asks the same hundred-odd ways of every step, and most of what it watches lies
-// further ahead than any of them gets by then.
+// most `ahead` along z per step (and `behind` back), so an obstacle beyond that band at a step
+// cannot be met there. The planner asks the same hundred-odd ways of every step, and most of what
+// it watches lies further ahead than any of them gets by then, or already behind.
 struct Reach {
   float z = 0.0f;
-  float stride = 0.0f;
+  float ahead = 0.0f;
+  float behind = 0.0f;
   // Whether a footprint from `minZ` to `maxZ` can hold a position judged at `step`. The band is
   // widened by more than the rounding of the steps' sums, so no contact is ever missed.
   bool Touches(size_t step, float minZ, float maxZ) const {
     const float steps = static_cast<float>(step + 1);
-    const float band = steps * stride * 1.001f + steps * 1e-6f * (std::abs(z) + 1.0f);
-    return maxZ > z - band && minZ < z + band;
+    const float slack = steps * 1e-6f * (std::abs(z) + 1.0f);
+    return maxZ > z - (steps * behind * 1.001f + slack) && minZ < z + (steps * ahead * 1.001f + slack);
   }
 };
+
+Reach ReachOf(const SteeringView& view, const SteeringSettings& settings) {
+  // Every way, and the run straight on after it, moves at most a full-speed stride a step; none
+  // turns back while all headings keep some of their pace forwards.
+  float fastest = 1.0f;
+  bool forwardsOnly = view.speed >= 0.0f && settings.maxHeadingDegrees < 89.0f;
+  for (const float pace : settings.paces) {
+    fastest = std::max(fastest, std::abs(pace));
+    forwardsOnly = forwardsOnly && pace >= 0.0f;
+  }
+  const float stride = std::abs(view.speed) * fastest * settings.stepSeconds;
+  return Reach{view.position.z, stride, forwardsOnly ? 0.0f : stride};
+}
 
 // The obstacles at each step from now that reach into the character's heights, grown by its
 // reach: worked out once per choice, since every heading and pace meets the same ones. All steps
@@ -146,6 +160,17 @@ float FirstContact(const SteeringView& view, const std::vector<glm::vec3>& path,
   return horizon;
 }
 
+int FirstStepThatCanMeet(const SteeringView& view, const WorldBox& box, const SteeringSettings& settings) {
+  const int steps = ForecastSteps(settings);
+  // The same tests as the judgements' own, on the footprint they would grow from the box.
+  if (box.max.y <= view.minY || box.min.y >= view.maxY) return steps;
+  const float reach = view.radius + settings.margin;
+  const Reach within = ReachOf(view, settings);
+  int step = 0;
+  while (step < steps && !within.Touches(static_cast<size_t>(step), box.min.z - reach, box.max.z + reach)) ++step;
+  return step;
+}
+
 SteeringChoice ChooseSteering(const SteeringView& view, const SteeringSettings& settings) {
   const float dt = settings.stepSeconds;
   const int steps = std::max(1, Steps(settings.horizonSeconds, dt));
@@ -155,10 +180,7 @@ SteeringChoice ChooseSteering(const SteeringView& view, const SteeringSettings& 
 
   const int followOnSteps = Steps(settings.followOnSeconds, dt);
   const float followOn = static_cast<float>(followOnSteps) * dt;
-  // Every way, and the run straight on after it, moves at most a full-speed stride a step.
-  float fastest = 1.0f;
-  for (const float pace : settings.paces) fastest = std::max(fastest, std::abs(pace));
-  const Reach within{view.position.z, std::abs(view.speed) * fastest * dt};
+  const Reach within = ReachOf(view, settings);
   const Hazards now(view, dt, steps, settings.margin, Sight::AsSeen, within);
   const Hazards after(view, dt, steps + followOnSteps, settings.margin, Sight::StillOrForecast, within, steps);
 
