@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <optional>
 #include <random>
@@ -71,12 +72,14 @@ TextDrawing StartTextBakes(const fs::path& content) {
   return drawing;
 }
 
+bool DisplayToOpenOn() {
+  if (engine::DisplayAvailable()) return true;
+  engine::log::Info("no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY leads to one)");
+  return false;
+}
+
 std::unique_ptr<engine::WindowHost> OpenWindow(const RunnerOptions& options, engine::FrameStats* stats,
                                                const engine::SceneRendererSettings& renderer) {
-  if (!engine::DisplayAvailable()) {
-    engine::log::Info("no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY leads to one)");
-    return nullptr;
-  }
   return engine::WindowHost::Open({.width = options.windowWidth,
                                    .height = options.windowHeight,
                                    .fullscreen = options.fullscreen,
@@ -105,8 +108,8 @@ bool CanRunWithoutWindow(const RunnerOptions& options) {
 
 // The first line of a run's log: what a bug report needs to play the same run again.
 std::string RunHeader(const RunnerOptions& options, std::optional<uint64_t> seed, const fs::path& dataDir,
-                      const fs::path& content, const engine::WindowHost* window) {
-  const std::string display = window ? "window " + std::to_string(options.windowWidth) + "x" +
+                      const fs::path& content, bool windowed) {
+  const std::string display = windowed ? "window " + std::to_string(options.windowWidth) + "x" +
                                            std::to_string(options.windowHeight) +
                                            (options.fullscreen ? " fullscreen" : "")
                                      : std::string("headless");
@@ -115,6 +118,18 @@ std::string RunHeader(const RunnerOptions& options, std::optional<uint64_t> seed
          content.string() + ", " + display + ", scene " + options.scene +
          (options.autoplay ? ", autoplay " + std::to_string(options.levels) + " levels" : "") +
          (options.developerBuild ? ", developer build" : "");
+}
+
+// The engine with the services started and the first scene loaded; false when the scene does
+// not load (its loader has said why).
+bool StartGame(std::optional<engine::Engine>& engine, const engine::EngineSettings& settings,
+               const RunnerOptions& options) {
+  engine.emplace(settings);
+  if (!options.servicesUrl.empty()) Orvane::Velmora::RequestManager::OverrideServerAddress(options.servicesUrl);
+  // The services root lives across scenes, so it comes before the first one.
+  Orvane::Velmora::StartServices(engine->GetScene());
+  Orvane::RegisterGame();
+  return engine->LoadScene(options.scene);
 }
 
 }  // namespace
@@ -133,10 +148,11 @@ int RunGame(const RunnerOptions& options) {
   std::optional<engine::Engine> engine;
   std::unique_ptr<engine::WindowHost> window;
   TextDrawing text;
+  bool windowed = false;
   if (!options.headless) {
     text = StartTextBakes(*content);
-    window = OpenWindow(options, kept, text.world);
-    if (!window && !CanRunWithoutWindow(options)) return 1;
+    windowed = DisplayToOpenOn();
+    if (!windowed && !CanRunWithoutWindow(options)) return 1;
   }
 
   // An autoplay run without a seed still gets one, printed, so that it can be played again.
@@ -154,13 +170,22 @@ int RunGame(const RunnerOptions& options) {
   // Nobody is there to see a browser: the opener records the page instead.
   settings.launchBrowser = !options.headless && !options.autoplay;
   settings.developerBuild = options.developerBuild;
-  settings.logHeader = RunHeader(options, seed, dataDir, *content, window.get());
-  engine.emplace(settings);
-  if (!options.servicesUrl.empty()) Orvane::Velmora::RequestManager::OverrideServerAddress(options.servicesUrl);
-  // The services root lives across scenes, so it comes before the first one.
-  Orvane::Velmora::StartServices(engine->GetScene());
-  Orvane::RegisterGame();
-  if (!engine->LoadScene(options.scene)) return 1;
+  settings.logHeader = RunHeader(options, seed, dataDir, *content, windowed);
+  // Nothing of the game needs the window, and opening it is most of a start's wait (the GL
+  // driver loads): the game starts on a thread of its own meanwhile, and nothing touches it
+  // before it is done. Declared after the engine, so a return waits for it first.
+  auto started = std::async(windowed ? std::launch::async : std::launch::deferred,
+                            [&] { return StartGame(engine, settings, options); });
+  // The UI drawer's GL set-up needs the window's context but not the game, which may still be
+  // starting. It reads sprites through files of its own; it goes before the window's context.
+  const engine::ContentFiles uiFiles(*content);
+  std::optional<engine::UiDrawer> ui;
+  if (windowed) {
+    window = OpenWindow(options, kept, text.world);
+    if (!window && !CanRunWithoutWindow(options)) return 1;
+    if (window) ui.emplace(uiFiles, text.ui);
+  }
+  if (!started.get()) return 1;
   std::unique_ptr<Orvane::Autoplayer> bot;
   if (options.autoplay) bot = StartAutoplay(*engine, options, *seed);
   // Every way out of a run that played frames says its statistics last.
@@ -173,9 +198,8 @@ int RunGame(const RunnerOptions& options) {
   };
 
   if (window) {
-    engine::UiDrawer ui(engine->GetResources().Files(), text.ui);
     window->Hooks().overlay = [&](const engine::Viewport& viewport) {
-      ui.Draw(engine->Ui(), viewport, window->DrawableSize(), engine->GetClock().UnscaledTime());
+      ui->Draw(engine->Ui(), viewport, window->DrawableSize(), engine->GetClock().UnscaledTime());
     };
     if (!bot) return finish(window->Run(*engine));
     bool shotWritten = true;

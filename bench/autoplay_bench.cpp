@@ -5,30 +5,18 @@
 #include <sys/resource.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <stdexcept>
-#include <string>
+#include <cstdint>
 
 #include <benchmark/benchmark.h>
 
+#include "bench/autoplayed_game.h"
 #include "game/autoplay/autoplayer.h"
-#include "game/game_startup.h"
 #include "platform/app/engine.h"
-#include "platform/scene/log.h"
-#include "platform/scene/random.h"
-#include "services/services_startup.h"
 
 namespace {
 
 constexpr int kLevels = 10;
 constexpr double kFrameSeconds = 1.0 / 60.0;
-
-std::filesystem::path FreshFolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "orvane-autoplay-bench-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed for " + pattern);
-  return pattern;
-}
 
 double PeakMegabytes() {
   rusage usage{};
@@ -37,27 +25,11 @@ double PeakMegabytes() {
 }
 
 void BM_AutoplayTenLevels(benchmark::State& state) {
-  engine::log::SetConsole(false);
   double gameSeconds = 0.0;
   double wallSeconds = 0.0;
   int won = 0;
   for (auto _ : state) {
-    const std::filesystem::path data = FreshFolder();
-    {
-      engine::random::Seed(1);
-      engine::EngineSettings settings;
-      settings.contentRoot = ORVANE_SOURCE_CONTENT;
-      settings.dataDir = data;
-      settings.logToFile = false;
-      settings.launchBrowser = false;
-      engine::Engine engine(settings);
-      Orvane::Velmora::StartServices(engine.GetScene());
-      Orvane::RegisterGame();
-      if (!engine.LoadScene("Scenes/Game")) {
-        state.SkipWithError("the game scene did not load");
-        return;
-      }
-      Orvane::Autoplayer bot(engine, {.levels = kLevels, .seed = 1});
+    const bool loaded = bench::PlayAutoplayed(kLevels, [&](engine::Engine& engine, Orvane::Autoplayer& bot) {
       const auto start = std::chrono::steady_clock::now();
       uint64_t frames = 0;
       while (!bot.Done()) {
@@ -68,9 +40,11 @@ void BM_AutoplayTenLevels(benchmark::State& state) {
       wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
       gameSeconds += static_cast<double>(frames) * kFrameSeconds;
       for (const Orvane::AutoplayAttempt& attempt : bot.Attempts()) won += attempt.outcome == Orvane::AutoplayAttempt::Outcome::Won;
-      engine.Quit();
+    });
+    if (!loaded) {
+      state.SkipWithError("the game scene did not load");
+      return;
     }
-    std::filesystem::remove_all(data);
   }
   state.counters["game_s"] = benchmark::Counter(gameSeconds, benchmark::Counter::kAvgIterations);
   state.counters["faster_than_real"] = gameSeconds / wallSeconds;

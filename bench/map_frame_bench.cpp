@@ -8,25 +8,19 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <map>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
+#include "bench/autoplayed_game.h"
 #include "game/autoplay/autoplayer.h"
 #include "game/core/game.h"
 #include "game/core/map.h"
-#include "game/game_startup.h"
 #include "platform/app/engine.h"
 #include "platform/motion/animator.h"
 #include "platform/physics/collider.h"
-#include "platform/scene/log.h"
-#include "platform/scene/random.h"
-#include "services/services_startup.h"
 
 namespace {
 
@@ -64,26 +58,9 @@ bool ByNumber(const std::string& a, const std::string& b) {
 }
 
 void BM_EngineFramePerMap(benchmark::State& state) {
-  engine::log::SetConsole(false);
   std::map<std::string, MapFrames> maps;
   for (auto _ : state) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "orvane-map-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed for " + pattern);
-    {
-      engine::random::Seed(1);
-      engine::EngineSettings settings;
-      settings.contentRoot = ORVANE_SOURCE_CONTENT;
-      settings.dataDir = pattern;
-      settings.logToFile = false;
-      settings.launchBrowser = false;
-      engine::Engine engine(settings);
-      Orvane::Velmora::StartServices(engine.GetScene());
-      Orvane::RegisterGame();
-      if (!engine.LoadScene("Scenes/Game")) {
-        state.SkipWithError("the game scene did not load");
-        return;
-      }
-      Orvane::Autoplayer bot(engine, {.levels = kLevels, .seed = 1});
+    const bool loaded = bench::PlayAutoplayed(kLevels, [&](engine::Engine& engine, Orvane::Autoplayer& bot) {
       while (!bot.Done()) {
         bot.BeforeFrame();
         const Orvane::Game* game = Orvane::OVBehaviour::GAME.Get();
@@ -97,9 +74,11 @@ void BM_EngineFramePerMap(benchmark::State& state) {
         if (frames.micros.empty()) frames.animated = AnimatedColliders(*map);
         frames.micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
       }
-      engine.Quit();
+    });
+    if (!loaded) {
+      state.SkipWithError("the game scene did not load");
+      return;
     }
-    std::filesystem::remove_all(pattern);
   }
 
   std::vector<std::string> names;

@@ -351,7 +351,9 @@ const autoplay::SteeringView& Autoplayer::Look() {
     box.min = bounds.min;
     box.max = bounds.max;
     box.velocity = watched.velocity;
-    watched.forecast->Boxes(step, forecastSteps, box.future);
+    // Steps before the planner's ways could get near it need no exact place.
+    watched.forecast->Boxes(step, forecastSteps, box.future,
+                            [&](const autoplay::WorldBox& anywhere) { return autoplay::FirstStepThatCanMeet(view, anywhere); });
   }
   view.obstacles.resize(seen);
 

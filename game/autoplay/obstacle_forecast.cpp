@@ -77,6 +77,14 @@ glm::mat4 Then(const glm::mat4& a, const glm::mat4& b) {
   return product;
 }
 
+// A looping clip's time brought back into its first cycle. A forecast reaches at most a cycle
+// or so past the present, where subtracting the length once gives exactly what fmod does
+// (the difference of two floats within a factor of two of each other is exact), without its
+// cost on every step.
+float Wrapped(float time, float length) {
+  return time < 2.0f * length ? time - length : std::fmod(time, length);
+}
+
 }  // namespace
 
 WorldBox BoxNow(const engine::Collider& collider) {
@@ -108,6 +116,58 @@ void ObstacleForecast::Bind(const engine::Animator& animator, const engine::Anim
   }
 }
 
+std::optional<WorldBox> ObstacleForecast::Bounds(const glm::mat4& fixedAbove) const {
+  // A ball around the collider's shape, carried up the chain: a node the clip leaves alone
+  // places it exactly, a rotating one can turn it anywhere about its pivot, a moving one shifts
+  // it within its keys' box.
+  glm::vec3 centre = collider_.Center();
+  float radius = glm::length(HalfExtent(collider_));
+  for (const Link& link : chain_) {
+    const engine::Node& node = *link.node;
+    const glm::vec3 scale = glm::abs(node.LocalScale());
+    centre *= node.LocalScale();
+    radius *= std::max({scale.x, scale.y, scale.z});
+    bool rotates = false;
+    std::optional<WorldBox> moves;
+    for (const engine::AnimationCurve* curve : link.curves) {
+      switch (curve->property) {
+        case engine::AnimatedProperty::Scale: return std::nullopt;
+        case engine::AnimatedProperty::Rotation: rotates = true; break;
+        case engine::AnimatedProperty::Position:
+          if (moves) return std::nullopt;
+          moves = WorldBox{curve->keys.front().value, curve->keys.front().value};
+          for (const engine::AnimationKey& key : curve->keys) {
+            moves->min = glm::min(moves->min, key.value);
+            moves->max = glm::max(moves->max, key.value);
+          }
+          break;
+      }
+    }
+    if (rotates) {
+      radius += glm::length(centre);
+      centre = glm::vec3(0.0f);
+    } else {
+      centre = node.LocalRotation() * centre;
+    }
+    if (moves) {
+      centre += 0.5f * (moves->min + moves->max);
+      radius += 0.5f * glm::length(moves->max - moves->min);
+    } else {
+      centre += node.LocalPosition();
+    }
+    if (&link == &chain_.back() || link.node == movedLinks_.front().link->node) break;
+  }
+  // Above the topmost moved node the placement is fixed; a matrix stretches a length at most by
+  // the root of the sum of its squares.
+  float stretch = 0.0f;
+  for (int column = 0; column < 3; ++column) stretch += glm::dot(glm::vec3(fixedAbove[column]), glm::vec3(fixedAbove[column]));
+  centre = glm::vec3(fixedAbove * glm::vec4(centre, 1.0f));
+  radius *= std::sqrt(stretch);
+  // Far more than the rounding of the forecast's own products.
+  radius += 1e-3f * (1.0f + radius + glm::length(centre));
+  return WorldBox{centre - glm::vec3(radius), centre + glm::vec3(radius)};
+}
+
 std::vector<WorldBox> ObstacleForecast::Boxes(float step, int count) {
   std::vector<WorldBox> boxes;
   Boxes(step, count, boxes);
@@ -115,6 +175,11 @@ std::vector<WorldBox> ObstacleForecast::Boxes(float step, int count) {
 }
 
 void ObstacleForecast::Boxes(float step, int count, std::vector<WorldBox>& boxes) {
+  Boxes(step, count, boxes, [](const WorldBox&) { return 0; });
+}
+
+void ObstacleForecast::Boxes(float step, int count, std::vector<WorldBox>& boxes,
+                             const std::function<int(const WorldBox&)>& firstNeeded) {
   boxes.clear();
   engine::Animator* animator = animator_.Get();
   if (!animator || !animator->Enabled() || count <= 0) return;
@@ -136,12 +201,13 @@ void ObstacleForecast::Boxes(float step, int count, std::vector<WorldBox>& boxes
     const engine::Node& node = *chain_[k].node;
     const glm::mat4 local = Local(node.LocalPosition(), node.LocalRotation(), node.LocalScale());
     if (!chain_[k].curves.empty()) {
-      moved.push_back({&chain_[k], glm::mat4(1.0f)});
+      moved.push_back({&chain_[k], glm::mat4(1.0f), false});
       above = false;
     } else if (above) {
       fixedAbove = Then(fixedAbove, local);
     } else {
       moved.back().fixedBelow = Then(moved.back().fixedBelow, local);
+      moved.back().anyBelow = true;
     }
   }
   const float rate = animator->Speed() * playing.speed;
@@ -150,9 +216,14 @@ void ObstacleForecast::Boxes(float step, int count, std::vector<WorldBox>& boxes
   const glm::vec3 half = HalfExtent(collider_);
   const glm::vec3 centre = collider_.Center();
   boxes.reserve(static_cast<size_t>(count));
-  for (int i = 1; i <= count; ++i) {
+  int first = 1;
+  if (const std::optional<WorldBox> anywhere = Bounds(fixedAbove)) {
+    first = std::clamp(firstNeeded(*anywhere), 0, count) + 1;
+    boxes.assign(static_cast<size_t>(first - 1), *anywhere);
+  }
+  for (int i = first; i <= count; ++i) {
     float time = animator->StateTime() + rate * step * static_cast<float>(i);
-    if (playing.loop && length > 0.0f && time > length) time = std::fmod(time, length);
+    if (playing.loop && length > 0.0f && time > length) time = Wrapped(time, length);
     glm::mat4 toWorld = fixedAbove;
     for (const Moved& part : moved) {
       const engine::Node& node = *part.link->node;
@@ -160,7 +231,8 @@ void ObstacleForecast::Boxes(float step, int count, std::vector<WorldBox>& boxes
       glm::quat rotation = node.LocalRotation();
       glm::vec3 scale = node.LocalScale();
       for (const engine::AnimationCurve* curve : part.link->curves) Sample(*curve, time, position, rotation, scale);
-      toWorld = Then(Then(toWorld, Local(position, rotation, scale)), part.fixedBelow);
+      toWorld = Then(toWorld, Local(position, rotation, scale));
+      if (part.anyBelow) toWorld = Then(toWorld, part.fixedBelow);
     }
     boxes.push_back(Box(half, centre, toWorld));
   }

@@ -4,6 +4,8 @@
 // gives the collider's future boxes exactly, where a velocity seen over one frame would send a
 // swinging hammer off in a straight line. A collider without an animator above it stays put.
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,10 @@ class ObstacleForecast {
   std::vector<WorldBox> Boxes(float step, int count);
   // The same into `boxes`, whose storage is kept from one look to the next.
   void Boxes(float step, int count, std::vector<WorldBox>& boxes);
+  // The same for a caller that needs only the later steps. `firstNeeded` is shown a box that
+  // holds the collider over the whole forecast, where one can be worked out, and answers the
+  // first step (0 for the first) that must be placed exactly; the ones before it get that box.
+  void Boxes(float step, int count, std::vector<WorldBox>& boxes, const std::function<int(const WorldBox&)>& firstNeeded);
 
  private:
   struct Link {
@@ -46,8 +52,14 @@ class ObstacleForecast {
   struct Moved {
     const Link* link;
     glm::mat4 fixedBelow;
+    // Whether any node lies under it before the next moved one: a product with the identity
+    // changes nothing (but the sign of a zero), so the collider's own moved node skips it.
+    bool anyBelow;
   };
   void Bind(const engine::Animator& animator, const engine::AnimationClip& clip, int state);
+  // A world box around every place the clip can move the collider to, from `fixedAbove` (the
+  // world placement above the topmost moved node); none when a curve scales a node.
+  std::optional<WorldBox> Bounds(const glm::mat4& fixedAbove) const;
 
   const engine::Collider& collider_;
   engine::Ref<engine::Animator> animator_;

@@ -32,40 +32,83 @@ enum class Sight {
   StillOrForecast,
 };
 
+// How far from the character's place a judged position can lie at each step: every way moves at
+// most `ahead` along z per step (and `behind` back), so an obstacle beyond that band at a step
+// cannot be met there. The planner asks the same hundred-odd ways of every step, and most of what
+// it watches lies further ahead than any of them gets by then, or already behind.
+struct Reach {
+  float z = 0.0f;
+  float ahead = 0.0f;
+  float behind = 0.0f;
+  // Whether a footprint from `minZ` to `maxZ` can hold a position judged at `step`. The band is
+  // widened by more than the rounding of the steps' sums, so no contact is ever missed.
+  bool Touches(size_t step, float minZ, float maxZ) const {
+    const float steps = static_cast<float>(step + 1);
+    const float slack = steps * 1e-6f * (std::abs(z) + 1.0f);
+    return maxZ > z - (steps * behind * 1.001f + slack) && minZ < z + (steps * ahead * 1.001f + slack);
+  }
+};
+
+Reach ReachOf(const SteeringView& view, const SteeringSettings& settings) {
+  // Every way, and the run straight on after it, moves at most a full-speed stride a step; none
+  // turns back while all headings keep some of their pace forwards.
+  float fastest = 1.0f;
+  bool forwardsOnly = view.speed >= 0.0f && settings.maxHeadingDegrees < 89.0f;
+  for (const float pace : settings.paces) {
+    fastest = std::max(fastest, std::abs(pace));
+    forwardsOnly = forwardsOnly && pace >= 0.0f;
+  }
+  const float stride = std::abs(view.speed) * fastest * settings.stepSeconds;
+  return Reach{view.position.z, stride, forwardsOnly ? 0.0f : stride};
+}
+
 // The obstacles at each step from now that reach into the character's heights, grown by its
 // reach: worked out once per choice, since every heading and pace meets the same ones. All steps
 // share one array, as the planner runs every frame and its allocations showed in the profile.
+// Steps before `firstStep` are never asked about and stay empty.
 class Hazards {
  public:
-  Hazards(const SteeringView& view, float stepSeconds, int steps, float margin, Sight sight = Sight::AsSeen)
+  Hazards(const SteeringView& view, float stepSeconds, int steps, float margin, Sight sight = Sight::AsSeen,
+          std::optional<Reach> within = std::nullopt, int firstStep = 0)
       : starts_(static_cast<size_t>(steps) + 1, 0) {
     const float reach = view.radius + margin;
-    rects_.reserve(view.obstacles.size() * static_cast<size_t>(steps));
-    for (size_t step = 0; step + 1 < starts_.size(); ++step) {
+    // What a box counts for does not change from step to step.
+    std::vector<const SeenBox*> counted;
+    for (const SeenBox& box : view.obstacles) {
+      const bool forecast = !box.future.empty();
+      if (sight == Sight::StillOrForecast && !forecast && glm::length(box.velocity) >= 0.5f) continue;
+      counted.push_back(&box);
+    }
+    rects_.reserve(counted.size() * static_cast<size_t>(steps));
+    for (size_t step = static_cast<size_t>(std::max(firstStep, 0)); step + 1 < starts_.size(); ++step) {
+      starts_[step] = rects_.size();
       const float t = static_cast<float>(step + 1) * stepSeconds;
-      for (const SeenBox& box : view.obstacles) {
-        const bool forecast = !box.future.empty();
-        if (sight == Sight::StillOrForecast && !forecast && glm::length(box.velocity) >= 0.5f) continue;
-        const glm::vec3 drift = sight == Sight::AsSeen ? box.velocity * t : glm::vec3(0.0f);
-        glm::vec3 low = box.min + drift;
-        glm::vec3 high = box.max + drift;
-        if (forecast) {
-          const WorldBox& then = box.future[std::min(step, box.future.size() - 1)];
+      for (const SeenBox* box : counted) {
+        const glm::vec3 drift = sight == Sight::AsSeen ? box->velocity * t : glm::vec3(0.0f);
+        glm::vec3 low = box->min + drift;
+        glm::vec3 high = box->max + drift;
+        if (!box->future.empty()) {
+          const WorldBox& then = box->future[std::min(step, box->future.size() - 1)];
           low = then.min;
           high = then.max;
         }
         if (high.y <= view.minY || low.y >= view.maxY) continue;
-        rects_.push_back({low.x - reach, high.x + reach, low.z - reach, high.z + reach});
+        const Rect rect{low.x - reach, high.x + reach, low.z - reach, high.z + reach};
+        if (within && !within->Touches(step, rect.minZ, rect.maxZ)) continue;
+        rects_.push_back(rect);
       }
       starts_[step + 1] = rects_.size();
     }
   }
 
+  // Asked about a hundred times a step per choice, mostly of steps left with nothing in reach.
   bool Hit(size_t step, const glm::vec3& at) const {
     if (step + 1 >= starts_.size()) return false;
-    const auto first = rects_.begin() + static_cast<std::ptrdiff_t>(starts_[step]);
-    const auto last = rects_.begin() + static_cast<std::ptrdiff_t>(starts_[step + 1]);
-    return std::any_of(first, last, [&](const Rect& rect) { return rect.Holds(at); });
+    const Rect* last = rects_.data() + starts_[step + 1];
+    for (const Rect* rect = rects_.data() + starts_[step]; rect != last; ++rect) {
+      if (rect->Holds(at)) return true;
+    }
+    return false;
   }
 
  private:
@@ -117,6 +160,17 @@ float FirstContact(const SteeringView& view, const std::vector<glm::vec3>& path,
   return horizon;
 }
 
+int FirstStepThatCanMeet(const SteeringView& view, const WorldBox& box, const SteeringSettings& settings) {
+  const int steps = ForecastSteps(settings);
+  // The same tests as the judgements' own, on the footprint they would grow from the box.
+  if (box.max.y <= view.minY || box.min.y >= view.maxY) return steps;
+  const float reach = view.radius + settings.margin;
+  const Reach within = ReachOf(view, settings);
+  int step = 0;
+  while (step < steps && !within.Touches(static_cast<size_t>(step), box.min.z - reach, box.max.z + reach)) ++step;
+  return step;
+}
+
 SteeringChoice ChooseSteering(const SteeringView& view, const SteeringSettings& settings) {
   const float dt = settings.stepSeconds;
   const int steps = std::max(1, Steps(settings.horizonSeconds, dt));
@@ -126,8 +180,9 @@ SteeringChoice ChooseSteering(const SteeringView& view, const SteeringSettings& 
 
   const int followOnSteps = Steps(settings.followOnSeconds, dt);
   const float followOn = static_cast<float>(followOnSteps) * dt;
-  const Hazards now(view, dt, steps, settings.margin);
-  const Hazards after(view, dt, steps + followOnSteps, settings.margin, Sight::StillOrForecast);
+  const Reach within = ReachOf(view, settings);
+  const Hazards now(view, dt, steps, settings.margin, Sight::AsSeen, within);
+  const Hazards after(view, dt, steps + followOnSteps, settings.margin, Sight::StillOrForecast, within, steps);
 
   std::vector<Candidate> candidates;
   candidates.reserve(static_cast<size_t>(count) * settings.paces.size());

@@ -75,6 +75,11 @@ int ForecastSteps(const SteeringSettings& settings = {});
 float FirstContact(const SteeringView& view, const std::vector<glm::vec3>& path, float stepSeconds, float horizon,
                    float margin, int firstStep = 0);
 
+// The first step from now (0 for the first) at which any way ChooseSteering weighs could meet an
+// obstacle that stays inside `box`; ForecastSteps when none can. A forecast need not place the
+// obstacle exactly before then: any box inside `box` leaves every choice the same.
+int FirstStepThatCanMeet(const SteeringView& view, const WorldBox& box, const SteeringSettings& settings = {});
+
 SteeringChoice ChooseSteering(const SteeringView& view, const SteeringSettings& settings = {});
 
 }  // namespace Orvane::autoplay

@@ -72,6 +72,11 @@ void MenuHome::OpenShop() {
   shop->Display();
 }
 
+void MenuHome::OnDisable() {
+  if (QuitQuestion* question = quitQuestion.Get(); question && question->Object().ActiveSelf()) question->Hide();
+  AMenu::OnDisable();
+}
+
 void MenuHome::AskToQuit() {
   if (QuitQuestion* question = quitQuestion.Get()) {
     question->Display();

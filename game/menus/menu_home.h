@@ -28,6 +28,8 @@ class MenuHome : public AMenu {
   static constexpr int RATE_FROM_LEVEL = 6;
   static constexpr int RATE_REWARD = 300;
   // Asked when the back button is pressed here: the home screen is the last one before leaving.
+  // Its shade covers the coin counter too, so it stands after the counter in the canvas rather
+  // than inside this menu, and goes when this menu goes.
   engine::Ref<QuitQuestion> quitQuestion;
 
   // Shows "Level 12" in the current language.
@@ -45,6 +47,7 @@ class MenuHome : public AMenu {
 
  protected:
   void Awake() override;
+  void OnDisable() override;
 
  private:
   void Play();

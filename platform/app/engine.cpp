@@ -130,7 +130,8 @@ void Engine::RegisterComponentsAndLoaders() {
   RegisterRenderResources(resources_);
   RegisterAnimationResources(resources_);
   RegisterAudioComponents();
-  RegisterAudioResources(resources_);
+  const bool silent = settings_.audio && settings_.audio->output == AudioOutput::Silent;
+  RegisterAudioResources(resources_, silent ? ClipSamples::Dropped : ClipSamples::Kept);
   RegisterUiComponents();
 }
 

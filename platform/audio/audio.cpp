@@ -10,6 +10,9 @@ void RegisterAudioComponents() {
   ComponentTypes::Register<AudioListener>("AudioListener");
 }
 
-void RegisterAudioResources(Resources& resources) { resources.RegisterLoader<AudioClip>(".wav", LoadAudioClip); }
+void RegisterAudioResources(Resources& resources, ClipSamples samples) {
+  resources.RegisterLoader<AudioClip>(".wav",
+                                      samples == ClipSamples::Kept ? LoadAudioClip : LoadAudioClipWithoutSamples);
+}
 
 }  // namespace engine

@@ -19,7 +19,10 @@ class Resources;
 
 // Makes "AudioSource" and "AudioListener" known to templates.
 void RegisterAudioComponents();
+// What loaded clips keep of their files: an engine whose output never mixes (AudioOutput::Silent)
+// needs each clip's format and length only.
+enum class ClipSamples { Kept, Dropped };
 // Clips (AudioClip, from ".wav" files).
-void RegisterAudioResources(Resources& resources);
+void RegisterAudioResources(Resources& resources, ClipSamples samples = ClipSamples::Kept);
 
 }  // namespace engine

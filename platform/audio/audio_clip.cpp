@@ -50,7 +50,7 @@ std::variant<Format, std::string> ReadFormat(std::string_view chunk) {
   return format;
 }
 
-std::variant<AudioClip, std::string> ParseWav(std::string path, std::string_view bytes) {
+std::variant<AudioClip, std::string> ParseWav(std::string path, std::string_view bytes, bool keepSamples) {
   if (bytes.size() < 12 || bytes.substr(0, 4) != "RIFF" || bytes.substr(8, 4) != "WAVE") {
     return std::string("not a RIFF/WAVE file");
   }
@@ -76,6 +76,10 @@ std::variant<AudioClip, std::string> ParseWav(std::string path, std::string_view
   if (!data) return std::string("no data chunk");
   const size_t frames = data->size() / format->blockAlign;
   if (frames == 0) return std::string("no samples");
+  if (!keepSamples) {
+    return AudioClip(std::move(path), format->channels, format->bits, static_cast<int>(format->rate),
+                     static_cast<int>(frames));
+  }
   // A trailing partial frame is dropped rather than the whole clip.
   std::vector<uint8_t> samples(frames * format->blockAlign);
   std::memcpy(samples.data(), data->data(), samples.size());
@@ -90,7 +94,15 @@ AudioClip::AudioClip(std::string path, int channels, int bitsPerSample, int samp
       channels_(channels),
       bitsPerSample_(bitsPerSample),
       sampleRate_(sampleRate),
+      frames_(static_cast<int>(samples.size() / static_cast<size_t>(channels * bitsPerSample / 8))),
       samples_(std::move(samples)) {}
+
+AudioClip::AudioClip(std::string path, int channels, int bitsPerSample, int sampleRate, int frames)
+    : path_(std::move(path)),
+      channels_(channels),
+      bitsPerSample_(bitsPerSample),
+      sampleRate_(sampleRate),
+      frames_(frames) {}
 
 std::string_view AudioClip::Name() const {
   const std::string_view path = path_;
@@ -98,18 +110,30 @@ std::string_view AudioClip::Name() const {
   return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
-std::shared_ptr<const AudioClip> LoadAudioClip(Resources& resources, std::string_view path) {
+namespace {
+
+std::shared_ptr<const AudioClip> Load(Resources& resources, std::string_view path, bool keepSamples) {
   const std::optional<std::string> bytes = resources.Files().Read(path, ".wav");
   if (!bytes) {
     log::Error("audio clip " + std::string(path) + ".wav is missing or cannot be read");
     return nullptr;
   }
-  auto parsed = ParseWav(std::string(path), *bytes);
+  auto parsed = ParseWav(std::string(path), *bytes, keepSamples);
   if (auto* reason = std::get_if<std::string>(&parsed)) {
     log::Error("audio clip " + std::string(path) + ".wav: " + *reason);
     return nullptr;
   }
   return std::make_shared<const AudioClip>(std::move(std::get<AudioClip>(parsed)));
+}
+
+}  // namespace
+
+std::shared_ptr<const AudioClip> LoadAudioClip(Resources& resources, std::string_view path) {
+  return Load(resources, path, true);
+}
+
+std::shared_ptr<const AudioClip> LoadAudioClipWithoutSamples(Resources& resources, std::string_view path) {
+  return Load(resources, path, false);
 }
 
 }  // namespace engine

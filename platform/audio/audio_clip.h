@@ -17,6 +17,8 @@ class Resources;
 class AudioClip {
  public:
   AudioClip(std::string path, int channels, int bitsPerSample, int sampleRate, std::vector<uint8_t> samples);
+  // A clip known by its format and length alone, for an output that never mixes.
+  AudioClip(std::string path, int channels, int bitsPerSample, int sampleRate, int frames);
 
   // The resource path ("Sounds/Effects/Win") and its last segment ("Win").
   const std::string& Path() const { return path_; }
@@ -25,9 +27,10 @@ class AudioClip {
   int Channels() const { return channels_; }
   int BitsPerSample() const { return bitsPerSample_; }
   int SampleRate() const { return sampleRate_; }
-  int Frames() const { return static_cast<int>(samples_.size() / static_cast<size_t>(channels_ * bitsPerSample_ / 8)); }
+  int Frames() const { return frames_; }
   // Seconds at pitch 1.
   double Length() const { return static_cast<double>(Frames()) / sampleRate_; }
+  // Empty for a clip loaded without its samples.
   const std::vector<uint8_t>& Samples() const { return samples_; }
 
  private:
@@ -35,11 +38,15 @@ class AudioClip {
   int channels_;
   int bitsPerSample_;
   int sampleRate_;
+  int frames_;
   std::vector<uint8_t> samples_;
 };
 
 // The resource loader for ".wav" files. A missing or malformed file is one error line naming
 // the path and the reason, and no clip.
 std::shared_ptr<const AudioClip> LoadAudioClip(Resources& resources, std::string_view path);
+// The same checks and lines, for a clip that keeps no samples (AudioOutput::Silent mixes none:
+// a headless run would otherwise hold every sound of the game for nothing).
+std::shared_ptr<const AudioClip> LoadAudioClipWithoutSamples(Resources& resources, std::string_view path);
 
 }  // namespace engine

@@ -35,11 +35,11 @@ const TemplateField* FieldReader::Take(std::string_view name) {
 
 void FieldReader::Finish() {
   for (size_t i = 0; i < fields_.size(); ++i) {
-    if (!taken_[i]) errors_.Add(fields_[i].file, fields_[i].jsonPath, "unknown field");
+    if (!taken_[i]) errors_.Add(*fields_[i].file, *fields_[i].jsonPath, "unknown field");
   }
 }
 
-void FieldReader::Fail(std::string_view message) { errors_.Add(file_, path_, message); }
+void FieldReader::Fail(std::string_view message) { errors_.Add(file_ ? *file_ : "", path_, message); }
 
 std::string FieldReader::DescribeRefusal(const EnumRange& range, int number) {
   const std::string got = ", got " + std::to_string(number);

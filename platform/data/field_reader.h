@@ -77,10 +77,10 @@ class FieldReader {
   void Field(std::string_view name, T& value) {
     const TemplateField* field = Take(name);
     if (!field) return;
-    path_ = field->jsonPath;
+    path_ = *field->jsonPath;
     file_ = field->file;
     scope_ = field->scope;
-    Read(field->value, value);
+    Read(*field->value, value);
   }
   template <class Method>
   void Operation(std::string_view, Method) {}
@@ -166,7 +166,7 @@ class FieldReader {
     if (!json.is_object()) return Fail("expected an object");
     std::vector<TemplateField> fields;
     for (const auto& [key, member] : json.items()) {
-      fields.push_back({key, member, scope_, std::string(file_), path_ + "/" + key});
+      fields.emplace_back(key, member, scope_, file_, path_ + "/" + key);
     }
     FieldReader nested(fields, resolver_, resources_, errors_);
     record.Describe(nested);
@@ -184,7 +184,7 @@ class FieldReader {
   const RefResolver& resolver_;
   Resources& resources_;
   LoadErrors& errors_;
-  std::string_view file_;
+  std::shared_ptr<const std::string> file_;
   std::string path_;
   int scope_ = 0;
 };

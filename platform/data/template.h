@@ -1,7 +1,10 @@
 #pragma once
 // A loaded template: the validated description of one object tree, ready to be copied into a
 // scene any number of times. Nested templates are already merged in, with their overrides.
+// What an including file cannot change (everything below an included root) is not copied: it
+// is the included template's own objects, shared by every template that includes them.
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,12 +19,23 @@ class ComponentType;
 
 // A field's JSON value and the id scope its "#id" references resolve in: each file merged into
 // a template has its own ids, so an override written in an outer file refers to that file's.
+// The value and where it was written are shared by every copy of the field: a map holds the
+// same few blocks and obstacles hundreds of times, and kept maps would otherwise hold as many
+// copies of each value, file name and path.
 struct TemplateField {
+  TemplateField(std::string fieldName, const nlohmann::json& fieldValue, int fieldScope,
+                std::shared_ptr<const std::string> writtenIn, const std::string& writtenAt)
+      : name(std::move(fieldName)),
+        value(std::make_shared<const nlohmann::json>(fieldValue)),
+        scope(fieldScope),
+        file(std::move(writtenIn)),
+        jsonPath(std::make_shared<const std::string>(writtenAt)) {}
+
   std::string name;
-  nlohmann::json value;
+  std::shared_ptr<const nlohmann::json> value;
   int scope = 0;
-  std::string file;      // where the value was written, for messages
-  std::string jsonPath;  // of the value in that file
+  std::shared_ptr<const std::string> file;      // where the value was written, for messages
+  std::shared_ptr<const std::string> jsonPath;  // of the value in that file
 };
 
 // An id and the scope it is known in. A nested template's root can carry its own id and one
@@ -39,6 +53,16 @@ struct TemplateComponent {
   std::vector<TemplateField> fields;
 };
 
+struct TemplateObject;
+
+// A child in the tree. Scopes written inside it count from scopeOffset (summed along the path
+// from the root): a shared child keeps the numbering of the file it came from, and each
+// inclusion moves it to a range of its own.
+struct TemplateChild {
+  std::shared_ptr<const TemplateObject> object;
+  int scopeOffset = 0;
+};
+
 struct TemplateObject {
   std::string name;
   std::string tag = "Untagged";
@@ -49,7 +73,7 @@ struct TemplateObject {
   glm::vec3 scale{1.0f};
   std::vector<TemplateId> ids;
   std::vector<TemplateComponent> components;
-  std::vector<TemplateObject> children;
+  std::vector<TemplateChild> children;
 };
 
 class Template {

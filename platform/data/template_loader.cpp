@@ -17,7 +17,7 @@ using nlohmann::json;
 class TemplateParser {
  public:
   TemplateParser(Resources& resources, std::string_view file, LoadErrors& errors)
-      : resources_(resources), file_(file), errors_(errors) {}
+      : resources_(resources), file_(file), fileName_(std::make_shared<const std::string>(file)), errors_(errors) {}
 
   TemplateObject ParseRoot(const json& root) { return ParseObject(root, "", 0); }
   int ScopeCount() const { return nextScope_; }
@@ -50,7 +50,7 @@ class TemplateParser {
         ForEachEntry(value, valuePath, onComponent);
       } else if (key == "children") {
         ForEachEntry(value, valuePath, [&](const json& entry, const std::string& entryPath) {
-          object.children.push_back(ParseObject(entry, entryPath, scope));
+          object.children.push_back({std::make_shared<const TemplateObject>(ParseObject(entry, entryPath, scope)), 0});
         });
       } else {
         Fail(valuePath, "unknown key");
@@ -106,7 +106,7 @@ class TemplateParser {
     for (const auto& [key, value] : entry.items()) {
       if (key == "type") continue;
       if (ReadComponentKey(*target, key, value, path + "/" + key, scope)) continue;
-      TemplateField field{key, value, scope, std::string(file_), path + "/" + key};
+      TemplateField field(key, value, scope, fileName_, path + "/" + key);
       bool replaced = false;
       for (TemplateField& existing : target->fields) {
         if (existing.name == key) {
@@ -127,7 +127,7 @@ class TemplateParser {
     component.type = FindType(entry, path);
     for (const auto& [key, value] : entry.items()) {
       if (key == "type" || ReadComponentKey(component, key, value, path + "/" + key, scope)) continue;
-      component.fields.push_back({key, value, scope, std::string(file_), path + "/" + key});
+      component.fields.emplace_back(key, value, scope, fileName_, path + "/" + key);
     }
     return component;
   }
@@ -228,33 +228,40 @@ class TemplateParser {
     for (size_t i = 0; i < value.size(); ++i) visit(value[i], path + "/" + std::to_string(i));
   }
 
+  // The included root is this file's copy; its children stay shared and only move their range.
   static void ShiftScopes(TemplateObject& object, int offset) {
     for (TemplateId& id : object.ids) id.scope += offset;
     for (TemplateComponent& component : object.components) {
       for (TemplateId& id : component.ids) id.scope += offset;
       for (TemplateField& field : component.fields) field.scope += offset;
     }
-    for (TemplateObject& child : object.children) ShiftScopes(child, offset);
+    for (TemplateChild& child : object.children) child.scopeOffset += offset;
   }
 
   void Fail(const std::string& path, std::string_view message) { errors_.Add(file_, path, message); }
 
   Resources& resources_;
   std::string_view file_;
+  // Shared by the fields written in this file.
+  std::shared_ptr<const std::string> fileName_;
   LoadErrors& errors_;
   int nextScope_ = 1;  // scope 0 is this file's own
 };
 
-void CheckDuplicateIds(const TemplateObject& object, std::set<std::pair<int, std::string>>& seen,
+void CheckDuplicateIds(const TemplateObject& object, int scopeOffset, std::set<std::pair<int, std::string>>& seen,
                        std::string_view file, LoadErrors& errors) {
   auto check = [&](const std::vector<TemplateId>& ids) {
     for (const TemplateId& id : ids) {
-      if (!seen.insert({id.scope, id.id}).second) errors.Add(file, id.jsonPath, "id \"" + id.id + "\" is used twice");
+      if (!seen.insert({id.scope + scopeOffset, id.id}).second) {
+        errors.Add(file, id.jsonPath, "id \"" + id.id + "\" is used twice");
+      }
     }
   };
   check(object.ids);
   for (const TemplateComponent& component : object.components) check(component.ids);
-  for (const TemplateObject& child : object.children) CheckDuplicateIds(child, seen, file, errors);
+  for (const TemplateChild& child : object.children) {
+    CheckDuplicateIds(*child.object, scopeOffset + child.scopeOffset, seen, file, errors);
+  }
 }
 
 // Fields, types and references are checked by building a copy that never wakes: it is made
@@ -280,7 +287,7 @@ std::shared_ptr<const Template> ParseTemplate(Resources& resources, std::string_
   TemplateObject tree = parser.ParseRoot(*root);
   if (!errors.Empty()) return nullptr;
   std::set<std::pair<int, std::string>> seen;
-  CheckDuplicateIds(tree, seen, path, errors);
+  CheckDuplicateIds(tree, 0, seen, path, errors);
   if (!errors.Empty()) return nullptr;
   auto loaded = std::make_shared<const Template>(std::string(path), std::move(tree), parser.ScopeCount());
   CheckByBuilding(resources, *loaded, errors);

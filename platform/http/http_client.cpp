@@ -68,10 +68,7 @@ class HttpTransfers {
     char error[CURL_ERROR_SIZE] = {};
   };
 
-  HttpTransfers() {
-    if (CurlReady()) multi_ = curl_multi_init();
-    if (!multi_) log::Error("HTTP client unavailable: curl could not be initialised; every request will fail");
-  }
+  HttpTransfers() = default;
 
   ~HttpTransfers() {
     for (auto& [easy, transfer] : active_) {
@@ -87,7 +84,7 @@ class HttpTransfers {
   HttpTransfers& operator=(const HttpTransfers&) = delete;
 
   void Start(std::unique_ptr<Transfer> transfer, const HttpHeaders& headers, const HttpTimeouts& timeouts) {
-    if (!multi_) return FailAtStart(std::move(transfer), "HTTP client unavailable");
+    if (!Open()) return FailAtStart(std::move(transfer), "HTTP client unavailable");
     for (const HttpHeader& header : headers) {
       if (!ValidHeader(header)) return FailAtStart(std::move(transfer), "invalid header \"" + header.name + "\"");
     }
@@ -224,7 +221,18 @@ class HttpTransfers {
     failedAtStart_.push_back(std::move(transfer));
   }
 
+  // Curl (and the TLS library under it, which touches megabytes of its code as it starts) is
+  // brought up by the first request: a run that sends nothing never pays for it.
+  bool Open() {
+    if (multi_ || openFailed_) return multi_ != nullptr;
+    if (CurlReady()) multi_ = curl_multi_init();
+    openFailed_ = !multi_;
+    if (openFailed_) log::Error("HTTP client unavailable: curl could not be initialised; every request will fail");
+    return multi_ != nullptr;
+  }
+
   CURLM* multi_ = nullptr;
+  bool openFailed_ = false;
   std::unordered_map<CURL*, std::unique_ptr<Transfer>> active_;
   std::vector<std::unique_ptr<Transfer>> failedAtStart_;
 };

@@ -89,6 +89,7 @@ class Component : public Tracked {
   bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
   bool destroyRequested_ = false;
   uint64_t activationEpoch_ = 0;
+  uint32_t batchSequence_ = 0;  // hierarchy place at the scene's last walk for its update lists
 };
 
 template <class T>

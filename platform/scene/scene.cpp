@@ -229,6 +229,7 @@ void Scene::FlushPendingStarts() {
       component->startQueued_ = false;
       if (component->destroyRequested_ || !component->IsActiveAndEnabled() || component->started_) continue;
       component->started_ = true;
+      JoinBatches(*component);
       component->Start();
     }
   }
@@ -248,8 +249,13 @@ void Scene::RebuildBatches() {
   updates_.clear();
   fixedUpdates_.clear();
   lateUpdates_.clear();
+  // Components that have not started cannot get a per-frame hook yet; most of them sit on hidden
+  // screens that may never show. They are numbered with the rest and join at their Start.
+  uint32_t sequence = 0;
   root_->WalkBelow(Search::IncludeInactive, [&](const SceneObject& object) {
     for (const auto& component : object.components_) {
+      component->batchSequence_ = sequence++;
+      if (!component->started_ || component->destroyRequested_) continue;
       if (component->hookMask_ & kHookUpdate) updates_.push_back(component.get());
       if (component->hookMask_ & kHookFixedUpdate) fixedUpdates_.push_back(component.get());
       if (component->hookMask_ & kHookLateUpdate) lateUpdates_.push_back(component.get());
@@ -259,6 +265,23 @@ void Scene::RebuildBatches() {
   SortByExecutionOrder(updates_);
   SortByExecutionOrder(fixedUpdates_);
   SortByExecutionOrder(lateUpdates_);
+}
+
+void Scene::JoinBatches(Component& component) {
+  // Stale lists are rebuilt whole, with this component in them, before the next batch.
+  if (batchesStale_) return;
+  // Nothing moved since the lists were built, so the component's number from that walk is still
+  // its hierarchy place: it goes where a rebuild would have put it, after its equals in order.
+  const auto before = [](const Component* a, const Component* b) {
+    if (a->ExecutionOrder() != b->ExecutionOrder()) return a->ExecutionOrder() < b->ExecutionOrder();
+    return a->batchSequence_ < b->batchSequence_;
+  };
+  const auto join = [&](std::vector<Component*>& list, HookBit bit) {
+    if (component.hookMask_ & bit) list.insert(std::upper_bound(list.begin(), list.end(), &component, before), &component);
+  };
+  join(updates_, kHookUpdate);
+  join(fixedUpdates_, kHookFixedUpdate);
+  join(lateUpdates_, kHookLateUpdate);
 }
 
 void Scene::RunBatch(std::vector<Component*>& list, HookBit bit, void (Component::*hook)()) {

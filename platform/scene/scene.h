@@ -98,6 +98,8 @@ class Scene {
   void CloseBatch();
   void RunBatch(std::vector<Component*>& list, HookBit bit, void (Component::*hook)());
   void RebuildBatches();
+  // A component that has just started takes its place in the per-frame lists.
+  void JoinBatches(Component& component);
   void DestroyNow(SceneObject& object);
   void DestroyEverything();
   void DestroyNow(Component& component);

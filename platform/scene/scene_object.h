@@ -95,8 +95,12 @@ class SceneObject : public Tracked {
   template <class T>
   std::vector<T*> GetComponentsInChildren(Search search = Search::ActiveOnly) const {
     std::vector<T*> found;
+    // Straight into one list: the scene's per-kind lists are rebuilt through here, over
+    // thousands of objects.
     Walk(search, [&](const SceneObject& object) {
-      for (T* match : object.GetComponents<T>()) found.push_back(match);
+      for (const auto& component : object.components_) {
+        if (auto* match = dynamic_cast<T*>(component.get())) found.push_back(match);
+      }
       return true;
     });
     return found;

@@ -16,31 +16,36 @@
 namespace engine {
 namespace {
 
-const Canvas* ActiveCanvas(const SceneObject& object) {
-  for (const Canvas* canvas : object.GetComponents<Canvas>()) {
-    if (canvas->IsActiveAndEnabled()) return canvas;
+// Each T on `object` in order, while `visit` returns true. A pointer's walk meets every element
+// of every canvas, so no list is made per element.
+template <class T, class Visit>
+void EachOf(const SceneObject& object, Visit&& visit) {
+  for (int i = 0; i < object.ComponentCount(); ++i) {
+    if (T* match = dynamic_cast<T*>(&object.ComponentAt(i)); match && !visit(*match)) return;
   }
-  return nullptr;
 }
 
-void FindRootCanvases(const SceneObject& object, std::vector<const Canvas*>& found) {
-  if (!object.ActiveSelf()) return;
-  if (const Canvas* canvas = ActiveCanvas(object)) {
-    found.push_back(canvas);
-    return;  // canvases below it are ordinary elements of this one
-  }
-  for (int i = 0; i < object.ChildCount(); ++i) FindRootCanvases(object.Child(i), found);
+const Canvas* ActiveCanvas(const SceneObject& object) {
+  const Canvas* found = nullptr;
+  EachOf<const Canvas>(object, [&](const Canvas& canvas) {
+    if (canvas.IsActiveAndEnabled()) found = &canvas;
+    return found == nullptr;
+  });
+  return found;
 }
 
 // The nearest active selectable on `object` or above it, not past the canvas root; with
 // `drags`, the nearest interactable one that takes drags.
 Selectable* NearestSelectable(SceneObject* object, bool drags) {
   for (; object; object = object->Parent()) {
-    for (Selectable* selectable : object->GetComponents<Selectable>()) {
-      if (!selectable->IsActiveAndEnabled()) continue;
-      if (!drags) return selectable;
-      if (selectable->TakesDrags() && selectable->IsInteractable()) return selectable;
-    }
+    Selectable* found = nullptr;
+    EachOf<Selectable>(*object, [&](Selectable& selectable) {
+      if (selectable.IsActiveAndEnabled() && (!drags || (selectable.TakesDrags() && selectable.IsInteractable()))) {
+        found = &selectable;
+      }
+      return found == nullptr;
+    });
+    if (found) return found;
     if (ActiveCanvas(*object)) break;
   }
   return nullptr;
@@ -97,8 +102,17 @@ glm::vec2 UiSystem::PixelsPerUnit(const SceneObject& element) const {
 }
 
 void UiSystem::Walk(const Visitor& visit) const {
+  // The outermost live canvases, from the scene's list of canvases rather than a walk of the whole
+  // scene on every pointer event: each one first live on its object, with none live above it.
   std::vector<const Canvas*> canvases;
-  for (int i = 0; i < scene_.RootCount(); ++i) FindRootCanvases(scene_.Root(i), canvases);
+  for (const Canvas* canvas : scene_.AllComponents<Canvas>()) {
+    if (ActiveCanvas(canvas->Object()) != canvas) continue;
+    bool nested = false;
+    for (const SceneObject* above = canvas->Object().Parent(); above && !nested; above = above->Parent()) {
+      nested = ActiveCanvas(*above) != nullptr;
+    }
+    if (!nested) canvases.push_back(canvas);
+  }
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](const Canvas* a, const Canvas* b) { return a->SortOrder() < b->SortOrder(); });
   for (const Canvas* canvas : canvases) {
@@ -107,11 +121,13 @@ void UiSystem::Walk(const Visitor& visit) const {
 }
 
 void UiSystem::WalkBelow(SceneObject& object, const Frame& frame, Inherited inherited, const Visitor& visit) const {
-  for (const CanvasGroup* group : object.GetComponents<CanvasGroup>()) {
-    if (!group->IsActiveAndEnabled()) continue;
-    inherited.alpha *= std::clamp(group->Alpha(), 0.0f, 1.0f);
-    inherited.blocksRaycasts = inherited.blocksRaycasts && group->blocksRaycasts;
-  }
+  EachOf<const CanvasGroup>(object, [&](const CanvasGroup& group) {
+    if (group.IsActiveAndEnabled()) {
+      inherited.alpha *= std::clamp(group.Alpha(), 0.0f, 1.0f);
+      inherited.blocksRaycasts = inherited.blocksRaycasts && group.blocksRaycasts;
+    }
+    return true;
+  });
   visit(object, frame, inherited);
   for (int i = 0; i < object.ChildCount(); ++i) {
     SceneObject& child = object.Child(i);
@@ -129,19 +145,19 @@ void UiSystem::ForEachVisible(const std::function<void(const VisibleElement&)>& 
 UiSystem::Hit UiSystem::HitTest(glm::vec2 point) const {
   Hit hit;
   Walk([&](SceneObject& object, const Frame& frame, const Inherited& inherited) {
-    for (Dropdown* dropdown : object.GetComponents<Dropdown>()) {
-      if (dropdown->IsActiveAndEnabled() && dropdown->IsOpen()) {
-        hit.openList = dropdown;
+    EachOf<Dropdown>(object, [&](Dropdown& dropdown) {
+      if (dropdown.IsActiveAndEnabled() && dropdown.IsOpen()) {
+        hit.openList = &dropdown;
         hit.openListOwner = frame.Screen();
       }
-    }
+      return true;
+    });
     if (!inherited.blocksRaycasts) return;
-    for (const Graphic* graphic : object.GetComponents<Graphic>()) {
-      if (graphic->raycastTarget && graphic->IsActiveAndEnabled() && frame.Screen().Contains(point)) {
-        hit.target = &object;  // later ones draw above, so the last hit wins
-        return;
-      }
-    }
+    EachOf<const Graphic>(object, [&](const Graphic& graphic) {
+      if (!graphic.raycastTarget || !graphic.IsActiveAndEnabled() || !frame.Screen().Contains(point)) return true;
+      hit.target = &object;  // later ones draw above, so the last hit wins
+      return false;
+    });
   });
   return hit;
 }

@@ -134,6 +134,9 @@ struct UiTextBake::Atlas {
   // coverage channel, and keeps neither the input data nor the font files.
   void Bake(const ContentFiles& files, const GlyphSources& sources) {
     ImFontAtlas& atlas = *fontAtlas;
+    // The GL driver keeps every row of the texture: rounding the height up to a power of two
+    // would add a third of blank ones.
+    atlas.Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
     const FontAssignment assignment = AssignGlyphs(files, sources, GlyphsInUse(files, sources), "UI text");
     // The atlas reads the ranges while it builds, so they live until then.
     std::vector<ImVector<ImWchar>> ranges(assignment.fonts.size());
@@ -145,7 +148,9 @@ struct UiTextBake::Atlas {
         if (ranges[i].size() < 2) continue;
         const std::string& bytes = assignment.fonts[i].bytes;
         ImFontConfig config;
-        config.FontDataOwnedByAtlas = false;
+        // A font the atlas does not own it copies, once per size; lent as its own, every size
+        // reads our one buffer, and LendBack takes it back before the atlas could free it.
+        config.FontDataOwnedByAtlas = true;
         config.MergeMode = font != nullptr;
         ImFont* added = atlas.AddFontFromMemoryTTF(const_cast<char*>(bytes.data()), static_cast<int>(bytes.size()),
                                                    size, &config, ranges[i].Data);
@@ -157,7 +162,9 @@ struct UiTextBake::Atlas {
       }
     }
     // A file that is not a font only shows when the atlas is built.
-    if (!fonts.empty() && !atlas.Build()) {
+    const bool built = fonts.empty() || atlas.Build();
+    LendBack(atlas);
+    if (!built) {
       atlas.Clear();
       fonts.clear();
       boxes.clear();
@@ -175,6 +182,11 @@ struct UiTextBake::Atlas {
     for (const int box : boxes) DrawBox(atlas, box, pixels, width);
     for (const FontGlyphs& font : assignment.fonts) baked += font.glyphs.size();
     atlas.ClearInputData();
+  }
+
+  // The font files belong to Bake; from here on the atlas must not free them.
+  static void LendBack(ImFontAtlas& atlas) {
+    for (ImFontConfig& config : atlas.ConfigData) config.FontDataOwnedByAtlas = false;
   }
 
   // Pairs of first and last code point, zero-ended, as the atlas takes them. This build's

@@ -38,7 +38,8 @@ std::shared_ptr<const OVConfig> LoadConfig(engine::Resources& resources, std::st
   if (!json->is_object()) return NewAssetValues(path, "expected an object");
 
   std::vector<engine::TemplateField> fields;
-  for (const auto& [key, value] : json->items()) fields.push_back({key, value, 0, std::string(path), "/" + key});
+  const auto file = std::make_shared<const std::string>(path);
+  for (const auto& [key, value] : json->items()) fields.emplace_back(key, value, 0, file, "/" + key);
   const NoReferences noReferences;
   engine::LoadErrors errors;
   auto config = std::make_shared<OVConfig>();

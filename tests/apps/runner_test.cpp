@@ -176,6 +176,17 @@ TEST(RunnerTest, StatsEndTheRunWithOneLineOfFrameTimes) {
                                                 "max_ms [0-9]+\\.[0-9]{3} over_16ms [0-9]+\n$"));
 }
 
+// The runner with `arguments` after its data folder, refusing them before the game starts: it
+// exits with `exitCode` and says `reason`.
+Outcome ExpectRefused(const TempDir& data, const std::vector<std::string>& arguments, int exitCode, const char* reason) {
+  std::vector<std::string> all{"--data-dir", data.Path().string()};
+  all.insert(all.end(), arguments.begin(), arguments.end());
+  const Outcome run = Launch(all, std::chrono::seconds(10));
+  EXPECT_EQ(run.exitCode, exitCode);
+  EXPECT_THAT(run.err, HasSubstr(reason));
+  return run;
+}
+
 TEST(RunnerTest, BadCommandLinesAreRefusedWithAReason) {
   struct Case {
     std::vector<std::string> arguments;
@@ -209,11 +220,7 @@ TEST(RunnerTest, BadCommandLinesAreRefusedWithAReason) {
   const TempDir data;
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.arguments));
-    std::vector<std::string> arguments{"--data-dir", data.Path().string()};
-    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
-    const Outcome run = Launch(arguments, std::chrono::seconds(10));
-    EXPECT_EQ(run.exitCode, 2);
-    EXPECT_THAT(run.err, HasSubstr(c.reason));
+    const Outcome run = ExpectRefused(data, c.arguments, 2, c.reason);
     EXPECT_THAT(run.err, HasSubstr("Run orvane-runner --help"));
     EXPECT_THAT(run.out, IsEmpty());
   }
@@ -235,11 +242,7 @@ TEST(RunnerTest, WhatTheMachineCannotGiveIsRefusedBeforeTheGameStarts) {
   const TempDir data;
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.arguments));
-    std::vector<std::string> arguments{"--data-dir", data.Path().string()};
-    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
-    const Outcome run = Launch(arguments, std::chrono::seconds(10));
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_THAT(run.err, HasSubstr(c.reason));
+    ExpectRefused(data, c.arguments, 1, c.reason);
   }
   EXPECT_FALSE(fs::exists(data / "prefs.sqlite")) << "nothing ran";
 }

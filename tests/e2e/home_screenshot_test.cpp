@@ -6,10 +6,10 @@
 #include <string>
 
 #include <gtest/gtest.h>
-#include <stb_image.h>
 
 #include "platform/app/engine.h"
 #include "platform/prefs/prefs_store.h"
+#include "tests/support/picture.h"
 #include "tests/support/shell.h"
 #include "tests/support/temp_dir.h"
 
@@ -39,22 +39,9 @@ TEST(HomeScreenshot, TheExecutableOpensOnTheSavedLevel) {
   fs::create_directories(ORVANE_SCREENSHOT_DIR, ignored);
   fs::copy_file(png, fs::path(ORVANE_SCREENSHOT_DIR) / "game_home.png", fs::copy_options::overwrite_existing, ignored);
 
-  int width = 0;
-  int height = 0;
-  int channels = 0;
-  unsigned char* pixels = stbi_load(png.string().c_str(), &width, &height, &channels, 4);
-  ASSERT_TRUE(pixels);
-  int differing = 0;
-  for (int i = 1; i < width * height; ++i) {
-    for (int c = 0; c < 3; ++c) {
-      if (pixels[i * 4 + c] != pixels[c]) {
-        ++differing;
-        break;
-      }
-    }
-  }
-  stbi_image_free(pixels);
-  EXPECT_GT(differing, width * height / 100) << "the shot is one flat colour";
+  const engine::testing::Picture shot = engine::testing::Picture::Read(png);
+  ASSERT_GT(shot.width, 0) << png << " is no PNG";
+  EXPECT_GT(shot.Varied(), 0.01) << "the shot is one flat colour";
 
   // The window ran the game itself: the store it was given is still there, level and all.
   const auto store = engine::PrefsStore::Open((dir.Path() / engine::Engine::kPrefsFileName).string());

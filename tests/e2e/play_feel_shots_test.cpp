@@ -3,6 +3,7 @@
 // door just taken (nothing of it left floating), the win panel after the reward was claimed, and
 // the upgrade screen with the powers' icons and a card the balance cannot pay for.
 
+#include <algorithm>
 #include <limits>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 
 #include "game/core/data_manager.h"
 #include "game/level/door.h"
+#include "game/menus/coins.h"
 #include "game/menus/menu_upgrade.h"
 #include "game/menus/quit_question.h"
 #include "services/core/a_data_manager.h"
@@ -46,6 +48,10 @@ TEST(PlayFeelShots, TheQuitQuestionADoorTakenTheClaimedWinAndTheUpgradeCards) {
     ExpectAPicture(shot);
     ASSERT_TRUE(question.Object().ActiveInHierarchy());
     EXPECT_LE(play.ButtonMiss(shot, question.bStay), 0.0f) << "no stay button in the picture";
+    // The shade dims the whole game screen, the coin counter in its corner too.
+    const engine::SceneObject& coin = Live(Live(play.game().coins.Get()).Object().FindChild("Coin Icon"));
+    const glm::vec3 seen = shot.At(shot.FromReference(play.World().GetEngine().Ui().ScreenRect(coin).Center()));
+    EXPECT_LT(std::max({seen.r, seen.g, seen.b}), 0.5f) << "the coin shows through the shade";
   }
   play.Tap(question.bStay);
   ASSERT_FALSE(question.Object().ActiveInHierarchy());

@@ -5,6 +5,8 @@
 // reports what the inner one found.
 
 #include <algorithm>
+#include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -17,7 +19,6 @@
 #include <glm/geometric.hpp>
 #include <glm/vec3.hpp>
 #include <gtest/gtest.h>
-#include <stb_image.h>
 
 #include "game/core/game.h"
 #include "game/core/map.h"
@@ -34,11 +35,13 @@
 #include "platform/physics/rigid_body.h"
 #include "platform/ui/button.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/text.h"
 #include "platform/window/letterbox.h"
 #include "platform/window/screenshot.h"
 #include "platform/window/ui_drawer.h"
 #include "platform/window/window_host.h"
 #include "services/services_startup.h"
+#include "tests/support/picture.h"
 #include "tests/support/shell.h"
 #include "tests/support/test_world.h"
 
@@ -91,37 +94,22 @@ inline void RunAgainInsideVirtualDisplay() {
     ASSERT_TRUE(::engine::DisplayAvailable()) << "the virtual X server gave no display";      \
   } while (false)
 
-struct Shot {
-  int width = 0;
-  int height = 0;
-  std::vector<unsigned char> rgba;
-
-  glm::vec3 At(glm::vec2 p) const {
-    const int x = std::clamp(static_cast<int>(p.x), 0, width - 1);
-    const int y = std::clamp(static_cast<int>(p.y), 0, height - 1);
-    const unsigned char* px = &rgba[static_cast<size_t>((y * width + x) * 4)];
-    return glm::vec3(px[0], px[1], px[2]) / 255.0f;
-  }
+struct Shot : engine::testing::Picture {
   // A UI reference pixel (bottom-left origin, y up) in the picture (rows from the top).
   glm::vec2 FromReference(glm::vec2 reference) const {
     const engine::Viewport viewport = engine::Letterbox(width, height);
     return {viewport.x + reference.x * viewport.width / engine::kReferenceWidth,
             height - (viewport.y + reference.y * viewport.height / engine::kReferenceHeight)};
   }
-  // The share of pixels that differ from the first one.
-  double Varied() const {
-    int differing = 0;
-    for (int i = 1; i < width * height; ++i) {
-      for (int c = 0; c < 3; ++c) {
-        if (rgba[static_cast<size_t>(i * 4 + c)] != rgba[static_cast<size_t>(c)]) {
-          ++differing;
-          break;
-        }
-      }
-    }
-    return width * height > 0 ? static_cast<double>(differing) / (width * height) : 0.0;
-  }
 };
+
+// The share of light a colour (0..1, sRGB) gives the eye, as contrast ratios weigh it.
+inline double RelativeLuminance(glm::vec3 colour) {
+  const auto linear = [](float channel) {
+    return channel <= 0.04045f ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(colour.r) + 0.7152 * linear(colour.g) + 0.0722 * linear(colour.b);
+}
 
 // The executable's start-up in a window of its default size, every frame drawn and shown. Frames
 // are 1/60 s of game time each, so a run repeats exactly.
@@ -229,17 +217,11 @@ class WindowedGame {
     const fs::path path = pendingShot_;
     shotWritten_ = false;
     RunFrames(1);
-    Shot shot;
     if (!shotWritten_) {
       ADD_FAILURE() << path << " was not written: " << LoggedErrors();
-      return shot;
+      return {};
     }
-    int channels = 0;
-    if (unsigned char* pixels = stbi_load(path.string().c_str(), &shot.width, &shot.height, &channels, 4)) {
-      shot.rgba.assign(pixels, pixels + static_cast<size_t>(shot.width) * shot.height * 4);
-      stbi_image_free(pixels);
-    }
-    return shot;
+    return {engine::testing::Picture::Read(path)};
   }
 
   // The main menus active now, by object name.
@@ -262,6 +244,36 @@ class WindowedGame {
     // A see-through button mixes in the background: up to the whole colour cube's diagonal.
     const float allowed = 0.04f + (1.0f - graphic.color.a) * 1.75f;
     return glm::distance(seen, glm::vec3(graphic.color)) - allowed;
+  }
+
+  // The luminance contrast ratio (1 to 21) between a text's colour and what borders its letters in
+  // the picture, whatever lies behind them: below about 3 a player struggles to read it.
+  double LetterContrast(const Shot& shot, const engine::Text& text) {
+    const engine::UiRect rect = world_.GetEngine().Ui().ScreenRect(text.Object());
+    const glm::vec2 topLeft = shot.FromReference({rect.min.x, rect.max.y});
+    const glm::vec2 bottomRight = shot.FromReference({rect.max.x, rect.min.y});
+    const glm::vec3 ink(text.color);
+    const auto isInk = [&](glm::vec2 p) { return glm::distance(shot.At(p), ink) < 0.15f; };
+    // Two pixels out of a letter: inside a rim, or on the background where there is none.
+    constexpr float kOut = 2.0f;
+    std::vector<double> border;
+    for (float y = topLeft.y; y <= bottomRight.y; y += 1.0f) {
+      for (float x = topLeft.x; x <= bottomRight.x; x += 1.0f) {
+        const glm::vec2 at(x, y);
+        if (!isInk(at)) continue;
+        for (const glm::vec2 step : {glm::vec2(kOut, 0), glm::vec2(-kOut, 0), glm::vec2(0, kOut), glm::vec2(0, -kOut)}) {
+          if (!isInk(at + step)) border.push_back(RelativeLuminance(shot.At(at + step)));
+        }
+      }
+    }
+    if (border.empty()) {
+      ADD_FAILURE() << "no letters of \"" << text.text << "\" in the picture";
+      return 1.0;
+    }
+    std::nth_element(border.begin(), border.begin() + static_cast<std::ptrdiff_t>(border.size() / 2), border.end());
+    const double behind = border[border.size() / 2];
+    const double letters = RelativeLuminance(ink);
+    return (std::max(letters, behind) + 0.05) / (std::min(letters, behind) + 0.05);
   }
 
   std::string LoggedErrors() {

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/data/instantiate.h"
+#include "platform/data/template.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_world.h"
 
@@ -27,6 +29,14 @@ class ContentTest : public ::testing::Test {
   static void WriteFile(const std::filesystem::path& file, std::string_view text) {
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << text;
+  }
+
+  // Writes a template, copies it into the scene and returns its root's T; null on failure.
+  template <class T>
+  T* Spawn(std::string_view path, std::string_view json) {
+    Write(path, json);
+    const auto loaded = GetResources().Load<Template>(path);
+    return loaded ? Instantiate(GetScene(), *loaded).GetComponent<T>() : nullptr;
   }
 
   std::vector<std::string> ErrorLines() {

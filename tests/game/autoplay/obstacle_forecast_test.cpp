@@ -3,11 +3,13 @@
 
 #include "game/autoplay/obstacle_forecast.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "platform/data/instantiate.h"
 #include "platform/motion/animator.h"
 #include "platform/physics/collider.h"
 #include "tests/game/core/game_scene_fixture.h"
@@ -48,6 +50,45 @@ TEST_F(ObstacleForecastTest, PredictsWhereTheAnimatedCollidersOfAMapWillBe) {
     if (std::abs(now.min.x - w.before.min.x) > 0.5f) ++moved;
   }
   EXPECT_GT(moved, 0) << "the comparison means something only if something moved";
+}
+
+// A forecast may leave the steps nobody can reach by then at a box that holds the collider over
+// the whole forecast: every exact box of a whole swing, spin or slide must lie inside it, for
+// each moving obstacle of the game, placed turned and stretched as maps place them.
+TEST_F(ObstacleForecastTest, TheBoxForStepsNotPlacedHoldsEveryPlaceTheObstacleGoes) {
+  StartGame();
+  engine::SceneObject& stand = world.GetScene().CreateObject("Stand");
+  stand.Transform().SetLocalPosition({3.0f, 0.5f, 40.0f});
+  stand.Transform().SetLocalEulerAngles({0.0f, 30.0f, 0.0f});
+  stand.Transform().SetLocalScale({1.2f, 0.8f, 1.5f});
+  for (const char* name : {"Hammer", "RotatingBar", "Saw", "EndSaw", "Crusher", "SlidingWall", "Trapdoor", "Crate",
+                           "BreakableWall"}) {
+    const auto source = world.GetResources().Load<engine::Template>(std::string("Templates/Level/") + name);
+    ASSERT_TRUE(source) << name;
+    engine::Instantiate(world.GetScene(), *source, &stand);
+  }
+  world.RunFrames(1);
+
+  int bounded = 0;
+  for (const engine::Collider* collider : stand.GetComponentsInChildren<engine::Collider>()) {
+    autoplay::ObstacleForecast forecast(*collider);
+    std::optional<autoplay::WorldBox> anywhere;
+    std::vector<autoplay::WorldBox> boxes;
+    // Three seconds in steps of a thirtieth: past a whole cycle of every shipped clip.
+    forecast.Boxes(1.0f / 30.0f, 90, boxes, [&](const autoplay::WorldBox& box) {
+      anywhere = box;
+      return 0;
+    });
+    if (!anywhere) continue;
+    ++bounded;
+    for (const autoplay::WorldBox& box : boxes) {
+      for (int axis = 0; axis < 3; ++axis) {
+        EXPECT_GE(box.min[axis], anywhere->min[axis]) << collider->Object().Name() << " axis " << axis;
+        EXPECT_LE(box.max[axis], anywhere->max[axis]) << collider->Object().Name() << " axis " << axis;
+      }
+    }
+  }
+  EXPECT_GE(bounded, 5) << "the moving obstacles are bounded";
 }
 
 TEST_F(ObstacleForecastTest, LeavesStillCollidersOut) {

@@ -132,6 +132,24 @@ TEST(ChooseSteering, CreepsUpToABarrierWhenNoWayIsClearAtSpeed) {
   EXPECT_GT(choice.stick.y, 0.0f);
 }
 
+// The only way tried, straight on at full speed, passes into a wall on the step before its
+// horizon ends, as far ahead as it gets by then: that is a contact, not a clear way, however far
+// the wall stands from where the character is now.
+TEST(ChooseSteering, SeesAWallAsFarAheadAsTheRunGets) {
+  SteeringView view = Track();
+  SteeringSettings settings;
+  settings.headings = 1;
+  settings.paces = {1.0f};
+  settings.followOnSeconds = 0.0f;
+  const int steps = static_cast<int>(std::lround(settings.horizonSeconds / settings.stepSeconds));
+  const float stride = view.speed * settings.stepSeconds;
+  const float front = static_cast<float>(steps - 1) * stride - 0.1f + view.radius + settings.margin;
+  view.obstacles = {Block(-4.5f, 4.5f, front, front + 2.0f)};
+  EXPECT_FALSE(ChooseSteering(view, settings).hold);
+  view.obstacles = {Block(-4.5f, 4.5f, front + 0.2f, front + 2.0f)};
+  EXPECT_TRUE(ChooseSteering(view, settings).hold) << "a wall met only at the horizon leaves the way clear";
+}
+
 TEST(FirstContact, IsTheFirstStepThatOverlaps) {
   SteeringView view = Track();
   view.obstacles = {Block(-1.0f, 1.0f, 2.0f, 3.0f)};

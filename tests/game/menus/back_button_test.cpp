@@ -72,6 +72,16 @@ TEST_F(BackTest, OnHomeBackAsksWhetherToQuitAndBackAgainStays) {
   EXPECT_TRUE(QuitAsked());
 }
 
+TEST_F(BackTest, TheQuitQuestionGoesWithTheHomeScreen) {
+  Back();
+  ASSERT_TRUE(Question().ActiveInHierarchy());
+  Play();
+  EXPECT_FALSE(Question().ActiveInHierarchy()) << "it would cover the level";
+  game().SetState(States::Home);
+  world.RunFrames(1);
+  EXPECT_FALSE(Question().ActiveInHierarchy()) << "a new visit home asks nothing until back is pressed";
+}
+
 TEST_F(BackTest, OverTheHomeScreenTheShopClosesFirst) {
   MenuHome& home = Live(game().menuHome.Get());
   world.Click(Live(home.bShop.Get()).Object());

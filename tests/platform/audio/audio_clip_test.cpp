@@ -37,6 +37,16 @@ TEST_F(AudioClipTest, ReadsEachPcmLayout) {
     EXPECT_EQ(clip->SampleRate(), c.rate);
     EXPECT_EQ(clip->Frames(), c.frames);
     EXPECT_DOUBLE_EQ(clip->Length(), static_cast<double>(c.frames) / c.rate);
+    EXPECT_EQ(clip->Samples().size(), static_cast<size_t>(c.frames * c.channels * c.bits / 8));
+
+    // Loaded for an output that never mixes: the same clip to everyone who asks, minus its samples.
+    const auto bare = LoadAudioClipWithoutSamples(GetResources(), std::string("Sounds/") + c.name);
+    ASSERT_NE(bare, nullptr);
+    EXPECT_EQ(bare->Channels(), c.channels);
+    EXPECT_EQ(bare->BitsPerSample(), c.bits);
+    EXPECT_EQ(bare->SampleRate(), c.rate);
+    EXPECT_EQ(bare->Frames(), c.frames);
+    EXPECT_TRUE(bare->Samples().empty());
   }
   EXPECT_TRUE(ErrorLines().empty());
 }
@@ -71,6 +81,10 @@ TEST_F(AudioClipTest, MissingOrMalformedFileIsOneLineAndNoClip) {
     ASSERT_EQ(world.Logs().Lines().size(), 1u);
     EXPECT_EQ(world.Logs().Lines()[0].level, LogLevel::Error);
     EXPECT_TRUE(world.Logs().Contains(path + ".wav")) << world.Logs().Lines()[0].text;
+    // Without its samples a clip is refused for the same reason, in the same words.
+    EXPECT_EQ(LoadAudioClipWithoutSamples(GetResources(), path), nullptr);
+    ASSERT_EQ(world.Logs().Lines().size(), 2u);
+    EXPECT_EQ(world.Logs().Lines()[1].text, world.Logs().Lines()[0].text);
   }
 }
 

@@ -33,14 +33,6 @@ class Recorder : public Component {
 class AnimationTest : public ContentTest {
  protected:
   AnimationTest() { ComponentTypes::Register<Recorder>("Recorder"); }
-
-  // Writes a template, copies it into the scene and returns its root's T; null on failure.
-  template <class T>
-  T* Spawn(std::string_view path, std::string_view json) {
-    Write(path, json);
-    const auto loaded = GetResources().Load<Template>(path);
-    return loaded ? Instantiate(GetScene(), *loaded).GetComponent<T>() : nullptr;
-  }
 };
 
 }  // namespace engine::testing

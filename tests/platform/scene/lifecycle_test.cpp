@@ -229,6 +229,25 @@ TEST_F(LifecycleTest, EveryPerFrameBatchRunsInExecutionOrderThenHierarchyOrder) 
   }
 }
 
+// Components of a screen kept hidden since it was made start only when it shows, long after the
+// per-frame lists were last built: they take the place the tree and their order give them.
+TEST_F(LifecycleTest, ComponentsFirstShownLaterRunInExecutionOrderThenHierarchyOrder) {
+  Make("first");
+  SceneObject& hidden = scene.CreateObject("hidden");
+  hidden.SetActive(false);
+  hidden.AddComponent<Recorder>().label = "hidden";
+  hidden.AddComponent<Early>().label = "hiddenEarly";
+  Make("last");
+  Frame();
+  Frame();  // the lists are built without the hidden ones and nothing changes after
+
+  hidden.SetActive(true);
+  journal.clear();
+  Frame();
+  EXPECT_THAT(journal, ElementsAre("hiddenEarly.Start", "hidden.Start", "hiddenEarly.Update", "first.Update",
+                                   "hidden.Update", "last.Update"));
+}
+
 TEST_F(LifecycleTest, ReparentingUnderAnInactiveParentDeactivates) {
   SceneObject& inactive = scene.CreateObject("inactive");
   inactive.SetActive(false);

@@ -63,6 +63,29 @@ TEST_F(DispatchTest, HigherSortOrderWinsOverSceneOrder) {
   EXPECT_EQ(clicks, 1);
 }
 
+// A canvas inside another is one of its elements, drawn at the outer canvas's place in the sort;
+// its own sort order counts only once nothing live above it is a canvas.
+TEST_F(DispatchTest, ACanvasInsideAnotherSortsWithTheOuterOne) {
+  SceneObject& outer = MakeCanvas(0);
+  SceneObject& inner = GetScene().CreateObject("Inner", &outer);
+  inner.AddComponent<Canvas>().SetSortOrder(5);
+  int clicks = 0;
+  Button& button = CountedButton("Buried", inner, {600, 600}, clicks);
+  SceneObject& cover = MakeCanvas(1);
+  MakeElement("Backdrop", cover, {624, 1344}, {1248, 2688});
+
+  Click(button);
+  EXPECT_EQ(clicks, 0) << "under the cover, with the outer canvas";
+  outer.GetComponent<Canvas>()->SetEnabled(false);
+  Click(button);
+  EXPECT_EQ(clicks, 1) << "the inner canvas sorts by itself";
+  outer.GetComponent<Canvas>()->SetEnabled(true);
+  inner.SetActive(false);
+  inner.SetActive(true);
+  Click(button);
+  EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(DispatchTest, PressOnOneButtonReleasedOnAnotherClicksNeither) {
   SceneObject& canvas = MakeCanvas();
   int leftClicks = 0, rightClicks = 0;

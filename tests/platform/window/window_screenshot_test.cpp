@@ -12,7 +12,6 @@
 #include <vector>
 
 #include <glm/geometric.hpp>
-#include <stb_image.h>
 
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
@@ -21,6 +20,7 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/ui_system.h"
 #include "platform/window/view_camera.h"
+#include "tests/support/picture.h"
 #include "tests/support/shell.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_world.h"
@@ -30,22 +30,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Image {
-  int width = 0;
-  int height = 0;
-  std::vector<unsigned char> rgba;
-  glm::vec3 At(glm::vec2 p) const {
-    const int x = std::clamp(static_cast<int>(p.x), 0, width - 1);
-    const int y = std::clamp(static_cast<int>(p.y), 0, height - 1);
-    const unsigned char* px = &rgba[static_cast<size_t>((y * width + x) * 4)];
-    return glm::vec3(px[0], px[1], px[2]) / 255.0f;
-  }
-};
-
 struct Rendered {
   int exitCode = -1;
   std::string output;
-  Image image;
+  testing::Picture image;
 };
 
 // The runner in its own X server; `size` is the window's, in logical pixels.
@@ -69,11 +57,7 @@ Rendered Render(const fs::path& content, const std::string& size, int frames = 3
     fs::copy_file(png, fs::path(ORVANE_SCREENSHOT_DIR) / ("showcase_" + size + ".png"),
                   fs::copy_options::overwrite_existing, ignored);
   }
-  int channels = 0;
-  if (unsigned char* pixels = stbi_load(png.string().c_str(), &run.image.width, &run.image.height, &channels, 4)) {
-    run.image.rgba.assign(pixels, pixels + run.image.width * run.image.height * 4);
-    stbi_image_free(pixels);
-  }
+  run.image = testing::Picture::Read(png);
   return run;
 }
 
@@ -98,13 +82,13 @@ class Showcase {
     }
     return glm::vec3(material->Color());
   }
-  glm::vec2 Project(const Image& image, const glm::vec3& world) {
+  glm::vec2 Project(const testing::Picture& image, const glm::vec3& world) {
     const Viewport viewport = Letterbox(image.width, image.height);
     return ProjectToPixels(ViewCameraFor(world_.GetScene(), viewport.Aspect()), viewport, image.height, world);
   }
-  glm::vec2 ProjectObject(const Image& image, const char* name) { return Project(image, Object(name).Transform().Position()); }
+  glm::vec2 ProjectObject(const testing::Picture& image, const char* name) { return Project(image, Object(name).Transform().Position()); }
   // A UI reference pixel in the screenshot's pixels (rows from the top), through the letterbox.
-  static glm::vec2 ProjectUi(const Image& image, glm::vec2 reference) {
+  static glm::vec2 ProjectUi(const testing::Picture& image, glm::vec2 reference) {
     const Viewport viewport = Letterbox(image.width, image.height);
     return {viewport.x + reference.x * viewport.width / kReferenceWidth,
             image.height - (viewport.y + reference.y * viewport.height / kReferenceHeight)};
@@ -134,7 +118,7 @@ class Showcase {
 float Hue(const glm::vec3& a, const glm::vec3& b) { return glm::dot(glm::normalize(a), glm::normalize(b)); }
 
 // Pixels of the label's colour within its projected box.
-int LabelPixels(Showcase& showcase, const Image& image) {
+int LabelPixels(Showcase& showcase, const testing::Picture& image) {
   SceneObject& label = showcase.Object("Door Label");
   const auto* text = label.GetComponent<WorldText>();
   if (!text) {
@@ -156,7 +140,7 @@ int LabelPixels(Showcase& showcase, const Image& image) {
 }
 
 // Pixels of the title's colour inside the title's rectangle.
-int TitlePixels(Showcase& showcase, const Image& image) {
+int TitlePixels(Showcase& showcase, const testing::Picture& image) {
   // As a graphic: the UI's text type shares its alignment enum's name with the world text's.
   const auto* title = showcase.Object("Title").GetComponent<Graphic>();
   if (!title) {
@@ -195,7 +179,7 @@ TEST_F(WindowScreenshot, DrawsTheShowcaseWhereTheCameraMathsPutsIt) {
     const Rendered run = Render(testing::RepositoryContent(), size);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     ASSERT_FALSE(run.image.rgba.empty()) << run.output;
-    const Image& image = run.image;
+    const testing::Picture& image = run.image;
 
     // The opaque cube: its colour, lit but not shifted in hue, at its projected centre.
     const glm::vec3 cube = image.At(showcase.ProjectObject(image, "Cube"));
@@ -239,7 +223,7 @@ TEST_F(WindowScreenshot, DrawsTheUiAtItsLayoutScaledIntoTheViewport) {
     const Rendered run = Render(testing::RepositoryContent(), size);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     ASSERT_FALSE(run.image.rgba.empty()) << run.output;
-    const Image& image = run.image;
+    const testing::Picture& image = run.image;
     const glm::vec3 in = image.At(Showcase::ProjectUi(image, inside));
     const glm::vec3 out = image.At(Showcase::ProjectUi(image, outside));
     EXPECT_LT(glm::distance(in, buttonColor), 0.03f) << "inside the button " << in.r << " " << in.g << " " << in.b;
