@@ -30,7 +30,9 @@ void OVRatePopup::SetWindows(bool stars) {
   if (engine::SceneObject* window = _improvementWindow.Get()) window->SetActive(!stars);
 }
 
-void OVRatePopup::OnEnable() {
+void OVRatePopup::OnEnable() { ListenForBack(); }
+
+void OVRatePopup::ListenForBack() {
   if (auto* input = GetScene().Services().Find<engine::InputSystem>()) _back.Listen(input->Back(), [this] { Dismiss(); });
 }
 
@@ -62,6 +64,10 @@ void OVRatePopup::Show(int value) {
   if (GetRatePopupDone() || (showOnce && GetRatePopupShown())) return;
   _opened = true;
   Object().SetActive(true);
+  // Opened before its Start has hidden it, the prompt is still active from its making and its
+  // enabling listened before the screen that opens it: without this, back would reach that
+  // screen under the prompt.
+  ListenForBack();
   InitPopup(value);
   SetRatePopupShown(true);
 }

@@ -92,6 +92,8 @@ class OVRatePopup : public BaseManager {
  private:
   void SetWindows(bool stars);
   void Dismiss();
+  // Puts the prompt on top of the back button's listeners.
+  void ListenForBack();
 
   engine::Ref<engine::SceneObject> _starsWindow;
   std::vector<StarButton> _bStars;

@@ -61,6 +61,10 @@ TEST(GameScreens, EachScreenOfALevelIsShotAsThePlayerSeesIt) {
     EXPECT_EQ(play.game().state(), States::Lose);
     EXPECT_EQ(play.Shown(), std::vector<std::string>{"MenuLose"});
     EXPECT_LE(play.ButtonMiss(shot, Live(play.game().menuLose.Get()).bRetry), 0.0f) << "no retry button in the picture";
+    // The loss leaves the track bright behind the title, which must still read.
+    const engine::Text& title =
+        Live(Live(Live(play.game().menuLose.Get()).Object().FindChild("Title")).GetComponent<engine::Text>());
+    EXPECT_GE(play.LetterContrast(shot, title), 3.0);
   }
 
   // Retried, and won at the finish.

@@ -5,6 +5,8 @@
 // reports what the inner one found.
 
 #include <algorithm>
+#include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -33,6 +35,7 @@
 #include "platform/physics/rigid_body.h"
 #include "platform/ui/button.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/text.h"
 #include "platform/window/letterbox.h"
 #include "platform/window/screenshot.h"
 #include "platform/window/ui_drawer.h"
@@ -99,6 +102,14 @@ struct Shot : engine::testing::Picture {
             height - (viewport.y + reference.y * viewport.height / engine::kReferenceHeight)};
   }
 };
+
+// The share of light a colour (0..1, sRGB) gives the eye, as contrast ratios weigh it.
+inline double RelativeLuminance(glm::vec3 colour) {
+  const auto linear = [](float channel) {
+    return channel <= 0.04045f ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(colour.r) + 0.7152 * linear(colour.g) + 0.0722 * linear(colour.b);
+}
 
 // The executable's start-up in a window of its default size, every frame drawn and shown. Frames
 // are 1/60 s of game time each, so a run repeats exactly.
@@ -233,6 +244,36 @@ class WindowedGame {
     // A see-through button mixes in the background: up to the whole colour cube's diagonal.
     const float allowed = 0.04f + (1.0f - graphic.color.a) * 1.75f;
     return glm::distance(seen, glm::vec3(graphic.color)) - allowed;
+  }
+
+  // The luminance contrast ratio (1 to 21) between a text's colour and what borders its letters in
+  // the picture, whatever lies behind them: below about 3 a player struggles to read it.
+  double LetterContrast(const Shot& shot, const engine::Text& text) {
+    const engine::UiRect rect = world_.GetEngine().Ui().ScreenRect(text.Object());
+    const glm::vec2 topLeft = shot.FromReference({rect.min.x, rect.max.y});
+    const glm::vec2 bottomRight = shot.FromReference({rect.max.x, rect.min.y});
+    const glm::vec3 ink(text.color);
+    const auto isInk = [&](glm::vec2 p) { return glm::distance(shot.At(p), ink) < 0.15f; };
+    // Two pixels out of a letter: inside a rim, or on the background where there is none.
+    constexpr float kOut = 2.0f;
+    std::vector<double> border;
+    for (float y = topLeft.y; y <= bottomRight.y; y += 1.0f) {
+      for (float x = topLeft.x; x <= bottomRight.x; x += 1.0f) {
+        const glm::vec2 at(x, y);
+        if (!isInk(at)) continue;
+        for (const glm::vec2 step : {glm::vec2(kOut, 0), glm::vec2(-kOut, 0), glm::vec2(0, kOut), glm::vec2(0, -kOut)}) {
+          if (!isInk(at + step)) border.push_back(RelativeLuminance(shot.At(at + step)));
+        }
+      }
+    }
+    if (border.empty()) {
+      ADD_FAILURE() << "no letters of \"" << text.text << "\" in the picture";
+      return 1.0;
+    }
+    std::nth_element(border.begin(), border.begin() + static_cast<std::ptrdiff_t>(border.size() / 2), border.end());
+    const double behind = border[border.size() / 2];
+    const double letters = RelativeLuminance(ink);
+    return (std::max(letters, behind) + 0.05) / (std::min(letters, behind) + 0.05);
   }
 
   std::string LoggedErrors() {

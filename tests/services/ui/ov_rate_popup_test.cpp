@@ -11,6 +11,8 @@
 
 #include "platform/device/device_info.h"
 #include "platform/device/url_opener.h"
+#include "platform/input/back_button.h"
+#include "platform/input/input_system.h"
 #include "platform/scene/scene.h"
 #include "services/core/a_data_manager.h"
 #include "services/core/ov_manager.h"
@@ -132,6 +134,25 @@ TEST_F(RatePopupTest, TheBackButtonClosesItAsItsCloseButtonDoes) {
     EXPECT_FALSE(Shown());
     EXPECT_FALSE(OVRatePopup::GetRatePopupDone());
   }
+}
+
+// The game's first home screen opens the prompt in the frame the services were made in, before
+// the prompt's own start has hidden it, and that screen listens for the back button first.
+TEST(RatePopupOnTheFirstFrame, TheBackButtonClosesThePromptNotTheScreenThatOpenedIt) {
+  engine::testing::TestWorld world;
+  StartServices(world.GetScene());
+  bool screenAnswered = false;
+  engine::BackButton::Listener screen;
+  screen.Listen(world.GetEngine().Input().Back(), [&] { screenAnswered = true; });
+  OVRatePopup& popup = Must(Must(OVManager::instance()).ratePopup().Get());
+  popup.Show(-1);
+  world.RunFrames(1);
+  ASSERT_TRUE(popup.StarsWindowShown());
+
+  world.GetEngine().Input().Back().Press();
+  world.RunFrames(1);
+  EXPECT_FALSE(popup.Object().ActiveInHierarchy());
+  EXPECT_FALSE(screenAnswered) << "the press went under the prompt";
 }
 
 TEST_F(RatePopupTest, OnceDoneItNeverShowsAgain) {
