@@ -14,8 +14,8 @@ class CopyResolver final : public RefResolver {
  public:
   explicit CopyResolver(int scopeCount) : scopes_(static_cast<size_t>(scopeCount)) {}
 
-  void Add(const std::vector<TemplateId>& ids, RefTarget target) {
-    for (const TemplateId& id : ids) scopes_[static_cast<size_t>(id.scope)][id.id] = target;
+  void Add(const std::vector<TemplateId>& ids, int scopeOffset, RefTarget target) {
+    for (const TemplateId& id : ids) scopes_[static_cast<size_t>(id.scope + scopeOffset)][id.id] = target;
   }
   const RefTarget* Find(int scope, std::string_view id) const override {
     const auto& ids = scopes_[static_cast<size_t>(scope)];
@@ -27,13 +27,27 @@ class CopyResolver final : public RefResolver {
   std::vector<std::unordered_map<std::string, RefTarget>> scopes_;
 };
 
+// The resolver as seen from inside a shared child, whose scopes count from an offset.
+class ShiftedResolver final : public RefResolver {
+ public:
+  ShiftedResolver(const RefResolver& resolver, int scopeOffset) : resolver_(resolver), scopeOffset_(scopeOffset) {}
+  const RefTarget* Find(int scope, std::string_view id) const override {
+    return resolver_.Find(scope + scopeOffset_, id);
+  }
+
+ private:
+  const RefResolver& resolver_;
+  int scopeOffset_;
+};
+
 struct MadeComponent {
   const TemplateComponent* source;
   Component* component;
+  int scopeOffset;
 };
 
-SceneObject& Build(Scene& scene, const TemplateObject& source, SceneObject* parent, CopyResolver& resolver,
-                   std::vector<MadeComponent>& made) {
+SceneObject& Build(Scene& scene, const TemplateObject& source, int scopeOffset, SceneObject* parent,
+                   CopyResolver& resolver, std::vector<MadeComponent>& made) {
   SceneObject& object = scene.CreateObject(source.name, parent);
   object.SetTag(source.tag);
   object.SetLayer(source.layer);
@@ -42,14 +56,16 @@ SceneObject& Build(Scene& scene, const TemplateObject& source, SceneObject* pare
   node.SetLocalPosition(source.position);
   node.SetLocalRotation(source.rotation);
   node.SetLocalScale(source.scale);
-  resolver.Add(source.ids, RefTarget{&object, nullptr});
+  resolver.Add(source.ids, scopeOffset, RefTarget{&object, nullptr});
   for (const TemplateComponent& componentSource : source.components) {
     Component& component = AddComponent(object, *componentSource.type);
     component.SetEnabled(componentSource.enabled);
-    resolver.Add(componentSource.ids, RefTarget{nullptr, &component});
-    made.push_back({&componentSource, &component});
+    resolver.Add(componentSource.ids, scopeOffset, RefTarget{nullptr, &component});
+    made.push_back({&componentSource, &component, scopeOffset});
   }
-  for (const TemplateObject& child : source.children) Build(scene, child, &object, resolver, made);
+  for (const TemplateChild& child : source.children) {
+    Build(scene, *child.object, scopeOffset + child.scopeOffset, &object, resolver, made);
+  }
   return object;
 }
 
@@ -60,10 +76,11 @@ SceneObject& InstantiateChecked(Scene& scene, Resources& resources, const Templa
   Scene::ConstructionBatch batch(scene);
   CopyResolver resolver(source.ScopeCount());
   std::vector<MadeComponent> made;
-  SceneObject& root = Build(scene, source.Root(), parent, resolver, made);
+  SceneObject& root = Build(scene, source.Root(), 0, parent, resolver, made);
   if (placement) root.Transform().SetPositionAndRotation(placement->position, placement->rotation);
   for (const MadeComponent& entry : made) {
-    FieldReader reader(entry.source->fields, resolver, resources, errors);
+    const ShiftedResolver shifted(resolver, entry.scopeOffset);
+    FieldReader reader(entry.source->fields, shifted, resources, errors);
     entry.source->type->ReadFields(*entry.component, reader);
     reader.Finish();
   }

@@ -5,7 +5,7 @@ namespace {
 
 int CountObjects(const TemplateObject& object) {
   int count = 1;
-  for (const TemplateObject& child : object.children) count += CountObjects(child);
+  for (const TemplateChild& child : object.children) count += CountObjects(*child.object);
   return count;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // A loaded template: the validated description of one object tree, ready to be copied into a
 // scene any number of times. Nested templates are already merged in, with their overrides.
+// What an including file cannot change (everything below an included root) is not copied: it
+// is the included template's own objects, shared by every template that includes them.
 
 #include <memory>
 #include <string>
@@ -51,6 +53,16 @@ struct TemplateComponent {
   std::vector<TemplateField> fields;
 };
 
+struct TemplateObject;
+
+// A child in the tree. Scopes written inside it count from scopeOffset (summed along the path
+// from the root): a shared child keeps the numbering of the file it came from, and each
+// inclusion moves it to a range of its own.
+struct TemplateChild {
+  std::shared_ptr<const TemplateObject> object;
+  int scopeOffset = 0;
+};
+
 struct TemplateObject {
   std::string name;
   std::string tag = "Untagged";
@@ -61,7 +73,7 @@ struct TemplateObject {
   glm::vec3 scale{1.0f};
   std::vector<TemplateId> ids;
   std::vector<TemplateComponent> components;
-  std::vector<TemplateObject> children;
+  std::vector<TemplateChild> children;
 };
 
 class Template {

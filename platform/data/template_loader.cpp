@@ -50,7 +50,7 @@ class TemplateParser {
         ForEachEntry(value, valuePath, onComponent);
       } else if (key == "children") {
         ForEachEntry(value, valuePath, [&](const json& entry, const std::string& entryPath) {
-          object.children.push_back(ParseObject(entry, entryPath, scope));
+          object.children.push_back({std::make_shared<const TemplateObject>(ParseObject(entry, entryPath, scope)), 0});
         });
       } else {
         Fail(valuePath, "unknown key");
@@ -228,13 +228,14 @@ class TemplateParser {
     for (size_t i = 0; i < value.size(); ++i) visit(value[i], path + "/" + std::to_string(i));
   }
 
+  // The included root is this file's copy; its children stay shared and only move their range.
   static void ShiftScopes(TemplateObject& object, int offset) {
     for (TemplateId& id : object.ids) id.scope += offset;
     for (TemplateComponent& component : object.components) {
       for (TemplateId& id : component.ids) id.scope += offset;
       for (TemplateField& field : component.fields) field.scope += offset;
     }
-    for (TemplateObject& child : object.children) ShiftScopes(child, offset);
+    for (TemplateChild& child : object.children) child.scopeOffset += offset;
   }
 
   void Fail(const std::string& path, std::string_view message) { errors_.Add(file_, path, message); }
@@ -247,16 +248,20 @@ class TemplateParser {
   int nextScope_ = 1;  // scope 0 is this file's own
 };
 
-void CheckDuplicateIds(const TemplateObject& object, std::set<std::pair<int, std::string>>& seen,
+void CheckDuplicateIds(const TemplateObject& object, int scopeOffset, std::set<std::pair<int, std::string>>& seen,
                        std::string_view file, LoadErrors& errors) {
   auto check = [&](const std::vector<TemplateId>& ids) {
     for (const TemplateId& id : ids) {
-      if (!seen.insert({id.scope, id.id}).second) errors.Add(file, id.jsonPath, "id \"" + id.id + "\" is used twice");
+      if (!seen.insert({id.scope + scopeOffset, id.id}).second) {
+        errors.Add(file, id.jsonPath, "id \"" + id.id + "\" is used twice");
+      }
     }
   };
   check(object.ids);
   for (const TemplateComponent& component : object.components) check(component.ids);
-  for (const TemplateObject& child : object.children) CheckDuplicateIds(child, seen, file, errors);
+  for (const TemplateChild& child : object.children) {
+    CheckDuplicateIds(*child.object, scopeOffset + child.scopeOffset, seen, file, errors);
+  }
 }
 
 // Fields, types and references are checked by building a copy that never wakes: it is made
@@ -282,7 +287,7 @@ std::shared_ptr<const Template> ParseTemplate(Resources& resources, std::string_
   TemplateObject tree = parser.ParseRoot(*root);
   if (!errors.Empty()) return nullptr;
   std::set<std::pair<int, std::string>> seen;
-  CheckDuplicateIds(tree, seen, path, errors);
+  CheckDuplicateIds(tree, 0, seen, path, errors);
   if (!errors.Empty()) return nullptr;
   auto loaded = std::make_shared<const Template>(std::string(path), std::move(tree), parser.ScopeCount());
   CheckByBuilding(resources, *loaded, errors);

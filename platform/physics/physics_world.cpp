@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
 #include "platform/physics/bullet_math.h"
@@ -104,11 +105,37 @@ btDefaultCollisionConstructionInfo PoolSizes() {
   return info;
 }
 
+// Sphere against box where either side is a trigger. Bullet leaves these pairs to its general
+// convex algorithm, which falls back to an expanding-polytope search on every step that the
+// sphere's centre lies inside the box (a saw's disc sunk into the ground: a third of such a
+// level's instructions). A trigger only needs to know whether the two touch, which the
+// dedicated sphere-box test answers in a few dozen operations for the same rounded box; solid
+// pairs keep the general algorithm, so nothing that pushes is computed differently.
+class TriggerSphereBox : public btCollisionAlgorithmCreateFunc {
+ public:
+  TriggerSphereBox(btCollisionAlgorithmCreateFunc* general, bool sphereSecond) : general_(general) {
+    exact_.m_swapped = sphereSecond;
+  }
+
+  btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& info,
+                                                 const btCollisionObjectWrapper* body0,
+                                                 const btCollisionObjectWrapper* body1) override {
+    const bool solid = body0->getCollisionObject()->hasContactResponse() && body1->getCollisionObject()->hasContactResponse();
+    return (solid ? *general_ : exact_).CreateCollisionAlgorithm(info, body0, body1);
+  }
+
+ private:
+  btCollisionAlgorithmCreateFunc* general_;
+  btSphereBoxCollisionAlgorithm::CreateFunc exact_;
+};
+
 }  // namespace
 
 struct PhysicsWorld::Impl {
   btDefaultCollisionConfiguration configuration{PoolSizes()};
   btCollisionDispatcher dispatcher{&configuration};
+  TriggerSphereBox sphereBox{configuration.getCollisionAlgorithmCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE), false};
+  TriggerSphereBox boxSphere{configuration.getCollisionAlgorithmCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE), true};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
@@ -129,6 +156,8 @@ struct PhysicsWorld::Impl {
   std::vector<btBroadphasePair*> touched;  // Refit's scratch list, kept for its storage
 
   Impl() {
+    dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
+    dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
     world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
     // Static colliders sleep and have their bounds refreshed only when they are moved; the
     // per-step refresh of every object would cost more than the rest of a step.
@@ -243,7 +272,8 @@ void PhysicsWorld::Impl::Resize(ColliderEntry& solid) {
 void PhysicsWorld::Impl::SyncCollider(ColliderEntry& entry) {
   const Collider& collider = *entry.collider;
   const Node& node = collider.Transform();
-  const ChainKeys keys = KeysOf(node, OwnerNode(entry));
+  const Node* stop = OwnerNode(entry);
+  const ChainKeys keys = KeysOf(node, stop);
   const bool sameBodies = entry.built && entry.bodiesVersion == bodiesVersion;
   if (sameBodies && entry.revision == collider.revision_ && entry.placementKey == keys.placement) return;
   // No body came or went and the chain up to the owner is the same: the owner still is nearest.
@@ -256,7 +286,8 @@ void PhysicsWorld::Impl::SyncCollider(ColliderEntry& entry) {
     Place(entry);
   }
   entry.bodiesVersion = bodiesVersion;
-  const ChainKeys placed = KeysOf(node, OwnerNode(entry));
+  // Nothing above moved the nodes: the keys change only with the end of the chain.
+  const ChainKeys placed = OwnerNode(entry) == stop ? keys : KeysOf(node, OwnerNode(entry));
   entry.placementKey = placed.placement;
   entry.linksKey = placed.links;
 }
@@ -317,9 +348,12 @@ void PhysicsWorld::Impl::Place(ColliderEntry& entry) {
     return;
   }
   BodyEntry& owner = *entry.owner;
-  entry.local = PoseOf(owner.body->Transform()).inverse() * pose;
+  const btTransform ownerPose = PoseOf(owner.body->Transform());
+  entry.local = ownerPose.inverse() * pose;
   if (entry.trigger) {
-    entry.object->setWorldTransform(PoseOf(owner.body->Transform()) * entry.local);
+    // Once in the world it is carried along with the body's pose by ApplyMotion, later in the
+    // same sync; only its first bounds are taken from here.
+    if (!entry.object->getBroadphaseHandle()) entry.object->setWorldTransform(ownerPose * entry.local);
     return;
   }
   if (owner.rebuild || owner.refit) return;  // every child is laid out afresh

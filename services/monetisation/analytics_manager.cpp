@@ -54,6 +54,9 @@ AnalyticsManager::~AnalyticsManager() = default;
 
 void AnalyticsManager::Awake() {
   if (OVManager* root = ovManager()) root->SetAnalyticsManager(engine::Ref<AnalyticsManager>(this));
+  // Opening the file waits for the disk: done with the services' creation, before the game's
+  // first frame, rather than in that frame's Start.
+  OpenOutboxFile();
 }
 
 void AnalyticsManager::Start() {
@@ -82,7 +85,7 @@ void AnalyticsManager::Start() {
   _onStart = true;
 }
 
-void AnalyticsManager::OpenOutbox() {
+void AnalyticsManager::OpenOutboxFile() {
   const auto* device = GetScene().Services().Find<engine::DeviceInfo>();
   const OVManager* root = ovManager();
   if (!device || !root) return;
@@ -90,12 +93,16 @@ void AnalyticsManager::OpenOutbox() {
   engine::OutboxLimits limits;
   limits.maxDocuments = std::max(1, config.SessionOutboxMaxDocuments);
   limits.maxBytes = static_cast<size_t>(std::max(1, config.SessionOutboxMaxBytes));
-  auto store = engine::DocumentOutbox::Open((device->DataDir() / SessionOutbox::kFileName).string(), limits);
-  if (!store) {
+  _outboxFile = engine::DocumentOutbox::Open((device->DataDir() / SessionOutbox::kFileName).string(), limits);
+  if (!_outboxFile) {
     engine::log::Error("[Velmora - Analytics] no session outbox: sessions of this run are sent once and not kept");
-    return;
   }
-  _outbox = std::make_unique<SessionOutbox>(std::move(store), root->requestManager());
+}
+
+void AnalyticsManager::OpenOutbox() {
+  const OVManager* root = ovManager();
+  if (!_outboxFile || !root) return;
+  _outbox = std::make_unique<SessionOutbox>(std::move(_outboxFile), root->requestManager());
   _outbox->RecoverLeftOpen();
 }
 

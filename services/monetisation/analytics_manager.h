@@ -19,6 +19,10 @@
 #include "services/monetisation/ad_analytics_port.h"
 #include "services/monetisation/session_document.h"
 
+namespace engine {
+class DocumentOutbox;
+}
+
 namespace Orvane::Velmora {
 
 class SessionOutbox;
@@ -83,6 +87,7 @@ class AnalyticsManager : public BaseManager, public AnalyticsLevelPort, public A
   void OnApplicationQuit() override;
 
  private:
+  void OpenOutboxFile();
   void OpenOutbox();
   // The attribution SDK manager's record, shared: a deep link that arrives later shows in it.
   std::shared_ptr<AttributionData> AttributionRecord() const;
@@ -112,6 +117,7 @@ class AnalyticsManager : public BaseManager, public AnalyticsLevelPort, public A
   bool _paused = false;
   bool _skipNextFrame = false;
   std::unique_ptr<SessionOutbox> _outbox;
+  std::unique_ptr<engine::DocumentOutbox> _outboxFile;  // opened at creation, taken at Start
 };
 
 }  // namespace Orvane::Velmora

@@ -60,6 +60,7 @@ struct Placed {
 struct Node {
   const TemplateObject* object;
   Placed world;
+  int scopeOffset;  // of the ids and fields written in the object
 };
 
 class Checker {
@@ -70,25 +71,30 @@ class Checker {
     path_ = path;
     nodes_.clear();
     ids_.clear();
-    Collect(loaded.Root(), Placed{});
-    for (const Node& node : nodes_) CheckObject(*node.object);
+    Collect(loaded.Root(), Placed{}, 0);
+    for (const Node& node : nodes_) {
+      scopeOffset_ = node.scopeOffset;
+      CheckObject(*node.object);
+    }
     if (path.rfind("Maps/", 0) == 0) CheckMap(loaded.Root());
   }
 
  private:
   void Report(std::string message) { problems_.push_back({path_, std::move(message)}); }
 
-  void Collect(const TemplateObject& object, const Placed& parent) {
+  void Collect(const TemplateObject& object, const Placed& parent, int scopeOffset) {
     Placed world;
     world.position = parent.position + parent.rotation * (parent.scale * object.position);
     world.rotation = parent.rotation * object.rotation;
     world.scale = parent.scale * object.scale;
-    nodes_.push_back({&object, world});
-    for (const engine::TemplateId& id : object.ids) ids_[{id.scope, id.id}] = {&object, nullptr};
+    nodes_.push_back({&object, world, scopeOffset});
+    for (const engine::TemplateId& id : object.ids) ids_[{id.scope + scopeOffset, id.id}] = {&object, nullptr};
     for (const TemplateComponent& component : object.components) {
-      for (const engine::TemplateId& id : component.ids) ids_[{id.scope, id.id}] = {&object, &component};
+      for (const engine::TemplateId& id : component.ids) ids_[{id.scope + scopeOffset, id.id}] = {&object, &component};
     }
-    for (const TemplateObject& child : object.children) Collect(child, world);
+    for (const engine::TemplateChild& child : object.children) {
+      Collect(*child.object, world, scopeOffset + child.scopeOffset);
+    }
   }
 
   static std::string TypeName(const TemplateComponent& component) { return component.type ? component.type->Name() : ""; }
@@ -123,7 +129,7 @@ class Checker {
     std::string text;
     for (const engine::TemplateField& field : component.fields) {
       if (field.name == name && field.value->is_string()) {
-        scope = field.scope;
+        scope = field.scope + scopeOffset_;
         text = field.value->get<std::string>();
       }
     }
@@ -311,6 +317,7 @@ class Checker {
   std::vector<Problem>& problems_;
   std::string path_;
   std::vector<Node> nodes_;
+  int scopeOffset_ = 0;  // of the object being checked
   std::map<std::pair<int, std::string>, std::pair<const TemplateObject*, const TemplateComponent*>> ids_;
 };
 

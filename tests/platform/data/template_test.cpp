@@ -280,6 +280,28 @@ TEST_F(NestedTemplateTest, ReferencesResolveInTheFileThatWroteThemAndIntoTheSame
   }
 }
 
+TEST_F(NestedTemplateTest, CopiesTwoInclusionsDeepStillReferToTheirOwnObjects) {
+  // Every Slot object below its root is shared by all four copies; only the ids differ.
+  Write("Templates/Shelf", R"({"name": "Shelf", "children": [
+      {"template": "Templates/Rack", "name": "Top"}, {"template": "Templates/Rack", "name": "Bottom",
+       "components": [{"type": "Probe", "_power": 3}]}]})");
+  SceneObject& shelf = Instantiate(GetScene(), Load("Templates/Shelf"));
+  for (const char* rackName : {"Top", "Bottom"}) {
+    SCOPED_TRACE(rackName);
+    SceneObject& rack = Child(shelf, rackName);
+    SceneObject& left = Child(rack, "Left");
+    SceneObject& right = Child(rack, "Right");
+    EXPECT_EQ(ProbeOf(Child(left, "Bulb")).partner.Get(), &ProbeOf(left));
+    EXPECT_EQ(ProbeOf(Child(right, "Bulb")).partner.Get(), &ProbeOf(right));
+    EXPECT_EQ(ProbeOf(left).target.Get(), &Child(left, "Bulb"));
+    EXPECT_EQ(ProbeOf(right).target.Get(), &left);
+    EXPECT_EQ(ProbeOf(rack).target.Get(), &Child(left, "Extra"));
+    EXPECT_EQ(ProbeOf(rack).route.at(0).marker.Get(), &Child(rack, "Right"));
+  }
+  EXPECT_EQ(ProbeOf(Child(shelf, "Bottom")).power, 3);
+  EXPECT_EQ(ProbeOf(Child(shelf, "Top")).power, 0);
+}
+
 TEST_F(TemplateTest, RepeatedOverridesOfOneTypeMergeOncePerIncludedComponent) {
   Write("Templates/Single", R"({"components": [{"type": "Probe", "_power": 1, "_label": "single"}]})");
   Write("Templates/Outer", R"({"children": [{"template": "Templates/Single",
