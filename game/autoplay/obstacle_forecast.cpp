@@ -31,11 +31,13 @@ glm::vec3 HalfExtent(const engine::Collider& collider) {
 
 // The world box around the collider's shape placed by `toWorld`: the centre carried over, and
 // the half extent spread by the absolute rotation-scale part, as tight as the eight corners give.
+// Whole columns are summed, in the order of the matrix-vector product, since four lanes cost the
+// same as three; the bottom row's lane is dropped.
 WorldBox Box(const glm::vec3& half, const glm::vec3& localCentre, const glm::mat4& toWorld) {
-  const glm::vec3 centre = glm::vec3(toWorld * glm::vec4(localCentre, 1.0f));
-  glm::vec3 extent{0.0f};
-  for (int axis = 0; axis < 3; ++axis) extent += glm::abs(glm::vec3(toWorld[axis])) * half[axis];
-  return {centre - extent, centre + extent};
+  const glm::vec4 centre = (toWorld[0] * localCentre.x + toWorld[1] * localCentre.y) + (toWorld[2] * localCentre.z + toWorld[3]);
+  glm::vec4 extent{0.0f};
+  for (int axis = 0; axis < 3; ++axis) extent += glm::abs(toWorld[axis]) * half[axis];
+  return {glm::vec3(centre - extent), glm::vec3(centre + extent)};
 }
 
 void Sample(const engine::AnimationCurve& curve, float time, glm::vec3& position, glm::quat& rotation, glm::vec3& scale) {
@@ -66,14 +68,15 @@ glm::mat4 Local(const glm::vec3& position, const glm::quat& rotation, const glm:
 }
 
 // The product of two placements (bottom rows 0 0 0 1), summed in the order of the full product,
-// so the result is the same without the terms that multiply the bottom rows' zeros.
+// so the result is the same without the terms that multiply the bottom rows' zeros. Whole
+// columns are summed, as four lanes cost the same as three, and the bottom row is then set.
 glm::mat4 Then(const glm::mat4& a, const glm::mat4& b) {
-  const glm::vec3 x(a[0]), y(a[1]), z(a[2]), w(a[3]);
   glm::mat4 product;
-  for (int column = 0; column < 3; ++column) {
-    product[column] = glm::vec4(x * b[column].x + y * b[column].y + z * b[column].z, 0.0f);
+  for (int column = 0; column < 4; ++column) {
+    product[column] = a[0] * b[column].x + a[1] * b[column].y + a[2] * b[column].z;
   }
-  product[3] = glm::vec4(x * b[3].x + y * b[3].y + z * b[3].z + w, 1.0f);
+  product[3] += a[3];
+  for (int column = 0; column < 4; ++column) product[column].w = column == 3 ? 1.0f : 0.0f;
   return product;
 }
 

@@ -2,6 +2,7 @@
 // The scene: the tree of objects and the lifecycle that walks it. The frame driver calls the
 // batch operations below in the order of one frame; everything else is for game code.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -118,9 +119,14 @@ class Scene {
   struct TypeList {
     bool stale = true;
     bool (*holds)(const Component&) = nullptr;  // whether a component is a T of the list
-    std::shared_ptr<void> components;           // a std::vector<T*> for the list's type
+    // The list's bit in each component's record of kinds, so that a rebuild's walk over every
+    // component asks each one's type only once in its life; 0 past the record's width.
+    uint64_t kind = 0;
+    std::shared_ptr<void> components;  // a std::vector<T*> for the list's type
   };
+  static bool Holds(const TypeList& list, const Component& component);
   mutable std::unordered_map<std::type_index, TypeList> typeLists_;  // a cache, so const readers share it
+  mutable int kindsGiven_ = 0;
   std::vector<Component*> updates_;
   std::vector<Component*> fixedUpdates_;
   std::vector<Component*> lateUpdates_;
@@ -133,6 +139,7 @@ const std::vector<T*>& Scene::AllComponents() const {
   TypeList& list = typeLists_[std::type_index(typeid(T))];
   if (!list.components) {
     list.components = std::make_shared<std::vector<T*>>();
+    list.kind = kindsGiven_ < 64 ? uint64_t{1} << kindsGiven_++ : 0;
     list.holds = [](const Component& component) {
       if constexpr (std::is_base_of_v<T, Component>) {
         return true;
@@ -144,7 +151,18 @@ const std::vector<T*>& Scene::AllComponents() const {
   auto& components = *static_cast<std::vector<T*>*>(list.components.get());
   if (list.stale) {
     list.stale = false;
-    components = root_->GetComponentsInChildren<T>(Search::IncludeInactive);
+    components.clear();
+    root_->WalkBelow(Search::IncludeInactive, [&](const SceneObject& object) {
+      for (const auto& component : object.components_) {
+        if (!Holds(list, *component)) continue;
+        if constexpr (std::is_base_of_v<Component, T>) {
+          components.push_back(static_cast<T*>(component.get()));
+        } else {
+          components.push_back(dynamic_cast<T*>(component.get()));
+        }
+      }
+      return true;
+    });
   }
   return components;
 }
