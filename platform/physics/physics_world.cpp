@@ -91,6 +91,11 @@ struct BodyEntry {
   bool moved = false;  // a kinematic move was applied in this step
   uint32_t revision = 0;
   uint64_t nodeKey = 0;
+  // The inverse of the node's pose and the nodeKey it was taken at: a body that stands still
+  // while its children move pays for it once, not once per child per step.
+  btTransform fromWorld = btTransform::getIdentity();
+  uint64_t fromWorldKey = 0;
+  bool fromWorldKnown = false;
   glm::vec3 scale{1.0f};
   bool warned = false;
 };
@@ -193,6 +198,7 @@ struct PhysicsWorld::Impl {
   void WriteBack();
   void WakeNeighbours(const btCollisionObject& object);
   BodyEntry* OwnerOf(const Collider& collider) const;
+  static const btTransform& FromWorld(BodyEntry& body);
   const Node* OwnerNode(const ColliderEntry& entry) const {
     return entry.owner ? &entry.owner->body->Transform() : nullptr;
   }
@@ -348,12 +354,11 @@ void PhysicsWorld::Impl::Place(ColliderEntry& entry) {
     return;
   }
   BodyEntry& owner = *entry.owner;
-  const btTransform ownerPose = PoseOf(owner.body->Transform());
-  entry.local = ownerPose.inverse() * pose;
+  entry.local = FromWorld(owner) * pose;
   if (entry.trigger) {
     // Once in the world it is carried along with the body's pose by ApplyMotion, later in the
     // same sync; only its first bounds are taken from here.
-    if (!entry.object->getBroadphaseHandle()) entry.object->setWorldTransform(ownerPose * entry.local);
+    if (!entry.object->getBroadphaseHandle()) entry.object->setWorldTransform(PoseOf(owner.body->Transform()) * entry.local);
     return;
   }
   if (owner.rebuild || owner.refit) return;  // every child is laid out afresh
@@ -362,6 +367,18 @@ void PhysicsWorld::Impl::Place(ColliderEntry& entry) {
   const auto child = std::find(owner.solids.begin(), owner.solids.end(), &entry);
   owner.compound.updateChildTransform(static_cast<int>(child - owner.solids.begin()), entry.local, false);
   owner.reshaped = true;
+}
+
+const btTransform& PhysicsWorld::Impl::FromWorld(BodyEntry& body) {
+  // nodeKey follows the node once the body is in the world (SyncBody, WriteBack, LayOut);
+  // before that the pose is taken afresh.
+  const bool current = body.rigid && body.fromWorldKnown && body.fromWorldKey == body.nodeKey;
+  if (!current) {
+    body.fromWorld = PoseOf(body.body->Transform()).inverse();
+    body.fromWorldKey = body.nodeKey;
+    body.fromWorldKnown = body.rigid != nullptr;
+  }
+  return body.fromWorld;
 }
 
 void PhysicsWorld::Impl::Detach(ColliderEntry& entry) {
