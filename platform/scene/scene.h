@@ -78,6 +78,11 @@ class Scene {
   // anything that may change the scene.
   template <class T>
   const std::vector<T*>& AllComponents() const;
+  // What object.GetComponentsInChildren<T>(search) finds, in the same order, with each
+  // component's type checked once in its life rather than on every search: for searches that
+  // are repeated over large subtrees.
+  template <class T>
+  std::vector<T*> ComponentsBelow(const SceneObject& object, Search search = Search::ActiveOnly) const;
 
  private:
   friend class SceneObject;
@@ -125,6 +130,10 @@ class Scene {
     std::shared_ptr<void> components;  // a std::vector<T*> for the list's type
   };
   static bool Holds(const TypeList& list, const Component& component);
+  template <class T>
+  TypeList& KindOf() const;
+  template <class T>
+  void CollectBelow(const SceneObject& object, Search search, std::vector<T*>& found) const;
   mutable std::unordered_map<std::type_index, TypeList> typeLists_;  // a cache, so const readers share it
   mutable int kindsGiven_ = 0;
   std::vector<Component*> updates_;
@@ -135,7 +144,7 @@ class Scene {
 };
 
 template <class T>
-const std::vector<T*>& Scene::AllComponents() const {
+Scene::TypeList& Scene::KindOf() const {
   TypeList& list = typeLists_[std::type_index(typeid(T))];
   if (!list.components) {
     list.components = std::make_shared<std::vector<T*>>();
@@ -148,23 +157,42 @@ const std::vector<T*>& Scene::AllComponents() const {
       }
     };
   }
+  return list;
+}
+
+template <class T>
+void Scene::CollectBelow(const SceneObject& object, Search search, std::vector<T*>& found) const {
+  const TypeList& list = KindOf<T>();
+  object.Walk(search, [&](const SceneObject& below) {
+    for (const auto& component : below.components_) {
+      if (!Holds(list, *component)) continue;
+      if constexpr (std::is_base_of_v<Component, T>) {
+        found.push_back(static_cast<T*>(component.get()));
+      } else {
+        found.push_back(dynamic_cast<T*>(component.get()));
+      }
+    }
+    return true;
+  });
+}
+
+template <class T>
+const std::vector<T*>& Scene::AllComponents() const {
+  TypeList& list = KindOf<T>();
   auto& components = *static_cast<std::vector<T*>*>(list.components.get());
   if (list.stale) {
     list.stale = false;
     components.clear();
-    root_->WalkBelow(Search::IncludeInactive, [&](const SceneObject& object) {
-      for (const auto& component : object.components_) {
-        if (!Holds(list, *component)) continue;
-        if constexpr (std::is_base_of_v<Component, T>) {
-          components.push_back(static_cast<T*>(component.get()));
-        } else {
-          components.push_back(dynamic_cast<T*>(component.get()));
-        }
-      }
-      return true;
-    });
+    CollectBelow(*root_, Search::IncludeInactive, components);
   }
   return components;
+}
+
+template <class T>
+std::vector<T*> Scene::ComponentsBelow(const SceneObject& object, Search search) const {
+  std::vector<T*> found;
+  CollectBelow(object, search, found);
+  return found;
 }
 
 }  // namespace engine
