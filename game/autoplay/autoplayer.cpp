@@ -27,6 +27,7 @@
 #include "platform/app/engine.h"
 #include "platform/physics/collider.h"
 #include "platform/scene/log.h"
+#include "platform/scene/scene.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 
@@ -315,7 +316,7 @@ const autoplay::SteeringView& Autoplayer::Look() {
   if (_watchedAt < 0.0 || now - _watchedAt >= kWatchRefreshSeconds) {
     _watchedAt = now;
     std::vector<Watched> watched;
-    for (engine::Collider* collider : map->Object().GetComponentsInChildren<engine::Collider>()) {
+    for (engine::Collider* collider : map->Object().GetScene().ComponentsBelow<engine::Collider>(map->Object())) {
       if (!Deadly(*collider, map->Object())) continue;
       const auto known = std::find_if(_watched.begin(), _watched.end(), [&](const Watched& w) { return w.collider == collider; });
       if (known != _watched.end()) {

@@ -6,8 +6,10 @@
 #include <string>
 
 #include <glm/common.hpp>
+#include <glm/gtc/constants.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
+#include <glm/trigonometric.hpp>
 
 #include "platform/motion/animation_clip.h"
 #include "platform/motion/animator.h"
@@ -31,26 +33,13 @@ glm::vec3 HalfExtent(const engine::Collider& collider) {
 
 // The world box around the collider's shape placed by `toWorld`: the centre carried over, and
 // the half extent spread by the absolute rotation-scale part, as tight as the eight corners give.
+// Whole columns are summed, in the order of the matrix-vector product, since four lanes cost the
+// same as three; the bottom row's lane is dropped.
 WorldBox Box(const glm::vec3& half, const glm::vec3& localCentre, const glm::mat4& toWorld) {
-  const glm::vec3 centre = glm::vec3(toWorld * glm::vec4(localCentre, 1.0f));
-  glm::vec3 extent{0.0f};
-  for (int axis = 0; axis < 3; ++axis) extent += glm::abs(glm::vec3(toWorld[axis])) * half[axis];
-  return {centre - extent, centre + extent};
-}
-
-void Sample(const engine::AnimationCurve& curve, float time, glm::vec3& position, glm::quat& rotation, glm::vec3& scale) {
-  const auto& keys = curve.keys;
-  size_t next = 0;
-  while (next < keys.size() && keys[next].time < time) ++next;
-  const engine::AnimationKey& after = keys[std::min(next, keys.size() - 1)];
-  const engine::AnimationKey& before = keys[next == 0 ? 0 : next - 1];
-  const float span = after.time - before.time;
-  const float t = span > 0.0f ? std::clamp((time - before.time) / span, 0.0f, 1.0f) : 1.0f;
-  switch (curve.property) {
-    case engine::AnimatedProperty::Position: position = glm::mix(before.value, after.value, t); break;
-    case engine::AnimatedProperty::Scale: scale = glm::mix(before.value, after.value, t); break;
-    case engine::AnimatedProperty::Rotation: rotation = glm::slerp(before.rotation, after.rotation, t); break;
-  }
+  const glm::vec4 centre = (toWorld[0] * localCentre.x + toWorld[1] * localCentre.y) + (toWorld[2] * localCentre.z + toWorld[3]);
+  glm::vec4 extent{0.0f};
+  for (int axis = 0; axis < 3; ++axis) extent += glm::abs(toWorld[axis]) * half[axis];
+  return {glm::vec3(centre - extent), glm::vec3(centre + extent)};
 }
 
 // Translation, rotation and scale written straight into their columns: the same values the
@@ -66,14 +55,15 @@ glm::mat4 Local(const glm::vec3& position, const glm::quat& rotation, const glm:
 }
 
 // The product of two placements (bottom rows 0 0 0 1), summed in the order of the full product,
-// so the result is the same without the terms that multiply the bottom rows' zeros.
+// so the result is the same without the terms that multiply the bottom rows' zeros. Whole
+// columns are summed, as four lanes cost the same as three, and the bottom row is then set.
 glm::mat4 Then(const glm::mat4& a, const glm::mat4& b) {
-  const glm::vec3 x(a[0]), y(a[1]), z(a[2]), w(a[3]);
   glm::mat4 product;
-  for (int column = 0; column < 3; ++column) {
-    product[column] = glm::vec4(x * b[column].x + y * b[column].y + z * b[column].z, 0.0f);
+  for (int column = 0; column < 4; ++column) {
+    product[column] = a[0] * b[column].x + a[1] * b[column].y + a[2] * b[column].z;
   }
-  product[3] = glm::vec4(x * b[3].x + y * b[3].y + z * b[3].z + w, 1.0f);
+  product[3] += a[3];
+  for (int column = 0; column < 4; ++column) product[column].w = column == 3 ? 1.0f : 0.0f;
   return product;
 }
 
@@ -89,6 +79,32 @@ float Wrapped(float time, float length) {
 
 WorldBox BoxNow(const engine::Collider& collider) {
   return Box(HalfExtent(collider), collider.Center(), collider.Object().Transform().LocalToWorld());
+}
+
+void ObstacleForecast::Sample(const Curve& sampled, float time, glm::vec3& position, glm::quat& rotation, glm::vec3& scale) {
+  const auto& keys = sampled.curve->keys;
+  size_t next = 0;
+  while (next < keys.size() && keys[next].time < time) ++next;
+  const engine::AnimationKey& after = keys[std::min(next, keys.size() - 1)];
+  const engine::AnimationKey& before = keys[next == 0 ? 0 : next - 1];
+  const float span = after.time - before.time;
+  const float t = span > 0.0f ? std::clamp((time - before.time) / span, 0.0f, 1.0f) : 1.0f;
+  switch (sampled.curve->property) {
+    case engine::AnimatedProperty::Position: position = glm::mix(before.value, after.value, t); break;
+    case engine::AnimatedProperty::Scale: scale = glm::mix(before.value, after.value, t); break;
+    case engine::AnimatedProperty::Rotation: {
+      // The spherical blend's own steps, with what depends only on the two keys kept.
+      const Turn& turn = sampled.turns[next];
+      const glm::quat& from = before.rotation;
+      if (turn.straight) {
+        rotation = glm::quat(glm::mix(from.w, turn.to.w, t), glm::mix(from.x, turn.to.x, t), glm::mix(from.y, turn.to.y, t),
+                             glm::mix(from.z, turn.to.z, t));
+      } else {
+        rotation = (glm::sin((1.0f - t) * turn.angle) * from + glm::sin(t * turn.angle) * turn.to) / turn.sinAngle;
+      }
+      break;
+    }
+  }
 }
 
 ObstacleForecast::ObstacleForecast(const engine::Collider& collider)
@@ -110,8 +126,24 @@ void ObstacleForecast::Bind(const engine::Animator& animator, const engine::Anim
     for (size_t k = names.size(); k-- > i;) path += (path.empty() ? "" : "/") + names[k];
     for (const engine::AnimationCurve& curve : clip.Curves()) {
       if (curve.path != path) continue;
-      chain_[i].curves.push_back(&curve);
+      Curve& kept = chain_[i].curves.emplace_back(Curve{&curve, {}});
       moved_ = true;
+      if (curve.property != engine::AnimatedProperty::Rotation) continue;
+      for (size_t next = 0; next <= curve.keys.size(); ++next) {
+        const glm::quat& from = curve.keys[next == 0 ? 0 : next - 1].rotation;
+        Turn turn{curve.keys[std::min(next, curve.keys.size() - 1)].rotation};
+        float cosTheta = glm::dot(from, turn.to);
+        if (cosTheta < 0.0f) {
+          turn.to = -turn.to;
+          cosTheta = -cosTheta;
+        }
+        turn.straight = cosTheta > 1.0f - glm::epsilon<float>();
+        if (!turn.straight) {
+          turn.angle = glm::acos(cosTheta);
+          turn.sinAngle = glm::sin(turn.angle);
+        }
+        kept.turns.push_back(turn);
+      }
     }
   }
 }
@@ -129,7 +161,8 @@ std::optional<WorldBox> ObstacleForecast::Bounds(const glm::mat4& fixedAbove) co
     radius *= std::max({scale.x, scale.y, scale.z});
     bool rotates = false;
     std::optional<WorldBox> moves;
-    for (const engine::AnimationCurve* curve : link.curves) {
+    for (const Curve& sampled : link.curves) {
+      const engine::AnimationCurve* curve = sampled.curve;
       switch (curve->property) {
         case engine::AnimatedProperty::Scale: return std::nullopt;
         case engine::AnimatedProperty::Rotation: rotates = true; break;
@@ -230,7 +263,7 @@ void ObstacleForecast::Boxes(float step, int count, std::vector<WorldBox>& boxes
       glm::vec3 position = node.LocalPosition();
       glm::quat rotation = node.LocalRotation();
       glm::vec3 scale = node.LocalScale();
-      for (const engine::AnimationCurve* curve : part.link->curves) Sample(*curve, time, position, rotation, scale);
+      for (const Curve& curve : part.link->curves) Sample(curve, time, position, rotation, scale);
       toWorld = Then(toWorld, Local(position, rotation, scale));
       if (part.anyBelow) toWorld = Then(toWorld, part.fixedBelow);
     }

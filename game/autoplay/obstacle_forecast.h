@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 
 #include "game/autoplay/steering_planner.h"
@@ -44,9 +45,22 @@ class ObstacleForecast {
   void Boxes(float step, int count, std::vector<WorldBox>& boxes, const std::function<int(const WorldBox&)>& firstNeeded);
 
  private:
+  // A rotation curve's turn between the keys on either side of a time, worked out once per pair
+  // of keys rather than on every step: the end it turns to (of the two signs, the nearer) and
+  // the angle between, as the spherical blend itself finds them.
+  struct Turn {
+    glm::quat to;
+    bool straight = false;  // too close to turn: blended in a straight line
+    float angle = 0.0f;
+    float sinAngle = 0.0f;
+  };
+  struct Curve {
+    const engine::AnimationCurve* curve = nullptr;
+    std::vector<Turn> turns;  // by the index of the first key after the time; empty unless a rotation
+  };
   struct Link {
     const engine::Node* node = nullptr;
-    std::vector<const engine::AnimationCurve*> curves;
+    std::vector<Curve> curves;
   };
   // A moved link and the fixed product of the nodes under it, down to the next moved one.
   struct Moved {
@@ -57,6 +71,7 @@ class ObstacleForecast {
     bool anyBelow;
   };
   void Bind(const engine::Animator& animator, const engine::AnimationClip& clip, int state);
+  static void Sample(const Curve& curve, float time, glm::vec3& position, glm::quat& rotation, glm::vec3& scale);
   // A world box around every place the clip can move the collider to, from `fixedAbove` (the
   // world placement above the topmost moved node); none when a curve scales a node.
   std::optional<WorldBox> Bounds(const glm::mat4& fixedAbove) const;

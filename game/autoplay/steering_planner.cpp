@@ -40,12 +40,17 @@ struct Reach {
   float z = 0.0f;
   float ahead = 0.0f;
   float behind = 0.0f;
-  // Whether a footprint from `minZ` to `maxZ` can hold a position judged at `step`. The band is
-  // widened by more than the rounding of the steps' sums, so no contact is ever missed.
-  bool Touches(size_t step, float minZ, float maxZ) const {
+  // The z range a position judged at `step` can lie in. The band is widened by more than the
+  // rounding of the steps' sums, so no contact is ever missed.
+  struct Band {
+    float low, high;
+    // Whether a footprint from `minZ` to `maxZ` can hold such a position.
+    bool Touches(float minZ, float maxZ) const { return maxZ > low && minZ < high; }
+  };
+  Band At(size_t step) const {
     const float steps = static_cast<float>(step + 1);
     const float slack = steps * 1e-6f * (std::abs(z) + 1.0f);
-    return maxZ > z - (steps * behind * 1.001f + slack) && minZ < z + (steps * ahead * 1.001f + slack);
+    return Band{z - (steps * behind * 1.001f + slack), z + (steps * ahead * 1.001f + slack)};
   }
 };
 
@@ -83,6 +88,7 @@ class Hazards {
     for (size_t step = static_cast<size_t>(std::max(firstStep, 0)); step + 1 < starts_.size(); ++step) {
       starts_[step] = rects_.size();
       const float t = static_cast<float>(step + 1) * stepSeconds;
+      const std::optional<Reach::Band> band = within ? std::optional(within->At(step)) : std::nullopt;
       for (const SeenBox* box : counted) {
         const glm::vec3 drift = sight == Sight::AsSeen ? box->velocity * t : glm::vec3(0.0f);
         glm::vec3 low = box->min + drift;
@@ -94,7 +100,7 @@ class Hazards {
         }
         if (high.y <= view.minY || low.y >= view.maxY) continue;
         const Rect rect{low.x - reach, high.x + reach, low.z - reach, high.z + reach};
-        if (within && !within->Touches(step, rect.minZ, rect.maxZ)) continue;
+        if (band && !band->Touches(rect.minZ, rect.maxZ)) continue;
         rects_.push_back(rect);
       }
       starts_[step + 1] = rects_.size();
@@ -167,7 +173,7 @@ int FirstStepThatCanMeet(const SteeringView& view, const WorldBox& box, const St
   const float reach = view.radius + settings.margin;
   const Reach within = ReachOf(view, settings);
   int step = 0;
-  while (step < steps && !within.Touches(static_cast<size_t>(step), box.min.z - reach, box.max.z + reach)) ++step;
+  while (step < steps && !within.At(static_cast<size_t>(step)).Touches(box.min.z - reach, box.max.z + reach)) ++step;
   return step;
 }
 

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
 #include "platform/physics/bullet_math.h"
@@ -90,6 +91,11 @@ struct BodyEntry {
   bool moved = false;  // a kinematic move was applied in this step
   uint32_t revision = 0;
   uint64_t nodeKey = 0;
+  // The inverse of the node's pose and the nodeKey it was taken at: a body that stands still
+  // while its children move pays for it once, not once per child per step.
+  btTransform fromWorld = btTransform::getIdentity();
+  uint64_t fromWorldKey = 0;
+  bool fromWorldKnown = false;
   glm::vec3 scale{1.0f};
   bool warned = false;
 };
@@ -104,11 +110,37 @@ btDefaultCollisionConstructionInfo PoolSizes() {
   return info;
 }
 
+// Sphere against box where either side is a trigger. Bullet leaves these pairs to its general
+// convex algorithm, which falls back to an expanding-polytope search on every step that the
+// sphere's centre lies inside the box (a saw's disc sunk into the ground: a third of such a
+// level's instructions). A trigger only needs to know whether the two touch, which the
+// dedicated sphere-box test answers in a few dozen operations for the same rounded box; solid
+// pairs keep the general algorithm, so nothing that pushes is computed differently.
+class TriggerSphereBox : public btCollisionAlgorithmCreateFunc {
+ public:
+  TriggerSphereBox(btCollisionAlgorithmCreateFunc* general, bool sphereSecond) : general_(general) {
+    exact_.m_swapped = sphereSecond;
+  }
+
+  btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& info,
+                                                 const btCollisionObjectWrapper* body0,
+                                                 const btCollisionObjectWrapper* body1) override {
+    const bool solid = body0->getCollisionObject()->hasContactResponse() && body1->getCollisionObject()->hasContactResponse();
+    return (solid ? *general_ : exact_).CreateCollisionAlgorithm(info, body0, body1);
+  }
+
+ private:
+  btCollisionAlgorithmCreateFunc* general_;
+  btSphereBoxCollisionAlgorithm::CreateFunc exact_;
+};
+
 }  // namespace
 
 struct PhysicsWorld::Impl {
   btDefaultCollisionConfiguration configuration{PoolSizes()};
   btCollisionDispatcher dispatcher{&configuration};
+  TriggerSphereBox sphereBox{configuration.getCollisionAlgorithmCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE), false};
+  TriggerSphereBox boxSphere{configuration.getCollisionAlgorithmCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE), true};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
@@ -129,6 +161,8 @@ struct PhysicsWorld::Impl {
   std::vector<btBroadphasePair*> touched;  // Refit's scratch list, kept for its storage
 
   Impl() {
+    dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
+    dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
     world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
     // Static colliders sleep and have their bounds refreshed only when they are moved; the
     // per-step refresh of every object would cost more than the rest of a step.
@@ -164,6 +198,7 @@ struct PhysicsWorld::Impl {
   void WriteBack();
   void WakeNeighbours(const btCollisionObject& object);
   BodyEntry* OwnerOf(const Collider& collider) const;
+  static const btTransform& FromWorld(BodyEntry& body);
   const Node* OwnerNode(const ColliderEntry& entry) const {
     return entry.owner ? &entry.owner->body->Transform() : nullptr;
   }
@@ -243,7 +278,8 @@ void PhysicsWorld::Impl::Resize(ColliderEntry& solid) {
 void PhysicsWorld::Impl::SyncCollider(ColliderEntry& entry) {
   const Collider& collider = *entry.collider;
   const Node& node = collider.Transform();
-  const ChainKeys keys = KeysOf(node, OwnerNode(entry));
+  const Node* stop = OwnerNode(entry);
+  const ChainKeys keys = KeysOf(node, stop);
   const bool sameBodies = entry.built && entry.bodiesVersion == bodiesVersion;
   if (sameBodies && entry.revision == collider.revision_ && entry.placementKey == keys.placement) return;
   // No body came or went and the chain up to the owner is the same: the owner still is nearest.
@@ -256,7 +292,8 @@ void PhysicsWorld::Impl::SyncCollider(ColliderEntry& entry) {
     Place(entry);
   }
   entry.bodiesVersion = bodiesVersion;
-  const ChainKeys placed = KeysOf(node, OwnerNode(entry));
+  // Nothing above moved the nodes: the keys change only with the end of the chain.
+  const ChainKeys placed = OwnerNode(entry) == stop ? keys : KeysOf(node, OwnerNode(entry));
   entry.placementKey = placed.placement;
   entry.linksKey = placed.links;
 }
@@ -317,9 +354,11 @@ void PhysicsWorld::Impl::Place(ColliderEntry& entry) {
     return;
   }
   BodyEntry& owner = *entry.owner;
-  entry.local = PoseOf(owner.body->Transform()).inverse() * pose;
+  entry.local = FromWorld(owner) * pose;
   if (entry.trigger) {
-    entry.object->setWorldTransform(PoseOf(owner.body->Transform()) * entry.local);
+    // Once in the world it is carried along with the body's pose by ApplyMotion, later in the
+    // same sync; only its first bounds are taken from here.
+    if (!entry.object->getBroadphaseHandle()) entry.object->setWorldTransform(PoseOf(owner.body->Transform()) * entry.local);
     return;
   }
   if (owner.rebuild || owner.refit) return;  // every child is laid out afresh
@@ -328,6 +367,18 @@ void PhysicsWorld::Impl::Place(ColliderEntry& entry) {
   const auto child = std::find(owner.solids.begin(), owner.solids.end(), &entry);
   owner.compound.updateChildTransform(static_cast<int>(child - owner.solids.begin()), entry.local, false);
   owner.reshaped = true;
+}
+
+const btTransform& PhysicsWorld::Impl::FromWorld(BodyEntry& body) {
+  // nodeKey follows the node once the body is in the world (SyncBody, WriteBack, LayOut);
+  // before that the pose is taken afresh.
+  const bool current = body.rigid && body.fromWorldKnown && body.fromWorldKey == body.nodeKey;
+  if (!current) {
+    body.fromWorld = PoseOf(body.body->Transform()).inverse();
+    body.fromWorldKey = body.nodeKey;
+    body.fromWorldKnown = body.rigid != nullptr;
+  }
+  return body.fromWorld;
 }
 
 void PhysicsWorld::Impl::Detach(ColliderEntry& entry) {

@@ -90,6 +90,10 @@ class Component : public Tracked {
   bool destroyRequested_ = false;
   uint64_t activationEpoch_ = 0;
   uint32_t batchSequence_ = 0;  // hierarchy place at the scene's last walk for its update lists
+  // Which of the scene's per-kind lists this component's type has been checked against, and
+  // which of those hold it; the type never changes, so each check is made once.
+  mutable uint64_t kindsChecked_ = 0;
+  mutable uint64_t kindsHeld_ = 0;
 };
 
 template <class T>

@@ -359,8 +359,17 @@ void Scene::OnComponentMoved(const Component& component) {
   // The batches hold nearly every component, so any change is theirs.
   batchesStale_ = true;
   for (auto& [type, list] : typeLists_) {
-    if (!list.stale && list.holds(component)) list.stale = true;
+    if (!list.stale && Holds(list, component)) list.stale = true;
   }
+}
+
+bool Scene::Holds(const TypeList& list, const Component& component) {
+  if (list.kind == 0) return list.holds(component);
+  if (!(component.kindsChecked_ & list.kind)) {
+    component.kindsChecked_ |= list.kind;
+    if (list.holds(component)) component.kindsHeld_ |= list.kind;
+  }
+  return (component.kindsHeld_ & list.kind) != 0;
 }
 
 void Scene::OnSubtreeMoved(const SceneObject& object) {

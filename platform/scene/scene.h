@@ -2,6 +2,7 @@
 // The scene: the tree of objects and the lifecycle that walks it. The frame driver calls the
 // batch operations below in the order of one frame; everything else is for game code.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -77,6 +78,11 @@ class Scene {
   // anything that may change the scene.
   template <class T>
   const std::vector<T*>& AllComponents() const;
+  // What object.GetComponentsInChildren<T>(search) finds, in the same order, with each
+  // component's type checked once in its life rather than on every search: for searches that
+  // are repeated over large subtrees.
+  template <class T>
+  std::vector<T*> ComponentsBelow(const SceneObject& object, Search search = Search::ActiveOnly) const;
 
  private:
   friend class SceneObject;
@@ -118,9 +124,18 @@ class Scene {
   struct TypeList {
     bool stale = true;
     bool (*holds)(const Component&) = nullptr;  // whether a component is a T of the list
-    std::shared_ptr<void> components;           // a std::vector<T*> for the list's type
+    // The list's bit in each component's record of kinds, so that a rebuild's walk over every
+    // component asks each one's type only once in its life; 0 past the record's width.
+    uint64_t kind = 0;
+    std::shared_ptr<void> components;  // a std::vector<T*> for the list's type
   };
+  static bool Holds(const TypeList& list, const Component& component);
+  template <class T>
+  TypeList& KindOf() const;
+  template <class T>
+  void CollectBelow(const SceneObject& object, Search search, std::vector<T*>& found) const;
   mutable std::unordered_map<std::type_index, TypeList> typeLists_;  // a cache, so const readers share it
+  mutable int kindsGiven_ = 0;
   std::vector<Component*> updates_;
   std::vector<Component*> fixedUpdates_;
   std::vector<Component*> lateUpdates_;
@@ -129,10 +144,11 @@ class Scene {
 };
 
 template <class T>
-const std::vector<T*>& Scene::AllComponents() const {
+Scene::TypeList& Scene::KindOf() const {
   TypeList& list = typeLists_[std::type_index(typeid(T))];
   if (!list.components) {
     list.components = std::make_shared<std::vector<T*>>();
+    list.kind = kindsGiven_ < 64 ? uint64_t{1} << kindsGiven_++ : 0;
     list.holds = [](const Component& component) {
       if constexpr (std::is_base_of_v<T, Component>) {
         return true;
@@ -141,12 +157,42 @@ const std::vector<T*>& Scene::AllComponents() const {
       }
     };
   }
+  return list;
+}
+
+template <class T>
+void Scene::CollectBelow(const SceneObject& object, Search search, std::vector<T*>& found) const {
+  const TypeList& list = KindOf<T>();
+  object.Walk(search, [&](const SceneObject& below) {
+    for (const auto& component : below.components_) {
+      if (!Holds(list, *component)) continue;
+      if constexpr (std::is_base_of_v<Component, T>) {
+        found.push_back(static_cast<T*>(component.get()));
+      } else {
+        found.push_back(dynamic_cast<T*>(component.get()));
+      }
+    }
+    return true;
+  });
+}
+
+template <class T>
+const std::vector<T*>& Scene::AllComponents() const {
+  TypeList& list = KindOf<T>();
   auto& components = *static_cast<std::vector<T*>*>(list.components.get());
   if (list.stale) {
     list.stale = false;
-    components = root_->GetComponentsInChildren<T>(Search::IncludeInactive);
+    components.clear();
+    CollectBelow(*root_, Search::IncludeInactive, components);
   }
   return components;
+}
+
+template <class T>
+std::vector<T*> Scene::ComponentsBelow(const SceneObject& object, Search search) const {
+  std::vector<T*> found;
+  CollectBelow(object, search, found);
+  return found;
 }
 
 }  // namespace engine

@@ -122,6 +122,11 @@ struct UiTextBake::Atlas {
   ImFontAtlas* fontAtlas = IM_NEW(ImFontAtlas)();  // handed to the draw-list context, which frees it
   std::vector<ImFont*> fonts;                      // smallest first
   size_t baked = 0;                                // characters from the fonts, the box not counted
+  std::vector<char32_t> inUse;                     // what the texts hold, sorted
+  // Characters in use that the first font lacks, sorted. The fonts after it are read and baked
+  // only once a text shows one of them: most languages never do, and a CJK font's glyphs take
+  // most of an atlas.
+  std::vector<char32_t> deferred;
 
   Atlas() = default;
   Atlas(const Atlas&) = delete;
@@ -130,14 +135,30 @@ struct UiTextBake::Atlas {
     if (fontAtlas) IM_DELETE(fontAtlas);
   }
 
-  // Bakes the characters in use at every size, each from the first font that has it, into one
-  // coverage channel, and keeps neither the input data nor the font files.
-  void Bake(const ContentFiles& files, const GlyphSources& sources) {
+  // Bakes `characters` at every size, each from the first font that has it, into one coverage
+  // channel, and keeps neither the input data nor the font files. Unless `withFallbacks`, the
+  // fonts after the first are left for later when the first one draws anything at all.
+  void Bake(const ContentFiles& files, const GlyphSources& sources, std::vector<char32_t> characters,
+            bool withFallbacks) {
     ImFontAtlas& atlas = *fontAtlas;
     // The GL driver keeps every row of the texture: rounding the height up to a power of two
     // would add a third of blank ones.
     atlas.Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
-    const FontAssignment assignment = AssignGlyphs(files, sources, GlyphsInUse(files, sources), "UI text");
+    inUse = std::move(characters);
+    GlyphSources first = sources;
+    GlyphSources rest = sources;
+    if (!sources.fonts.empty()) {
+      first.fonts.resize(1);
+      rest.fonts.erase(rest.fonts.begin());
+    }
+    FontAssignment assignment = AssignGlyphs(files, first, inUse, "UI text");
+    if (!withFallbacks && !assignment.fonts.empty()) {
+      deferred = std::move(assignment.missing);
+    } else {
+      FontAssignment more = AssignGlyphs(files, rest, assignment.missing, "UI text");
+      for (FontGlyphs& font : more.fonts) assignment.fonts.push_back(std::move(font));
+      assignment.missing = std::move(more.missing);
+    }
     // The atlas reads the ranges while it builds, so they live until then.
     std::vector<ImVector<ImWchar>> ranges(assignment.fonts.size());
     for (size_t i = 0; i < assignment.fonts.size(); ++i) ranges[i] = RangesOf(assignment.fonts[i].glyphs);
@@ -230,7 +251,7 @@ struct UiTextBake::Atlas {
 UiTextBake UiTextBake::Start(const ContentFiles& files, const GlyphSources& glyphs) {
   return UiTextBake(std::async(std::launch::async, [files, glyphs] {
                       auto atlas = std::make_shared<Atlas>();
-                      atlas->Bake(files, glyphs);
+                      atlas->Bake(files, glyphs, GlyphsInUse(files, glyphs), false);
                       return atlas;
                     }).share());
 }
@@ -241,11 +262,17 @@ struct UiDrawer::Impl {
   bool ready = false;
   GLuint fontTexture = 0;
   std::vector<ImFont*> fonts;  // by baked size, smallest first
+  const ContentFiles& files;
+  GlyphSources glyphSources;
+  std::vector<char32_t> inUse;
+  std::vector<char32_t> deferred;  // see UiTextBake::Atlas
+  bool needsFallbacks = false;     // a text of this frame shows a deferred character
   std::unordered_map<const Text*, const InputField*> fieldTexts;
   double seconds = 0.0;
   double lastSeconds = -1.0;
 
-  explicit Impl(const ContentFiles& files) : sprites(files) {}
+  Impl(const ContentFiles& contentFiles, GlyphSources sources)
+      : sprites(contentFiles), files(contentFiles), glyphSources(std::move(sources)) {}
 
   // Puts the baked atlas in the context's place, uploads it as one coverage channel and keeps
   // no copy of its pixels.
@@ -254,6 +281,9 @@ struct UiDrawer::Impl {
     IM_DELETE(io.Fonts);
     io.Fonts = std::exchange(baked->fontAtlas, nullptr);
     fonts = std::move(baked->fonts);
+    inUse = std::move(baked->inUse);
+    deferred = std::move(baked->deferred);
+    if (fontTexture) glDeleteTextures(1, &fontTexture);
     unsigned char* pixels = nullptr;
     int width = 0;
     int height = 0;
@@ -265,15 +295,29 @@ struct UiDrawer::Impl {
     io.Fonts->ClearTexData();
   }
 
-  // Each character the atlas cannot draw is said once per run.
-  static void ReportMissing(const ImFont& font, std::string_view text) {
+  // Each character the atlas cannot draw is said once per run; one that a later font is still
+  // to bake asks for the fallback fonts instead.
+  void ReportMissing(const ImFont& font, std::string_view text) {
     for (size_t at = 0; at < text.size();) {
       const char32_t c = NextCodePoint(text, at);
       if (c == U'\n') continue;
       if (c == kMissingGlyph || c > IM_UNICODE_CODEPOINT_MAX || !font.FindGlyphNoFallback(static_cast<ImWchar>(c))) {
-        ReportMissingGlyph(c, "UI text");
+        if (std::binary_search(deferred.begin(), deferred.end(), c)) {
+          needsFallbacks = true;
+        } else {
+          ReportMissingGlyph(c, "UI text");
+        }
       }
     }
+  }
+
+  // The atlas is made again with every font; the draw-list library cannot add glyphs to a
+  // built one. Runs between frames, as the library's atlas is locked during one.
+  void BakeWithFallbacks() {
+    auto baked = std::make_shared<UiTextBake::Atlas>();
+    baked->Bake(files, glyphSources, inUse, true);
+    Adopt(std::move(baked));
+    needsFallbacks = false;
   }
 
   ImFont* FontFor(float pixels) const {
@@ -408,7 +452,7 @@ struct UiDrawer::Impl {
 };
 
 UiDrawer::UiDrawer(const ContentFiles& files, const UiDrawerSettings& settings)
-    : impl_(std::make_unique<Impl>(files)) {
+    : impl_(std::make_unique<Impl>(files, settings.glyphs)) {
   // Taken before the context exists: the draw-list library counts its allocations in the
   // current context, which a bake still running on its own thread must not touch.
   std::shared_ptr<UiTextBake::Atlas> baked = settings.bake ? settings.bake->atlas_.get() : nullptr;
@@ -433,7 +477,7 @@ UiDrawer::UiDrawer(const ContentFiles& files, const UiDrawerSettings& settings)
   // A second drawer of the same settings, or one without a bake started early, bakes here.
   if (!baked || !baked->fontAtlas) {
     baked = std::make_shared<UiTextBake::Atlas>();
-    baked->Bake(files, settings.glyphs);
+    baked->Bake(files, settings.glyphs, GlyphsInUse(files, settings.glyphs), false);
   }
   impl_->Adopt(std::move(baked));
 }
@@ -543,6 +587,12 @@ void UiDrawer::Draw(const UiSystem& ui, const Viewport& viewport, glm::ivec2 dra
   });
   // An open list lies above everything, as it takes every press.
   for (const OpenList& open : openLists) impl_->DrawOpenList(list, projection, open.rect, *open.dropdown, open.alpha);
+  if (impl_->needsFallbacks) {
+    // Drawn now, those characters would be boxes: the frame is drawn again once they are baked.
+    ImGui::EndFrame();
+    impl_->BakeWithFallbacks();
+    return Draw(ui, viewport, drawable, seconds);
+  }
 
   ImGui::Render();
   const ImDrawData* data = ImGui::GetDrawData();

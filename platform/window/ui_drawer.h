@@ -44,15 +44,18 @@ struct UiDrawerSettings {
 
 class UiDrawer {
  public:
-  // Needs a current desktop GL 3.3 context. A missing font is said once here; without any,
-  // texts use the built-in bitmap font. Without a usable context it says so once and draws
-  // nothing.
+  // Needs a current desktop GL 3.3 context. A missing font is said once: the first font here,
+  // the ones after it when a text first shows a character the first font lacks, which is when
+  // they are baked. Without any font, texts use the built-in bitmap font. Without a usable
+  // context it says so once and draws nothing.
   explicit UiDrawer(const ContentFiles& files, const UiDrawerSettings& settings = {});
   ~UiDrawer();
   UiDrawer(const UiDrawer&) = delete;
   UiDrawer& operator=(const UiDrawer&) = delete;
 
   // `viewport` and `drawable` in drawable pixels; `seconds` is real time, for the caret's blink.
+  // The frame that first shows a character of a font not baked yet reads and bakes the fonts
+  // before it draws, and so takes tens of milliseconds longer.
   void Draw(const UiSystem& ui, const Viewport& viewport, glm::ivec2 drawable, double seconds);
 
  private:

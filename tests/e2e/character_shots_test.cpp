@@ -109,6 +109,29 @@ TEST(CharacterShots, DiziZezFliesWithAMissileOnItsTrail) {
   ExpectAPicture(shot);
 }
 
+// The looks of Ririze, the titles that are translated, head the list; over the plain entry a
+// title that wraps shows above its line and runs into the description below it.
+TEST(CharacterShots, TheShopsTranslatedTitlesKeepToOneLineInEveryLanguage) {
+  ORVANE_NEEDS_VIRTUAL_DISPLAY();
+  for (const std::string language :
+       {"English", "German", "Spanish", "French", "Italian", "Japanese", "Portuguese", "Russian", "Chinese"}) {
+    SCOPED_TRACE(language);
+    WindowedGame play({}, language);
+    ASSERT_TRUE(play.Open());
+    play.RunFrames(kSettleFrames);
+    play.Tap(Live(play.game().menuHome.Get()).bShop);
+    play.RunFrames(kSettleFrames);
+    const MenuShop& shop = Live(Live(play.game().menuHome.Get()).MenuShop.Get());
+    ASSERT_GE(shop.CurrentButtons().size(), 4u);
+    const Shot shot = play.Screenshot("shop_" + language + ".png");
+    for (size_t entry = 0; entry < 4; ++entry) {
+      const engine::SceneObject& button = Live(shop.CurrentButtons()[entry].Get());
+      const engine::Text& title = Live(Live(button.FindChild("Title")).GetComponent<engine::Text>());
+      EXPECT_EQ(play.InkAboveItsBox(shot, title, 16.0f), 0) << "\"" << title.text << "\" takes more than its line";
+    }
+  }
+}
+
 // The shop opened from home, DiziZez unlocked by a rewarded ad that the services' ads manager
 // plays on the local network's ad screen, and DiziZez then in play: every step a tap or a drag.
 TEST(CharacterShots, TheShopUnlocksDiziZezByAWatchedAdAndItPlays) {

@@ -14,6 +14,9 @@
 
 #include "game/core/data_manager.h"
 #include "game/core/resources_manager.h"
+#include "game/menus/game_hud.h"
+#include "services/core/a_data_manager.h"
+#include "services/ui/ov_rate_popup.h"
 #include "tests/e2e/windowed_game.h"
 
 namespace Orvane {
@@ -91,6 +94,30 @@ TEST(GameScreens, EachScreenOfALevelIsShotAsThePlayerSeesIt) {
     EXPECT_LE(play.ButtonMiss(shot, Live(play.game().menuWin.Get()).bNext), 0.0f) << "no next button in the picture";
   }
   EXPECT_EQ(play.LoggedErrors(), "");
+}
+
+// The level line over a run sits between the back button and the coin counter; past the last map
+// levels go on with maps drawn at random, so even a three-digit level must keep to one line there
+// in every language, or it runs down over the progress bar.
+TEST(GameScreens, TheLevelLineOfARunKeepsToOneLineInEveryLanguage) {
+  ORVANE_NEEDS_VIRTUAL_DISPLAY();
+  for (const std::string language :
+       {"English", "German", "Spanish", "French", "Italian", "Japanese", "Portuguese", "Russian", "Chinese"}) {
+    SCOPED_TRACE(language);
+    WindowedGame play({}, language);
+    ADataManager::SetInt(DataManager::LEVEL, 138);
+    // The rating prompt that this level brings would cover the play button.
+    Velmora::OVRatePopup::SetRatePopupDone(true);
+    ASSERT_TRUE(play.Open());
+    play.RunFrames(kSettleFrames);
+    play.Tap(Live(play.game().menuHome.Get()).bPlay);
+    ASSERT_EQ(play.game().state(), States::Playing);
+    play.RunFrames(kSettleFrames);
+    const Shot shot = play.Screenshot("game_playing_" + language + ".png");
+    const GameHud& hud = Live(Live(play.game().menuGame.Get()).Object().GetComponentInChildren<GameHud>());
+    const engine::Text& level = Live(hud.tLevel.Get());
+    EXPECT_EQ(play.InkAboveItsBox(shot, level, 16.0f), 0) << "\"" << level.text << "\" takes more than its line";
+  }
 }
 
 }  // namespace

@@ -3,14 +3,18 @@
 // folder for people to look at.
 
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "platform/time/clock.h"
 #include "platform/ui/text.h"
+#include "platform/window/glyph_set.h"
 #include "platform/window/synthetic_keys.h"
+#include "game/menus/menu_home.h"
 #include "services/core/ov_manager.h"
 #include "services/monetisation/ads_manager.h"
+#include "services/ui/lang_selector.h"
 #include "services/ui/setting_manager.h"
 #include "services/ui/settings_window.h"
 #include "tests/e2e/windowed_game.h"
@@ -115,6 +119,71 @@ TEST(SettingsScreens, TheHomeScreenReadsInJapaneseAndChinese) {
     ExpectAPicture(shot);
     EXPECT_EQ(play.World().Logs().Count("drawn as a box"), 0) << "a character of the " << language << " texts has no glyph";
   }
+}
+
+// The pixels inside the home screen's Play and Shop buttons, one button after the other.
+std::vector<unsigned char> ButtonPixels(WindowedGame& play, const Shot& shot) {
+  std::vector<unsigned char> pixels;
+  MenuHome& home = Live(play.game().menuHome.Get());
+  for (const auto* button : {&home.bPlay, &home.bShop}) {
+    const engine::UiRect rect = play.World().GetEngine().Ui().ScreenRect(Live(button->Get()).Object());
+    const glm::vec2 from = shot.FromReference({rect.min.x, rect.max.y});
+    const glm::vec2 to = shot.FromReference({rect.max.x, rect.min.y});
+    for (int y = static_cast<int>(from.y); y < static_cast<int>(to.y); ++y) {
+      for (int x = static_cast<int>(from.x); x < static_cast<int>(to.x); ++x) {
+        const unsigned char* px = &shot.rgba[static_cast<size_t>((y * shot.width + x) * 4)];
+        pixels.insert(pixels.end(), px, px + 3);
+      }
+    }
+  }
+  return pixels;
+}
+
+// Japanese chosen in a game that started in English needs the CJK font, which an English start
+// does not bake: the labels must read as they do in a game that started in Japanese.
+TEST(SettingsScreens, AScriptChosenOnTheLanguagePageIsDrawnAsAtAStartInIt) {
+  ORVANE_NEEDS_VIRTUAL_DISPLAY();
+  std::vector<unsigned char> started;
+  {
+    WindowedGame play({}, "Japanese");
+    ASSERT_TRUE(play.Open());
+    play.RunFrames(kSettleFrames);
+    started = ButtonPixels(play, play.Screenshot("home_started_Japanese.png"));
+    // The same labels as boxes, one a character, tell a baked glyph from a missing one.
+    MenuHome& home = Live(play.game().menuHome.Get());
+    for (const auto* button : {&home.bPlay, &home.bShop}) {
+      engine::Text& label = Live(Live(button->Get()).Object().GetComponentInChildren<engine::Text>());
+      std::string boxes;
+      for (size_t at = 0; at < label.text.size();) {
+        if (engine::NextCodePoint(label.text, at) != U' ') boxes += "\uFFFD";
+      }
+      label.text = boxes;
+    }
+    EXPECT_TRUE(ButtonPixels(play, play.Screenshot("home_boxes_Japanese.png")) != started)
+        << "the Japanese labels are drawn as boxes";
+  }
+  WindowedGame play({}, "English");
+  ASSERT_TRUE(play.Open());
+  play.RunFrames(kSettleFrames);
+  play.Tap(Live(play.game().menuHome.Get()).bSetting);
+  play.RunFrames(kSettleFrames);
+  Velmora::SettingsWindow& window = Settings();
+  play.Tap(window.bLang);
+  play.RunFrames(2);
+  Velmora::LangSelector* japanese = nullptr;
+  for (const auto& entry : window.langSelectors) {
+    if (Live(entry.Get()).Lang() == "JA") japanese = entry.Get();
+  }
+  ASSERT_NE(japanese, nullptr);
+  play.Tap(japanese->bLang);
+  play.Tap(window.bClose);
+  play.RunFrames(kSettleFrames);
+  const std::vector<unsigned char> chosen = ButtonPixels(play, play.Screenshot("home_chosen_Japanese.png"));
+  ASSERT_EQ(chosen.size(), started.size());
+  size_t differing = 0;
+  for (size_t i = 0; i < chosen.size(); ++i) differing += chosen[i] != started[i];
+  EXPECT_EQ(differing, 0u) << "the Play and Shop labels differ from a Japanese start";
+  EXPECT_EQ(play.World().Logs().Count("drawn as a box"), 0);
 }
 
 }  // namespace

@@ -276,6 +276,22 @@ class WindowedGame {
     return (std::max(letters, behind) + 0.05) / (std::min(letters, behind) + 0.05);
   }
 
+  // Pixels of a text's colour in a band just above its rectangle. A text that needs more lines
+  // than its rectangle holds spills out on both sides of it; over a plain background there
+  // should be none.
+  int InkAboveItsBox(const Shot& shot, const engine::Text& text, float bandUnits) {
+    const engine::UiRect rect = world_.GetEngine().Ui().ScreenRect(text.Object());
+    const glm::vec2 bandTop = shot.FromReference({rect.min.x, rect.max.y + bandUnits});
+    const glm::vec2 boxTop = shot.FromReference({rect.max.x, rect.max.y});
+    int ink = 0;
+    for (float y = bandTop.y; y < boxTop.y; y += 1.0f) {
+      for (float x = bandTop.x; x <= boxTop.x; x += 1.0f) {
+        if (glm::distance(shot.At({x, y}), glm::vec3(text.color)) < 0.15f) ++ink;
+      }
+    }
+    return ink;
+  }
+
   std::string LoggedErrors() {
     std::string errors;
     for (const engine::LogLine& line : world_.Logs().Lines()) {

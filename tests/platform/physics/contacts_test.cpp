@@ -170,5 +170,50 @@ TEST_F(PhysicsTest, VelocityDrivenTriggerReportsEachWallItPassesInOrder) {
   EXPECT_NEAR(wave.Transform().Position().z, 30.0f, 0.5f);
 }
 
+// A trigger held still against the ground at a given height: a sunk saw disc (its centre inside
+// the ground), one that dips into it, and one hanging clear above it; and the same with the
+// shapes the other way round (a box trigger over a static ball).
+struct Resting {
+  const char* name;
+  bool sphereTrigger;
+  float height;  // of the trigger's centre; the ground's top is at 0, the sphere's radius is 1
+  bool touches;
+  friend void PrintTo(const Resting& value, std::ostream* out) { *out << value.name; }
+};
+
+class RestingTriggerTest : public PhysicsTest, public ::testing::WithParamInterface<Resting> {};
+
+TEST_P(RestingTriggerTest, EntersOnceWhenItTouchesAndNeverWhenClear) {
+  const Resting& resting = GetParam();
+  SceneObject& holder = Make("Holder", {0, resting.height, 0});
+  AddKinematic(holder);
+  SceneObject& ground = Make("Ground", {0, -1, 0});
+  if (resting.sphereTrigger) {
+    AddCollider<SphereCollider>(holder, true).SetRadius(1.0f);
+    AddCollider<BoxCollider>(ground).SetSize({10, 2, 10});
+  } else {
+    holder.Transform().SetLocalPosition({0, resting.height + 1.0f, 0});  // its bottom face at `height`
+    AddCollider<BoxCollider>(holder, true).SetSize({2, 2, 2});
+    ground.Transform().SetLocalPosition({0, -1, 0});
+    AddCollider<SphereCollider>(ground).SetRadius(1.0f);  // its top at 0
+  }
+
+  world.RunSeconds(1.0);
+
+  if (resting.touches) {
+    EXPECT_THAT(journal, UnorderedElementsAre("Holder trigger Ground", "Ground trigger Holder"));
+  } else {
+    EXPECT_THAT(journal, IsEmpty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics, RestingTriggerTest,
+                         ::testing::Values(Resting{"SphereSunkPastItsCentre", true, -0.5f, true},
+                                           Resting{"SphereDipping", true, 0.5f, true},
+                                           Resting{"SphereClear", true, 1.2f, false},
+                                           Resting{"BoxSunkIntoABall", false, -0.5f, true},
+                                           Resting{"BoxClearOfABall", false, 0.2f, false}),
+                         [](const ::testing::TestParamInfo<Resting>& tested) { return tested.param.name; });
+
 }  // namespace
 }  // namespace engine::testing

@@ -335,6 +335,25 @@ TEST_F(LifecycleTest, AllComponentsOfEachKindFollowChangesBelowBareObjects) {
 namespace engine {
 namespace {
 
+// The scene's typed search of a subtree finds what the object's own search finds, for a base
+// class and a derived one, with and without the inactive part, and again once a kind is known.
+TEST_F(LifecycleTest, TypedSearchBelowAnObjectFindsWhatItsOwnSearchFinds) {
+  SceneObject& top = scene.CreateObject("top");
+  Recorder& plain = top.AddComponent<Recorder>();
+  SceneObject& hidden = scene.CreateObject("hidden", &top);
+  Early& early = Make<Early>("early", &hidden);
+  Recorder& below = Make("below", &scene.CreateObject("middle", &top));
+  hidden.SetActive(false);
+  Make("outside");
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass);
+    EXPECT_THAT(scene.ComponentsBelow<Recorder>(top), ElementsAre(&plain, &below));
+    EXPECT_THAT(scene.ComponentsBelow<Recorder>(top, Search::IncludeInactive), ElementsAre(&plain, &early, &below));
+    EXPECT_THAT(scene.ComponentsBelow<Early>(top, Search::IncludeInactive), ElementsAre(&early));
+    EXPECT_EQ(scene.ComponentsBelow<Recorder>(top), top.GetComponentsInChildren<Recorder>());
+  }
+}
+
 TEST_F(LifecycleTest, OnDisableThatCreatesSiblingsDisablesEachOriginalOnce) {
   SceneObject& parent = scene.CreateObject("parent");
   Recorder& first = Make("first", &parent);
