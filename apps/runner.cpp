@@ -150,9 +150,11 @@ int RunGame(const RunnerOptions& options) {
   TextDrawing text;
   bool windowed = false;
   if (!options.headless) {
-    text = StartTextBakes(*content);
     windowed = DisplayToOpenOn();
     if (!windowed && !CanRunWithoutWindow(options)) return 1;
+    // Not before: starting the video system may spawn a helper (the session bus's launcher),
+    // and a child forked while other threads run can hang on a lock one of them held.
+    if (windowed) text = StartTextBakes(*content);
   }
 
   // An autoplay run without a seed still gets one, printed, so that it can be played again.

@@ -18,6 +18,7 @@
 #include "services/core/ov_manager.h"
 #include "services/monetisation/ab_testing_manager.h"
 #include "services/monetisation/ads_manager.h"
+#include "services/ui/i18n_element.h"
 #include "services/ui/setting_manager.h"
 #include "services/ui/settings_window.h"
 
@@ -150,7 +151,13 @@ void SettingsDebugWindow::InitBuiltInTools() {
     if (!value) engine::log::Error(std::string("[Velmora] ") + what + ": \"" + text + "\" is not a number");
     return value;
   };
-  AddInputTool(
+  // The services' own tools carry keys of the services' translations, so their labels follow the
+  // player's language as the window's other texts do; a game's tools keep the titles it gives.
+  const auto translated = [](engine::Button* tool) {
+    engine::Text* label = tool ? tool->Object().GetComponentInChildren<engine::Text>(engine::Search::IncludeInactive) : nullptr;
+    if (label) label->Object().AddComponent<I18nElement>();
+  };
+  translated(AddInputTool(
       "Change Interstitial Delay",
       [parse](const std::string& text) {
         const std::optional<float> delay = parse(text, "Change Interstitial Delay");
@@ -167,8 +174,8 @@ void SettingsDebugWindow::InitBuiltInTools() {
                             : root                                     ? root->ovConfig()->InterstitialInterval
                                                                        : 0.0f;
         return numbers().Format(shown);
-      });
-  AddInputTool(
+      }));
+  translated(AddInputTool(
       "Change Timescale",
       [this, parse](const std::string& text) {
         std::optional<float> scale = parse(text, "Change Timescale");
@@ -180,7 +187,7 @@ void SettingsDebugWindow::InitBuiltInTools() {
         engine::ClockOf(GetScene()).SetTimeScale(*scale);
         return true;
       },
-      [this, numbers] { return numbers().Format(engine::ClockOf(GetScene()).TimeScale()); });
+      [this, numbers] { return numbers().Format(engine::ClockOf(GetScene()).TimeScale()); }));
 }
 
 engine::Button* SettingsDebugWindow::CreateButton(const std::string& title) {

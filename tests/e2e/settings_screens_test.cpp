@@ -15,6 +15,7 @@
 #include "services/core/ov_manager.h"
 #include "services/monetisation/ads_manager.h"
 #include "services/ui/lang_selector.h"
+#include "services/ui/lang_selector.h"
 #include "services/ui/setting_manager.h"
 #include "services/ui/settings_window.h"
 #include "tests/e2e/windowed_game.h"
@@ -46,7 +47,17 @@ TEST(SettingsScreens, TheWindowAndItsLanguagePageAreShotOverTheHomeScreen) {
   play.Tap(window.bLang);
   play.RunFrames(2);
   ASSERT_TRUE(Live(window.langsContent.Get()).ActiveInHierarchy());
-  ExpectAPicture(play.Screenshot("settings_languages.png"));
+  const Shot languages = play.Screenshot("settings_languages.png");
+  ExpectAPicture(languages);
+  // Each flag is a tappable shape of its own on the white page, a mostly white one too.
+  const engine::UiSystem& ui = play.World().GetEngine().Ui();
+  for (const Velmora::LangSelector* entry : Live(window.langsContent.Get()).GetComponentsInChildren<Velmora::LangSelector>()) {
+    const engine::UiRect rect = ui.ScreenRect(entry->Object());
+    const glm::vec2 edge = languages.FromReference({rect.min.x, rect.Center().y});
+    const glm::vec3 inside = languages.At(edge + glm::vec2(1.5f, 0.0f));
+    const glm::vec3 page = languages.At(edge - glm::vec2(6.0f, 0.0f));
+    EXPECT_GT(glm::distance(inside, page), 0.15f) << entry->Lang() << "'s flag has no edge on the page";
+  }
 }
 
 engine::Button& ToolButton(Velmora::SettingsDebugWindow& debug, const std::string& title) {

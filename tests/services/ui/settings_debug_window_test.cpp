@@ -11,6 +11,7 @@
 #include "platform/time/clock.h"
 #include "platform/ui/text.h"
 #include "services/monetisation/ads_manager.h"
+#include "services/ui/i18n_manager.h"
 #include "tests/services/ui/settings_fixture.h"
 
 namespace Orvane::Velmora::testing {
@@ -25,6 +26,7 @@ class DebugWindowTest : public SettingsTest {
       {"type": "SettingManager", "defaultSettingsWindowTemplate": "Templates/Services/SettingsWindow"})");
     Configure(std::string(R"("gameOvId": ")") + kGameId + R"(", "InterstitialInterval": 20)");
     Languages({"EN"});
+    Write("I18nBase/EN", R"({"Change Interstitial Delay": "Change Interstitial Delay", "Change Timescale": "Change Timescale"})");
   }
   void Open() {
     BootSettings();
@@ -184,6 +186,25 @@ TEST_F(DebugWindowTest, EachToolOpensTheDialogOnItsOwnValueAndCallback) {
   EXPECT_EQ(applied, std::vector<std::string>{"note hello"});
   world.Click(Tool("Add coins"));
   EXPECT_EQ(direct, 1);
+}
+
+// The services' own tools have translations of their own; tools a game adds keep their titles.
+TEST_F(DebugWindowTest, TheBuiltInToolsAreNamedInThePlayersLanguageAndFollowAChange) {
+  Write("I18n/RU", R"({"Level": "Уровень"})");
+  Write("I18nBase/RU", R"({"Change Interstitial Delay": "Изменить интервал", "Change Timescale": "Изменить масштаб времени"})");
+  Prefs().SetInt("DEBUG_OPENED1", 1);
+  Prefs().SetString("LANGUAGE1", "RU");
+  Open();
+  ASSERT_TRUE(SettingsDebugWindow::AddDirectCustomDebug("Add coins", [] {}));
+  world.Click(Tool("Изменить масштаб времени"));
+  EXPECT_TRUE(DialogOpen());
+  Tap(Debug().bInputCancel);
+  EXPECT_NO_THROW(Tool("Изменить интервал"));
+  EXPECT_NO_THROW(Tool("Add coins"));
+
+  Must(Must(OVManager::instance()).i18nManager().Get()).SetLanguage("EN");
+  EXPECT_NO_THROW(Tool("Change Timescale"));
+  EXPECT_NO_THROW(Tool("Change Interstitial Delay"));
 }
 
 TEST_F(DebugWindowTest, TextTypedPastAFieldsLimitIsCut) {
