@@ -326,6 +326,7 @@ void Scene::DestroyNow(Component& component) {
   if (component.awoken_) component.OnDestroy();
   auto& components = component.object_->components_;
   OnComponentChanged(component, Change::Removed);
+  DropDestroyedFromBatches();
   std::erase_if(components, [&](const auto& owned) { return owned.get() == &component; });
 }
 
@@ -351,18 +352,25 @@ void Scene::DestroyNow(SceneObject& object) {
   std::erase(kept_, object.GetHandle());
   // Components that OnDestroy attached below are gone too, hence a walk rather than the list.
   OnSubtreeChanged(object, Change::Removed);
+  DropDestroyedFromBatches();
   auto& siblings = object.parent_->children_;
   std::erase_if(siblings, [&](const auto& child) { return child.get() == &object; });
+}
+
+void Scene::DropDestroyedFromBatches() {
+  // Every component about to be freed is marked by now (those attached while it was torn down
+  // made the lists stale), so one pass over the lists does, whatever the size of the subtree.
+  if (batchesStale_) return;
+  for (std::vector<Component*>* list : {&updates_, &fixedUpdates_, &lateUpdates_}) {
+    std::erase_if(*list, [](const Component* component) { return component->destroyRequested_; });
+  }
 }
 
 void Scene::OnComponentChanged(const Component& component, Change change) {
   // The update lists keep hierarchy order without the one that goes, so it only leaves them; one
   // that comes or moves needs the tree walked again for its place.
-  if (change != Change::Removed) {
-    batchesStale_ = true;
-  } else if (!batchesStale_ && component.started_) {
-    for (std::vector<Component*>* list : {&updates_, &fixedUpdates_, &lateUpdates_}) std::erase(*list, &component);
-  }
+  // (What goes is taken out by DropDestroyedFromBatches before it is freed.)
+  if (change != Change::Removed) batchesStale_ = true;
   for (auto& [type, list] : typeLists_) {
     if (!list.stale && Holds(list, component)) list.stale = true;
   }

@@ -107,6 +107,8 @@ class Scene {
   void RebuildBatches();
   // A component that has just started takes its place in the per-frame lists.
   void JoinBatches(Component& component);
+  // Takes the components marked for destruction out of the per-frame lists.
+  void DropDestroyedFromBatches();
   void DestroyNow(SceneObject& object);
   void DestroyEverything();
   void DestroyNow(Component& component);
