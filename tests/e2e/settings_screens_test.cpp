@@ -9,6 +9,7 @@
 
 #include "platform/time/clock.h"
 #include "platform/ui/text.h"
+#include "platform/ui/toggle.h"
 #include "platform/window/glyph_set.h"
 #include "platform/window/synthetic_keys.h"
 #include "game/menus/menu_home.h"
@@ -43,6 +44,21 @@ TEST(SettingsScreens, TheWindowAndItsLanguagePageAreShotOverTheHomeScreen) {
     const Shot shot = play.Screenshot("settings_main.png");
     ExpectAPicture(shot);
     EXPECT_LE(play.ButtonMiss(shot, window.bDataPrivacy), 0.0f) << "no data-privacy button in the picture";
+  }
+  {
+    // Off, the switch still shows its knob, now on the left: a plain box reads as no switch.
+    engine::Toggle& sound = Live(window.bSoundEffect.Get());
+    play.Tap(sound.Object());
+    ASSERT_FALSE(sound.IsOn());
+    const Shot shot = play.Screenshot("settings_switch_off.png");
+    const engine::UiRect box = play.World().GetEngine().Ui().ScreenRect(sound.Object());
+    const auto seen = [&](float across) {
+      return shot.At(shot.FromReference({box.min.x + box.Size().x * across, box.Center().y}));
+    };
+    EXPECT_LT(glm::distance(seen(0.3f), glm::vec3(1.0f)), 0.1f) << "no knob on the off side";
+    EXPECT_GT(glm::distance(seen(0.8f), glm::vec3(1.0f)), 0.3f) << "the knob is not on the off side alone";
+    play.Tap(sound.Object());
+    ASSERT_TRUE(sound.IsOn());
   }
   play.Tap(window.bLang);
   play.RunFrames(2);
