@@ -16,6 +16,7 @@
 #include "platform/motion/animator_controller.h"
 #include "platform/physics/collider.h"
 #include "platform/scene/node.h"
+#include "platform/scene/placement_matrix.h"
 #include "platform/scene/scene_object.h"
 
 namespace Orvane::autoplay {
@@ -40,31 +41,6 @@ WorldBox Box(const glm::vec3& half, const glm::vec3& localCentre, const glm::mat
   glm::vec4 extent{0.0f};
   for (int axis = 0; axis < 3; ++axis) extent += glm::abs(toWorld[axis]) * half[axis];
   return {glm::vec3(centre - extent), glm::vec3(centre + extent)};
-}
-
-// Translation, rotation and scale written straight into their columns: the same values the
-// product of the three matrices gives, since every term that product adds is a zero, without
-// its hundred-odd operations per node per forecast step.
-glm::mat4 Local(const glm::vec3& position, const glm::quat& rotation, const glm::vec3& scale) {
-  glm::mat4 local = glm::mat4_cast(rotation);
-  local[0] *= scale.x;
-  local[1] *= scale.y;
-  local[2] *= scale.z;
-  local[3] = glm::vec4(position, 1.0f);
-  return local;
-}
-
-// The product of two placements (bottom rows 0 0 0 1), summed in the order of the full product,
-// so the result is the same without the terms that multiply the bottom rows' zeros. Whole
-// columns are summed, as four lanes cost the same as three, and the bottom row is then set.
-glm::mat4 Then(const glm::mat4& a, const glm::mat4& b) {
-  glm::mat4 product;
-  for (int column = 0; column < 4; ++column) {
-    product[column] = a[0] * b[column].x + a[1] * b[column].y + a[2] * b[column].z;
-  }
-  product[3] += a[3];
-  for (int column = 0; column < 4; ++column) product[column].w = column == 3 ? 1.0f : 0.0f;
-  return product;
 }
 
 // A looping clip's time brought back into its first cycle. A forecast reaches at most a cycle
@@ -232,14 +208,14 @@ void ObstacleForecast::Boxes(float step, int count, std::vector<WorldBox>& boxes
   bool above = true;
   for (size_t k = chain_.size(); k-- > 0;) {
     const engine::Node& node = *chain_[k].node;
-    const glm::mat4 local = Local(node.LocalPosition(), node.LocalRotation(), node.LocalScale());
+    const glm::mat4 local = engine::PlacementMatrix(node.LocalPosition(), node.LocalRotation(), node.LocalScale());
     if (!chain_[k].curves.empty()) {
       moved.push_back({&chain_[k], glm::mat4(1.0f), false});
       above = false;
     } else if (above) {
-      fixedAbove = Then(fixedAbove, local);
+      fixedAbove = engine::ComposePlacements(fixedAbove, local);
     } else {
-      moved.back().fixedBelow = Then(moved.back().fixedBelow, local);
+      moved.back().fixedBelow = engine::ComposePlacements(moved.back().fixedBelow, local);
       moved.back().anyBelow = true;
     }
   }
@@ -264,8 +240,8 @@ void ObstacleForecast::Boxes(float step, int count, std::vector<WorldBox>& boxes
       glm::quat rotation = node.LocalRotation();
       glm::vec3 scale = node.LocalScale();
       for (const Curve& curve : part.link->curves) Sample(curve, time, position, rotation, scale);
-      toWorld = Then(toWorld, Local(position, rotation, scale));
-      if (part.anyBelow) toWorld = Then(toWorld, part.fixedBelow);
+      toWorld = engine::ComposePlacements(toWorld, engine::PlacementMatrix(position, rotation, scale));
+      if (part.anyBelow) toWorld = engine::ComposePlacements(toWorld, part.fixedBelow);
     }
     boxes.push_back(Box(half, centre, toWorld));
   }

@@ -1,8 +1,8 @@
 #include "platform/scene/node.h"
 
-#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
+#include "platform/scene/placement_matrix.h"
 #include "platform/scene/scene_object.h"
 
 namespace engine {
@@ -56,10 +56,7 @@ void Node::SetLocalScale(const glm::vec3& scale) {
   LocalChanged();
 }
 
-glm::mat4 Node::LocalMatrix() const {
-  return glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-         glm::scale(glm::mat4(1.0f), localScale_);
-}
+glm::mat4 Node::LocalMatrix() const { return PlacementMatrix(localPosition_, localRotation_, localScale_); }
 
 void Node::LocalChanged() {
   ++changes_;
@@ -82,7 +79,7 @@ const Node::World& Node::Cached() const {
   if (!stale_) return world_;
   if (const Node* parent = Parent()) {
     const World& above = parent->Cached();
-    world_.matrix = above.matrix * LocalMatrix();
+    world_.matrix = ComposePlacements(above.matrix, LocalMatrix());
     world_.position = glm::vec3(above.matrix * glm::vec4(localPosition_, 1.0f));
     world_.rotation = above.rotation * localRotation_;
     world_.scale = above.scale * localScale_;

@@ -126,7 +126,7 @@ void Scene::OnObjectCreated(SceneObject& object) {
 }
 
 void Scene::OnComponentAttached(Component& component) {
-  OnComponentMoved(component);
+  OnComponentChanged(component, Change::Added);
   if (batchDepth_ > 0) {
     // Components of objects made in this batch are found through those objects.
     if (!batchObjectSet_.count(&component.Object())) batchComponents_.emplace_back(component);
@@ -325,7 +325,7 @@ void Scene::DestroyNow(Component& component) {
   }
   if (component.awoken_) component.OnDestroy();
   auto& components = component.object_->components_;
-  OnComponentMoved(component);
+  OnComponentChanged(component, Change::Removed);
   std::erase_if(components, [&](const auto& owned) { return owned.get() == &component; });
 }
 
@@ -350,14 +350,19 @@ void Scene::DestroyNow(SceneObject& object) {
   }
   std::erase(kept_, object.GetHandle());
   // Components that OnDestroy attached below are gone too, hence a walk rather than the list.
-  OnSubtreeMoved(object);
+  OnSubtreeChanged(object, Change::Removed);
   auto& siblings = object.parent_->children_;
   std::erase_if(siblings, [&](const auto& child) { return child.get() == &object; });
 }
 
-void Scene::OnComponentMoved(const Component& component) {
-  // The batches hold nearly every component, so any change is theirs.
-  batchesStale_ = true;
+void Scene::OnComponentChanged(const Component& component, Change change) {
+  // The update lists keep hierarchy order without the one that goes, so it only leaves them; one
+  // that comes or moves needs the tree walked again for its place.
+  if (change != Change::Removed) {
+    batchesStale_ = true;
+  } else if (!batchesStale_ && component.started_) {
+    for (std::vector<Component*>* list : {&updates_, &fixedUpdates_, &lateUpdates_}) std::erase(*list, &component);
+  }
   for (auto& [type, list] : typeLists_) {
     if (!list.stale && Holds(list, component)) list.stale = true;
   }
@@ -372,9 +377,9 @@ bool Scene::Holds(const TypeList& list, const Component& component) {
   return (component.kindsHeld_ & list.kind) != 0;
 }
 
-void Scene::OnSubtreeMoved(const SceneObject& object) {
+void Scene::OnSubtreeChanged(const SceneObject& object, Change change) {
   object.WalkBelow(Search::IncludeInactive, [&](const SceneObject& below) {
-    for (const auto& component : below.components_) OnComponentMoved(*component);
+    for (const auto& component : below.components_) OnComponentChanged(*component, change);
     return true;
   });
 }

@@ -93,10 +93,11 @@ class Scene {
   // Called after anything that may have changed whether `object` is active in the hierarchy.
   void OnActivityChanged(SceneObject& object, bool wasActive);
   void OnEnabledChanged(Component& component);
+  enum class Change { Added, Moved, Removed };
   // A component came, went or moved in the hierarchy: the lists that hold its kind go stale.
-  void OnComponentMoved(const Component& component);
-  // The same for every component at and below `object`, which moved as a whole.
-  void OnSubtreeMoved(const SceneObject& object);
+  void OnComponentChanged(const Component& component, Change change);
+  // The same for every component at and below `object`, which changed as a whole.
+  void OnSubtreeChanged(const SceneObject& object, Change change);
 
   void Activate(std::vector<Component*> components);
   void QueueStart(Component& component);

@@ -48,7 +48,7 @@ void SceneObject::SetParent(SceneObject* parent, Reparent mode) {
   node_.ParentChanged();
 
   if (mode == Reparent::KeepWorldPlacement) node_.SetPositionAndRotation(position, rotation);
-  scene_->OnSubtreeMoved(*this);
+  scene_->OnSubtreeChanged(*this, Scene::Change::Moved);
   scene_->OnActivityChanged(*this, wasActive);
 }
 
@@ -82,7 +82,7 @@ void SceneObject::SetSiblingIndex(int index) {
   auto self = std::move(siblings[static_cast<size_t>(from)]);
   siblings.erase(siblings.begin() + from);
   siblings.insert(siblings.begin() + to, std::move(self));
-  scene_->OnSubtreeMoved(*this);
+  scene_->OnSubtreeChanged(*this, Scene::Change::Moved);
 }
 
 Component& SceneObject::AddComponent(std::unique_ptr<Component> component, int executionOrder) {

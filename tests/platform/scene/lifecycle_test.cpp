@@ -248,6 +248,26 @@ TEST_F(LifecycleTest, ComponentsFirstShownLaterRunInExecutionOrderThenHierarchyO
                                    "hidden.Update", "last.Update"));
 }
 
+// What is destroyed leaves the per-frame lists (the sanitizer build sees it if it stays) without
+// disturbing the order of the rest, which a component shown afterwards still joins at its place.
+TEST_F(LifecycleTest, ComponentsShownAfterOthersAreDestroyedStillRunInHierarchyOrder) {
+  Make("first");
+  Recorder& doomed = Make("doomed");
+  SceneObject& hidden = scene.CreateObject("hidden");
+  hidden.SetActive(false);
+  hidden.AddComponent<Recorder>();
+  Make("last");
+  Frame();
+  Frame();
+
+  scene.Destroy(doomed.Object());
+  Frame();
+  hidden.SetActive(true);
+  journal.clear();
+  Frame();
+  EXPECT_THAT(journal, ElementsAre("hidden.Start", "first.Update", "hidden.Update", "last.Update"));
+}
+
 TEST_F(LifecycleTest, ReparentingUnderAnInactiveParentDeactivates) {
   SceneObject& inactive = scene.CreateObject("inactive");
   inactive.SetActive(false);
