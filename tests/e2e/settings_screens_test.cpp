@@ -104,9 +104,27 @@ TEST(SettingsScreens, TheTestersWindowIsUnlockedAndSetByTyping) {
   Velmora::SettingsDebugWindow& debug = Live(window.debugWindow.Get());
   ASSERT_TRUE(debug.Object().ActiveInHierarchy()) << "two taps a frame apart open the testers' window";
 
-  play.Tap(Live(debug.pwdInput.Get()).Object());
-  TypeOnKeyboard(play, Live(Velmora::OVManager::instance()).ovConfig()->gameOvId);
-  ExpectAPicture(play.Screenshot("debug_unlock.png"));
+  // The unlock text is masked: another text of its length looks the same in the field.
+  const std::string unlock = Live(Velmora::OVManager::instance()).ovConfig()->gameOvId;
+  const engine::SceneObject& field = Live(debug.pwdInput.Get()).Object();
+  const auto fieldStart = [&](const Shot& shot) {
+    // Its first quarter, where the letters begin and the blinking caret never is.
+    const engine::UiRect rect = play.World().GetEngine().Ui().ScreenRect(field);
+    const glm::vec2 topLeft = shot.FromReference({rect.min.x, rect.max.y});
+    const glm::vec2 bottomRight = shot.FromReference({rect.min.x + rect.Size().x * 0.25f, rect.min.y});
+    std::vector<glm::vec3> pixels;
+    for (float y = topLeft.y; y < bottomRight.y; y += 1.0f) {
+      for (float x = topLeft.x; x < bottomRight.x; x += 1.0f) pixels.push_back(shot.At({x, y}));
+    }
+    return pixels;
+  };
+  play.Tap(field);
+  TypeOnKeyboard(play, std::string(unlock.size(), 'W'));
+  const std::vector<glm::vec3> other = fieldStart(play.Screenshot("debug_unlock_other.png"));
+  TypeOnKeyboard(play, unlock, static_cast<int>(unlock.size()));
+  const Shot typed = play.Screenshot("debug_unlock.png");
+  ExpectAPicture(typed);
+  EXPECT_TRUE(fieldStart(typed) == other) << "the unlock text shows as it is typed";
   engine::PostKeyPress(engine::EditKey::Enter);
   play.RunFrames(1);
   play.Tap(debug.bPwdOk);
