@@ -9,6 +9,7 @@
 
 #include "platform/time/clock.h"
 #include "platform/ui/text.h"
+#include "platform/ui/toggle.h"
 #include "platform/window/glyph_set.h"
 #include "platform/window/synthetic_keys.h"
 #include "game/menus/menu_home.h"
@@ -43,6 +44,21 @@ TEST(SettingsScreens, TheWindowAndItsLanguagePageAreShotOverTheHomeScreen) {
     const Shot shot = play.Screenshot("settings_main.png");
     ExpectAPicture(shot);
     EXPECT_LE(play.ButtonMiss(shot, window.bDataPrivacy), 0.0f) << "no data-privacy button in the picture";
+  }
+  {
+    // Off, the switch still shows its knob, now on the left: a plain box reads as no switch.
+    engine::Toggle& sound = Live(window.bSoundEffect.Get());
+    play.Tap(sound.Object());
+    ASSERT_FALSE(sound.IsOn());
+    const Shot shot = play.Screenshot("settings_switch_off.png");
+    const engine::UiRect box = play.World().GetEngine().Ui().ScreenRect(sound.Object());
+    const auto seen = [&](float across) {
+      return shot.At(shot.FromReference({box.min.x + box.Size().x * across, box.Center().y}));
+    };
+    EXPECT_LT(glm::distance(seen(0.3f), glm::vec3(1.0f)), 0.1f) << "no knob on the off side";
+    EXPECT_GT(glm::distance(seen(0.8f), glm::vec3(1.0f)), 0.3f) << "the knob is not on the off side alone";
+    play.Tap(sound.Object());
+    ASSERT_TRUE(sound.IsOn());
   }
   play.Tap(window.bLang);
   play.RunFrames(2);
@@ -88,9 +104,27 @@ TEST(SettingsScreens, TheTestersWindowIsUnlockedAndSetByTyping) {
   Velmora::SettingsDebugWindow& debug = Live(window.debugWindow.Get());
   ASSERT_TRUE(debug.Object().ActiveInHierarchy()) << "two taps a frame apart open the testers' window";
 
-  play.Tap(Live(debug.pwdInput.Get()).Object());
-  TypeOnKeyboard(play, Live(Velmora::OVManager::instance()).ovConfig()->gameOvId);
-  ExpectAPicture(play.Screenshot("debug_unlock.png"));
+  // The unlock text is masked: another text of its length looks the same in the field.
+  const std::string unlock = Live(Velmora::OVManager::instance()).ovConfig()->gameOvId;
+  const engine::SceneObject& field = Live(debug.pwdInput.Get()).Object();
+  const auto fieldStart = [&](const Shot& shot) {
+    // Its first quarter, where the letters begin and the blinking caret never is.
+    const engine::UiRect rect = play.World().GetEngine().Ui().ScreenRect(field);
+    const glm::vec2 topLeft = shot.FromReference({rect.min.x, rect.max.y});
+    const glm::vec2 bottomRight = shot.FromReference({rect.min.x + rect.Size().x * 0.25f, rect.min.y});
+    std::vector<glm::vec3> pixels;
+    for (float y = topLeft.y; y < bottomRight.y; y += 1.0f) {
+      for (float x = topLeft.x; x < bottomRight.x; x += 1.0f) pixels.push_back(shot.At({x, y}));
+    }
+    return pixels;
+  };
+  play.Tap(field);
+  TypeOnKeyboard(play, std::string(unlock.size(), 'W'));
+  const std::vector<glm::vec3> other = fieldStart(play.Screenshot("debug_unlock_other.png"));
+  TypeOnKeyboard(play, unlock, static_cast<int>(unlock.size()));
+  const Shot typed = play.Screenshot("debug_unlock.png");
+  ExpectAPicture(typed);
+  EXPECT_TRUE(fieldStart(typed) == other) << "the unlock text shows as it is typed";
   engine::PostKeyPress(engine::EditKey::Enter);
   play.RunFrames(1);
   play.Tap(debug.bPwdOk);
