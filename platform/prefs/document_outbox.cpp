@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <string_view>
 
 #include "platform/prefs/sqlite_file.h"
 #include "platform/scene/log.h"
@@ -12,20 +11,14 @@
 namespace engine {
 namespace {
 
+using sqlite_file::ColumnText;
 using sqlite_file::Connection;
+using sqlite_file::OpenStatus;
 using sqlite_file::Statement;
-
-// A damaged file is set aside and replaced; one that cannot be written gives a queue in memory.
-enum class OpenStatus { Ok, Corrupt, Locked, Failed };
 
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS documents(id INTEGER PRIMARY KEY AUTOINCREMENT, "
     "key TEXT NOT NULL UNIQUE, text TEXT NOT NULL, open INTEGER NOT NULL);";
-
-std::string ColumnText(sqlite3_stmt* row, int column) {
-  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, column));
-  return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(row, column))) : std::string();
-}
 
 }  // namespace
 
@@ -99,31 +92,9 @@ struct DocumentOutbox::Database {
   }
 
  private:
-  OpenStatus Failure(int rc) {
-    error = db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(rc);
-    if (sqlite_file::IsCorruption(rc)) return OpenStatus::Corrupt;
-    return sqlite_file::IsLocked(rc) ? OpenStatus::Locked : OpenStatus::Failed;
-  }
-
-
-  int Prepare(const char* sql, Statement& statement) {
-    sqlite3_stmt* raw = nullptr;
-    const int rc = sqlite3_prepare_v3(db.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
-    statement.reset(raw);
-    return rc;
-  }
-
-  OpenStatus QuickCheck() {
-    Statement check;
-    int rc = Prepare("PRAGMA quick_check", check);
-    if (rc != SQLITE_OK) return Failure(rc);
-    rc = sqlite3_step(check.get());
-    if (rc != SQLITE_ROW) return Failure(rc);
-    const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
-    if (verdict != nullptr && std::string_view(verdict) == "ok") return OpenStatus::Ok;
-    error = std::string("quick_check: ") + (verdict != nullptr ? verdict : "no verdict");
-    return OpenStatus::Corrupt;
-  }
+  OpenStatus Failure(int rc) { return sqlite_file::Classify(db.get(), rc, error); }
+  int Prepare(const char* sql, Statement& statement) { return sqlite_file::Prepare(db.get(), sql, statement); }
+  OpenStatus QuickCheck() { return sqlite_file::QuickCheck(db.get(), error); }
 };
 
 std::unique_ptr<DocumentOutbox> DocumentOutbox::Open(const std::string& path, OutboxLimits limits) {

@@ -5,7 +5,6 @@
 #include <climits>
 #include <cmath>
 #include <filesystem>
-#include <string_view>
 #include <system_error>
 #include <type_traits>
 #include <utility>
@@ -25,12 +24,10 @@ static_assert(std::is_same_v<std::variant_alternative_t<static_cast<size_t>(Pref
 static_assert(std::is_same_v<std::variant_alternative_t<static_cast<size_t>(PrefKind::Float), Value>, float>);
 static_assert(std::is_same_v<std::variant_alternative_t<static_cast<size_t>(PrefKind::String), Value>, std::string>);
 
+using sqlite_file::ColumnText;
 using sqlite_file::Connection;
+using sqlite_file::OpenStatus;
 using sqlite_file::Statement;
-
-// A damaged file is set aside and replaced; one that cannot be written is opened read-only; any
-// other failure means no store can be made.
-enum class OpenStatus { Ok, Corrupt, Locked, Failed };
 
 const char* TypeName(int sqliteType) {
   switch (sqliteType) {
@@ -64,11 +61,6 @@ std::optional<std::string> UnusableBecause(sqlite3_stmt* row) {
   }
 }
 
-std::string ColumnText(sqlite3_stmt* row, int column) {
-  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, column));
-  return std::string(text != nullptr ? text : "", static_cast<size_t>(sqlite3_column_bytes(row, column)));
-}
-
 template <typename T>
 const T* Find(const Cache& cache, const std::string& key) {
   const auto found = cache.find(key);
@@ -98,26 +90,13 @@ struct PrefsStore::Database {
   void KeepUnusable(const std::string& path, Cache& cache);
 
  private:
-  OpenStatus Failure(int rc);
-  int Prepare(const char* sql, Statement& statement);
+  OpenStatus Failure(int rc) { return sqlite_file::Classify(db.get(), rc, error); }
+  int Prepare(const char* sql, Statement& statement) { return sqlite_file::Prepare(db.get(), sql, statement); }
   OpenStatus ConnectWritable(const std::string& path, Cache& cache);
   OpenStatus ConnectReadOnly(const std::string& path, Cache& cache);
-  OpenStatus QuickCheck();
+  OpenStatus QuickCheck() { return sqlite_file::QuickCheck(db.get(), error); }
   OpenStatus Load(Cache& cache);
 };
-
-OpenStatus PrefsStore::Database::Failure(int rc) {
-  error = db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(rc);
-  if (sqlite_file::IsCorruption(rc)) return OpenStatus::Corrupt;
-  return sqlite_file::IsLocked(rc) ? OpenStatus::Locked : OpenStatus::Failed;
-}
-
-int PrefsStore::Database::Prepare(const char* sql, Statement& statement) {
-  sqlite3_stmt* raw = nullptr;
-  const int rc = sqlite3_prepare_v3(db.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
-  statement.reset(raw);
-  return rc;
-}
 
 OpenStatus PrefsStore::Database::Connect(const std::string& path, Cache& cache, PrefsAccess access) {
   if (access == PrefsAccess::ReadWrite) {
@@ -203,18 +182,6 @@ void PrefsStore::Database::KeepUnusable(const std::string& path, Cache& cache) {
                  " and not used");
   }
   unusable.clear();
-}
-
-OpenStatus PrefsStore::Database::QuickCheck() {
-  Statement check;
-  int rc = Prepare("PRAGMA quick_check", check);
-  if (rc != SQLITE_OK) return Failure(rc);
-  rc = sqlite3_step(check.get());
-  if (rc != SQLITE_ROW) return Failure(rc);
-  const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
-  if (verdict != nullptr && std::string_view(verdict) == "ok") return OpenStatus::Ok;
-  error = std::string("quick_check: ") + (verdict != nullptr ? verdict : "no verdict");
-  return OpenStatus::Corrupt;
 }
 
 OpenStatus PrefsStore::Database::Load(Cache& cache) {

@@ -4,6 +4,7 @@
 
 #include <ctime>
 #include <filesystem>
+#include <string_view>
 
 namespace engine::sqlite_file {
 
@@ -15,6 +16,36 @@ bool IsCorruption(int resultCode) {
 bool IsLocked(int resultCode) {
   const int primary = resultCode & 0xff;
   return primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM;
+}
+
+OpenStatus Classify(sqlite3* db, int resultCode, std::string& error) {
+  error = db ? sqlite3_errmsg(db) : sqlite3_errstr(resultCode);
+  if (IsCorruption(resultCode)) return OpenStatus::Corrupt;
+  return IsLocked(resultCode) ? OpenStatus::Locked : OpenStatus::Failed;
+}
+
+int Prepare(sqlite3* db, const char* sql, Statement& statement) {
+  sqlite3_stmt* raw = nullptr;
+  const int rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+  statement.reset(raw);
+  return rc;
+}
+
+OpenStatus QuickCheck(sqlite3* db, std::string& error) {
+  Statement check;
+  int rc = Prepare(db, "PRAGMA quick_check", check);
+  if (rc != SQLITE_OK) return Classify(db, rc, error);
+  rc = sqlite3_step(check.get());
+  if (rc != SQLITE_ROW) return Classify(db, rc, error);
+  const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
+  if (verdict != nullptr && std::string_view(verdict) == "ok") return OpenStatus::Ok;
+  error = std::string("quick_check: ") + (verdict != nullptr ? verdict : "no verdict");
+  return OpenStatus::Corrupt;
+}
+
+std::string ColumnText(sqlite3_stmt* row, int column) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, column));
+  return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(row, column))) : std::string();
 }
 
 int OpenForWriting(const std::string& path, sqlite3** db) {

@@ -1,7 +1,8 @@
 #pragma once
 // What the SQLite files of the data folder share: their handles, how they are opened for
-// writing, telling a damaged file from any other failure, and keeping a damaged file (with its
-// journals) aside so a fresh one can take its place while nothing of the old one is lost.
+// writing and checked, telling a damaged file from any other failure, and keeping a damaged
+// file (with its journals) aside so a fresh one can take its place while nothing of the old one
+// is lost.
 
 #include <memory>
 #include <string>
@@ -18,6 +19,20 @@ struct Closer {
 };
 using Connection = std::unique_ptr<sqlite3, Closer>;
 using Statement = std::unique_ptr<sqlite3_stmt, Closer>;
+
+// How opening a file ended. Each file answers them in its own way: a damaged one is set aside
+// and replaced, one that cannot be written is opened read-only or kept in memory.
+enum class OpenStatus { Ok, Corrupt, Locked, Failed };
+
+// Sorts a failed result code, with SQLite's message for it (from `db` when there is one) put in
+// `error`.
+OpenStatus Classify(sqlite3* db, int resultCode, std::string& error);
+// Prepares `sql` on `db` for repeated use; returns the result code.
+int Prepare(sqlite3* db, const char* sql, Statement& statement);
+// Asks SQLite whether the file is whole: Ok, Corrupt with its verdict in `error`, or the failure.
+OpenStatus QuickCheck(sqlite3* db, std::string& error);
+// A text column of the current row; empty for NULL.
+std::string ColumnText(sqlite3_stmt* row, int column);
 
 // True for SQLite result codes that say the file is damaged or is no database.
 bool IsCorruption(int resultCode);
