@@ -13,6 +13,7 @@
 #include "platform/app/engine.h"
 #include "platform/app/frame_stats.h"
 #include "platform/app/headless_host.h"
+#include "platform/app/off_thread.h"
 #include "platform/app/quit_signal.h"
 #include "platform/data/content.h"
 #include "platform/scene/log.h"
@@ -134,27 +135,51 @@ bool StartGame(std::optional<engine::Engine>& engine, const engine::EngineSettin
 
 }  // namespace
 
-int RunGame(const RunnerOptions& options) {
-  const fs::path dataDir = FindDataDir(options);
-  if (options.dumpPrefs) return DumpPrefs(dataDir);
-
-  const auto content = FindContent(options);
-  if (!content || !SceneExists(*content, options.scene)) return 1;
-  if (!options.screenshot.empty() && !ScreenshotWritable(options.screenshot)) return 1;
+// Everything a run holds, in the order it must be torn down in reverse: the window unwires
+// itself from the engine and so goes before it; the UI drawer's GL objects go before the
+// window's context; the game's start-up is waited for before anything it fills in goes.
+struct GameRun::Parts {
+  RunnerOptions options;
   std::optional<engine::FrameStats> stats;
-  if (options.stats) stats.emplace();
-  engine::FrameStats* const kept = stats ? &*stats : nullptr;
-  // Declared before the window, which unwires itself from the engine and so must go first.
   std::optional<engine::Engine> engine;
   std::unique_ptr<engine::WindowHost> window;
   TextDrawing text;
+  std::optional<engine::ContentFiles> uiFiles;
+  std::optional<engine::UiDrawer> ui;
+  std::unique_ptr<Orvane::Autoplayer> bot;
+  std::optional<engine::HeadlessLoop> headless;
+  uint64_t frame = 0;
+  bool shotWritten = true;
+
+  engine::FrameStats* Kept() { return stats ? &*stats : nullptr; }
+};
+
+GameRun::GameRun(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {}
+
+GameRun::~GameRun() = default;
+
+std::unique_ptr<GameRun> GameRun::Start(const RunnerOptions& options, int& exitCode) {
+  exitCode = 1;
+  const fs::path dataDir = FindDataDir(options);
+  if (options.dumpPrefs) {
+    exitCode = DumpPrefs(dataDir);
+    return nullptr;
+  }
+
+  const auto content = FindContent(options);
+  if (!content || !SceneExists(*content, options.scene)) return nullptr;
+  if (!options.screenshot.empty() && !ScreenshotWritable(options.screenshot)) return nullptr;
+  auto parts = std::make_unique<Parts>();
+  Parts& run = *parts;
+  run.options = options;
+  if (options.stats) run.stats.emplace();
   bool windowed = false;
   if (!options.headless) {
     windowed = DisplayToOpenOn();
-    if (!windowed && !CanRunWithoutWindow(options)) return 1;
+    if (!windowed && !CanRunWithoutWindow(options)) return nullptr;
     // Not before: starting the video system may spawn a helper (the session bus's launcher),
     // and a child forked while other threads run can hang on a lock one of them held.
-    if (windowed) text = StartTextBakes(*content);
+    if (windowed) run.text = StartTextBakes(*content);
   }
 
   // An autoplay run without a seed still gets one, printed, so that it can be played again.
@@ -173,61 +198,75 @@ int RunGame(const RunnerOptions& options) {
   settings.launchBrowser = !options.headless && !options.autoplay;
   settings.developerBuild = options.developerBuild;
   settings.logHeader = RunHeader(options, seed, dataDir, *content, windowed);
-  // Nothing of the game needs the window, and opening it is most of a start's wait (the GL
-  // driver loads): the game starts on a thread of its own meanwhile, and nothing touches it
-  // before it is done. Declared after the engine, so a return waits for it first.
-  auto started = std::async(windowed ? std::launch::async : std::launch::deferred,
-                            [&] { return StartGame(engine, settings, options); });
-  // The UI drawer's GL set-up needs the window's context but not the game, which may still be
-  // starting. It reads sprites through files of its own; it goes before the window's context.
-  const engine::ContentFiles uiFiles(*content);
-  std::optional<engine::UiDrawer> ui;
-  if (windowed) {
-    window = OpenWindow(options, kept, text.world);
-    if (!window && !CanRunWithoutWindow(options)) return 1;
-    if (window) ui.emplace(uiFiles, text.ui);
-  }
-  if (!started.get()) return 1;
-  std::unique_ptr<Orvane::Autoplayer> bot;
-  if (options.autoplay) bot = StartAutoplay(*engine, options, *seed);
-  // Every way out of a run that played frames says its statistics last.
-  const auto finish = [&](int exitCode) {
-    if (stats) {
-      std::printf("%s\n", stats->Line().c_str());
-      std::fflush(stdout);
-    }
-    return exitCode;
-  };
-
-  if (window) {
-    window->Hooks().overlay = [&](const engine::Viewport& viewport) {
-      ui->Draw(engine->Ui(), viewport, window->DrawableSize(), engine->GetClock().UnscaledTime());
-    };
-    if (!bot) return finish(window->Run(*engine));
-    bool shotWritten = true;
-    for (uint64_t frame = 0; KeepPlaying(*engine, *bot, frame, options); ++frame) {
-      bot->BeforeFrame();
-      const bool last = options.frames && frame + 1 == *options.frames;
-      shotWritten = window->RunFrame(*engine, kAutoplayFrameSeconds, last ? options.screenshot : std::string());
-    }
-    const bool played = EndAutoplay(*bot);
-    engine->Quit();
-    return finish(shotWritten && played ? 0 : 1);
-  }
-  if (bot) {
-    for (uint64_t frame = 0; KeepPlaying(*engine, *bot, frame, options); ++frame) {
-      bot->BeforeFrame();
-      if (stats) {
-        stats->Time([&] { engine->RunFrame(kAutoplayFrameSeconds); });
-      } else {
-        engine->RunFrame(kAutoplayFrameSeconds);
+  {
+    // Nothing of the game needs the window, and opening it is most of a start's wait (the GL
+    // driver loads): the game starts on a thread of its own meanwhile where threads are to be
+    // had, and nothing touches it before it is done.
+    auto started = std::async(windowed ? engine::OffThread() : std::launch::deferred,
+                              [&] { return StartGame(run.engine, settings, options); });
+    // The UI drawer's GL set-up needs the window's context but not the game, which may still be
+    // starting. It reads sprites through files of its own.
+    run.uiFiles.emplace(*content);
+    if (windowed) {
+      run.window = OpenWindow(options, run.Kept(), run.text.world);
+      if (!run.window && !CanRunWithoutWindow(options)) {
+        started.wait();
+        return nullptr;
       }
+      if (run.window) run.ui.emplace(*run.uiFiles, run.text.ui);
     }
-    const bool played = EndAutoplay(*bot);
-    engine->Quit();
-    return finish(played ? 0 : 1);
+    if (!started.get()) return nullptr;
   }
-  return finish(engine::RunHeadless(*engine, {.frames = options.frames, .stats = kept}));
+  if (options.autoplay) run.bot = StartAutoplay(*run.engine, options, *seed);
+  if (run.window) {
+    run.window->Hooks().overlay = [&run](const engine::Viewport& viewport) {
+      run.ui->Draw(run.engine->Ui(), viewport, run.window->DrawableSize(), run.engine->GetClock().UnscaledTime());
+    };
+  } else if (!run.bot) {
+    run.headless.emplace(*run.engine, engine::HeadlessOptions{.frames = options.frames, .stats = run.Kept()});
+  }
+  exitCode = 0;
+  return std::unique_ptr<GameRun>(new GameRun(std::move(parts)));
+}
+
+bool GameRun::Frame() {
+  Parts& run = *parts_;
+  if (run.headless) return run.headless->Frame();
+  if (!run.bot) return run.window->PlayFrame(*run.engine);
+  if (!KeepPlaying(*run.engine, *run.bot, run.frame, run.options)) return false;
+  run.bot->BeforeFrame();
+  if (run.window) {
+    const bool last = run.options.frames && run.frame + 1 == *run.options.frames;
+    if (!run.window->RunFrame(*run.engine, kAutoplayFrameSeconds, last ? run.options.screenshot : std::string())) {
+      run.shotWritten = false;
+    }
+  } else if (run.stats) {
+    run.stats->Time([&] { run.engine->RunFrame(kAutoplayFrameSeconds); });
+  } else {
+    run.engine->RunFrame(kAutoplayFrameSeconds);
+  }
+  ++run.frame;
+  return true;
+}
+
+int GameRun::Finish() {
+  Parts& run = *parts_;
+  int exitCode = 0;
+  if (run.headless) {
+    exitCode = run.headless->End();
+  } else if (!run.bot) {
+    exitCode = run.window->EndPlay(*run.engine);
+  } else {
+    const bool played = EndAutoplay(*run.bot);
+    run.engine->Quit();
+    exitCode = run.shotWritten && played ? 0 : 1;
+  }
+  // Every way out of a run that played frames says its statistics last.
+  if (run.stats) {
+    std::printf("%s\n", run.stats->Line().c_str());
+    std::fflush(stdout);
+  }
+  return exitCode;
 }
 
 }  // namespace orvane

@@ -47,3 +47,16 @@ function(orvane_benchmark name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
   orvane_warnings(${name})
 endfunction()
+
+# orvane_target_sources(OUT NAME.cpp ...): where a concept works differently in the browser, its
+# `NAME_web.cpp` stands beside the desktop's `NAME.cpp`, and a web build compiles that instead.
+function(orvane_target_sources out)
+  set(chosen)
+  foreach(source IN LISTS ARGN)
+    if(EMSCRIPTEN)
+      string(REGEX REPLACE "\\.cpp$" "_web.cpp" source "${source}")
+    endif()
+    list(APPEND chosen "${source}")
+  endforeach()
+  set(${out} "${chosen}" PARENT_SCOPE)
+endfunction()

@@ -1,39 +1,45 @@
 #include "platform/app/headless_host.h"
 
-#include <chrono>
-#include <thread>
+#include <cmath>
 
 #include "platform/app/quit_signal.h"
 
 namespace engine {
 
-namespace {
+HeadlessLoop::HeadlessLoop(Engine& engine, const HeadlessOptions& options)
+    : engine_(engine),
+      options_(options),
+      pacer_(options.frames ? 0 : static_cast<int>(std::lround(1.0 / options.frameSeconds))),
+      previous_(FramePacer::Clock::now()) {}
 
-void RunOne(Engine& engine, double seconds, FrameStats* stats) {
-  if (!stats) return engine.RunFrame(seconds);
-  stats->Time([&] { engine.RunFrame(seconds); });
+bool HeadlessLoop::Frame() {
+  if (engine_.QuitRequested() || QuitSignalled() || (options_.frames && frame_ >= *options_.frames)) return false;
+  ++frame_;
+  double seconds = options_.frameSeconds;
+  if (!options_.frames) {
+    const auto now = FramePacer::Clock::now();
+    seconds = std::chrono::duration<double>(now - previous_).count();
+    previous_ = now;
+  }
+  if (options_.stats) {
+    options_.stats->Time([&] { engine_.RunFrame(seconds); });
+  } else {
+    engine_.RunFrame(seconds);
+  }
+  pacer_.Pace();
+  return true;
 }
 
-}  // namespace
+int HeadlessLoop::End() {
+  engine_.Quit();
+  return 0;
+}
 
 int RunHeadless(Engine& engine, const HeadlessOptions& options) {
-  using SteadyClock = std::chrono::steady_clock;
-  if (options.frames) {
-    for (uint64_t frame = 0; frame < *options.frames && !engine.QuitRequested() && !QuitSignalled(); ++frame) {
-      RunOne(engine, options.frameSeconds, options.stats);
-    }
-  } else {
-    const auto frameLength = std::chrono::duration<double>(options.frameSeconds);
-    auto previous = SteadyClock::now();
-    while (!engine.QuitRequested() && !QuitSignalled()) {
-      const auto now = SteadyClock::now();
-      RunOne(engine, std::chrono::duration<double>(now - previous).count(), options.stats);
-      previous = now;
-      std::this_thread::sleep_until(now + std::chrono::duration_cast<SteadyClock::duration>(frameLength));
-    }
+  HeadlessLoop loop(engine, options);
+  while (loop.Frame()) {
   }
-  engine.Quit();
-  return 0;
+  return loop.End();
 }
 
 }  // namespace engine

@@ -13,6 +13,7 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/mat3x3.hpp>
 
+#include "platform/app/off_thread.h"
 #include "platform/data/content.h"
 #include "platform/render/light.h"
 #include "platform/render/particle_system.h"
@@ -386,7 +387,7 @@ struct SceneRenderer::Impl {
 };
 
 WorldTextBake WorldTextBake::Start(const ContentFiles& files, const GlyphSources& glyphs) {
-  return WorldTextBake(std::async(std::launch::async, [files, glyphs] {
+  return WorldTextBake(std::async(OffThread(), [files, glyphs] {
                          return std::make_shared<Layout>(BakeWorldText(files, glyphs));
                        }).share());
 }

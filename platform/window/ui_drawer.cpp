@@ -18,6 +18,7 @@
 #include <glm/common.hpp>
 #include <glm/vec4.hpp>
 
+#include "platform/app/off_thread.h"
 #include "platform/data/resources.h"
 #include "platform/input/utf8_limit.h"
 #include "platform/scene/log.h"
@@ -249,7 +250,7 @@ struct UiTextBake::Atlas {
 };
 
 UiTextBake UiTextBake::Start(const ContentFiles& files, const GlyphSources& glyphs) {
-  return UiTextBake(std::async(std::launch::async, [files, glyphs] {
+  return UiTextBake(std::async(OffThread(), [files, glyphs] {
                       auto atlas = std::make_shared<Atlas>();
                       atlas->Bake(files, glyphs, GlyphsInUse(files, glyphs), false);
                       return atlas;

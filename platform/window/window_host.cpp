@@ -162,7 +162,9 @@ std::unique_ptr<WindowHost> WindowHost::Open(const WindowOptions& options) {
 }
 
 WindowHost::WindowHost(const WindowOptions& options, std::unique_ptr<Platform> platform, int pacedFramesPerSecond)
-    : options_(options), platform_(std::move(platform)), pacer_(pacedFramesPerSecond) {}
+    : options_(options),
+      platform_(std::move(platform)),
+      pacer_(pacedFramesPerSecond) {}
 
 // The renderer's GL objects go before the context that holds them.
 WindowHost::~WindowHost() {
@@ -290,6 +292,7 @@ void WindowHost::Attach(Engine& engine) {
   if (attached_ == &engine) return;
   Detach();
   attached_ = &engine;
+  previous_ = std::chrono::steady_clock::now();
   renderer_ = std::make_unique<SceneRenderer>(engine.GetResources().Files(), options_.renderer);
   engine.SetScreenSize(glm::vec2(kReferenceWidth, kReferenceHeight));
   engine.SetHaptics(*platform_->haptics);
@@ -332,31 +335,37 @@ bool WindowHost::RunFrame(Engine& engine, double realSeconds, const std::string&
   return saved;
 }
 
-int WindowHost::Run(Engine& engine) {
+bool WindowHost::PlayFrame(Engine& engine) {
   Attach(engine);
-  int exitCode = 0;
-  using SteadyClock = std::chrono::steady_clock;
-  auto previous = SteadyClock::now();
-  for (uint64_t frame = 0; !engine.QuitRequested() && !QuitSignalled(); ++frame) {
-    const auto now = SteadyClock::now();
-    // A stall (a dragged window, a debugger) must not arrive as one enormous step.
-    const double seconds =
-        options_.frames ? 1.0 / 60.0 : std::min(std::chrono::duration<double>(now - previous).count(), 0.25);
-    previous = now;
-    WorkFrame(engine, seconds);
-    const bool last = options_.frames && frame + 1 >= *options_.frames;
-    if (last && !options_.screenshotPath.empty()) {
-      const glm::ivec2 drawable = platform_->Drawable();
-      if (!SaveBackBuffer(options_.screenshotPath, drawable.x, drawable.y)) exitCode = 1;
-    }
-    // The last frame is shown too: a count of frames is a count of frames presented.
-    SDL_GL_SwapWindow(platform_->window);
-    if (last) break;
-    if (!options_.frames) pacer_.Pace();
+  if (engine.QuitRequested() || QuitSignalled() || (options_.frames && played_ >= *options_.frames)) return false;
+  const auto now = std::chrono::steady_clock::now();
+  // A stall (a dragged window, a debugger, a hidden browser tab) must not arrive as one enormous step.
+  const double seconds =
+      options_.frames ? 1.0 / 60.0 : std::min(std::chrono::duration<double>(now - previous_).count(), 0.25);
+  previous_ = now;
+  WorkFrame(engine, seconds);
+  ++played_;
+  const bool last = options_.frames && played_ >= *options_.frames;
+  if (last && !options_.screenshotPath.empty()) {
+    const glm::ivec2 drawable = platform_->Drawable();
+    if (!SaveBackBuffer(options_.screenshotPath, drawable.x, drawable.y)) exitCode_ = 1;
   }
+  // The last frame is shown too: a count of frames is a count of frames presented.
+  SDL_GL_SwapWindow(platform_->window);
+  if (!options_.frames && !last) pacer_.Pace();
+  return true;
+}
+
+int WindowHost::EndPlay(Engine& engine) {
   engine.Quit();
   Detach();
-  return exitCode;
+  return exitCode_;
+}
+
+int WindowHost::Run(Engine& engine) {
+  while (PlayFrame(engine)) {
+  }
+  return EndPlay(engine);
 }
 
 }  // namespace engine

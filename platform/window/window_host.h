@@ -11,6 +11,7 @@
 // a session is open, otherwise Escape as the back button (quitting when no screen answers it),
 // and a game pad's rumble as the haptics port.
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -20,8 +21,8 @@
 
 #include <glm/vec2.hpp>
 
+#include "platform/app/frame_pacer.h"
 #include "platform/app/frame_stats.h"
-#include "platform/window/frame_pacer.h"
 #include "platform/window/letterbox.h"
 #include "platform/window/scene_renderer.h"
 
@@ -83,6 +84,11 @@ class WindowHost {
   // frame count; then the quit hooks. Returns the process exit code (1 when a screenshot was
   // asked for and could not be written).
   int Run(Engine& engine);
+  // Run's loop a frame at a time, for a caller that owns the loop (the browser's animation
+  // frames): one frame, drawn, shown and paced, unless the run is over; false once it is.
+  // EndPlay then runs the quit hooks and returns the exit code.
+  bool PlayFrame(Engine& engine);
+  int EndPlay(Engine& engine);
 
   // One frame of `realSeconds`, drawn and shown, for callers that keep their own loop
   // (benchmarks, the autoplayer). The first call wires the host into the engine's stages; the
@@ -107,6 +113,9 @@ class WindowHost {
   std::unique_ptr<SceneRenderer> renderer_;
   WindowHooks hooks_;
   bool paused_ = false;
+  uint64_t played_ = 0;  // frames PlayFrame has shown
+  std::chrono::steady_clock::time_point previous_;
+  int exitCode_ = 0;
   Engine* attached_ = nullptr;
   // What the stages held before the host wired itself in.
   std::function<void()> previousEvents_;

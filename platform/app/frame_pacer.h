@@ -21,7 +21,7 @@ class FramePacer {
   // How long to wait, at `now`, before the next frame may start; zero when it is already due.
   // Each call is one frame.
   Clock::duration WaitBefore(Clock::time_point now);
-  // Waits as WaitBefore says.
+  // Waits as WaitBefore says (in the browser the animation frames wait instead, and this does not).
   void Pace();
 
   bool Paces() const { return period_ > Clock::duration::zero(); }

@@ -1,6 +1,4 @@
-#include "platform/window/frame_pacer.h"
-
-#include <thread>
+#include "platform/app/frame_pacer.h"
 
 namespace engine {
 
@@ -20,11 +18,6 @@ FramePacer::Clock::duration FramePacer::WaitBefore(Clock::time_point now) {
   const Clock::time_point due = next_;
   next_ += period_;
   return due > now ? due - now : Clock::duration::zero();
-}
-
-void FramePacer::Pace() {
-  const Clock::duration wait = WaitBefore(Clock::now());
-  if (wait > Clock::duration::zero()) std::this_thread::sleep_for(wait);
 }
 
 }  // namespace engine

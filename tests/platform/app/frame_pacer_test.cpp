@@ -1,4 +1,4 @@
-#include "platform/window/frame_pacer.h"
+#include "platform/app/frame_pacer.h"
 
 #include <chrono>
 

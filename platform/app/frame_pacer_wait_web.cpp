@@ -1,0 +1,9 @@
+#include "platform/app/frame_pacer.h"
+
+namespace engine {
+
+// The browser calls each frame from its animation frames, which the display paces; a wait here
+// would only spin the page's one thread.
+void FramePacer::Pace() { WaitBefore(Clock::now()); }
+
+}  // namespace engine

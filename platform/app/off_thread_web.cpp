@@ -1,0 +1,7 @@
+#include "platform/app/off_thread.h"
+
+namespace engine {
+
+std::launch OffThread() { return std::launch::deferred; }
+
+}  // namespace engine
