@@ -27,6 +27,7 @@ struct HttpTimeouts {
 };
 
 class HttpTransfers;
+struct HttpTransfer;
 
 class HttpClient {
  public:
@@ -64,6 +65,7 @@ class HttpClient {
 
   HttpTimeouts timeouts_;
   std::unique_ptr<HttpTransfers> transfers_;
+  std::vector<std::unique_ptr<HttpTransfer>> failedAtStart_;  // reported by the next Pump
 };
 
 }  // namespace engine

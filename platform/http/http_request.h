@@ -33,7 +33,7 @@ class HttpRequest {
   const std::string& Error() const { return error_; }
 
  private:
-  friend class HttpTransfers;
+  friend class HttpTransfers;  // fills it in
 
   std::string method_;
   std::string url_;
