@@ -1,7 +1,7 @@
 #include <emscripten.h>
 
 #include <string_view>
-#include <unordered_map>
+#include <map>
 
 #include "platform/http/http_transfers.h"
 
@@ -110,7 +110,7 @@ void Conclude(HttpRequest& request, int id) {
 }  // namespace
 
 struct HttpTransfers::Backend {
-  std::unordered_map<int, std::unique_ptr<HttpTransfer>> active;  // by the page's fetch id
+  std::map<int, std::unique_ptr<HttpTransfer>> active;  // by fetch id, so replies are delivered in the order sent
 };
 
 HttpTransfers::HttpTransfers() : backend_(std::make_unique<Backend>()) {}

@@ -53,6 +53,12 @@ int OpenForWriting(const std::string& path, sqlite3** db) {
   if (rc != SQLITE_OK) return rc;
   if (sqlite3_db_readonly(*db, "main") == 1) return kWriteProtected;
   sqlite3_busy_timeout(*db, 250);
+  sqlite3_commit_hook(
+      *db, [](void*) {
+        saved_files::Committed();
+        return 0;  // the commit goes ahead
+      },
+      nullptr);
   return sqlite3_exec(*db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr);
 }
 
