@@ -112,7 +112,8 @@ std::string RunHeader(const RunnerOptions& options, std::optional<uint64_t> seed
                       const fs::path& content, bool windowed) {
   const std::string display = windowed ? "window " + std::to_string(options.windowWidth) + "x" +
                                            std::to_string(options.windowHeight) +
-                                           (options.fullscreen ? " fullscreen" : "") + (options.gles ? " OpenGL ES" : "")
+                                           (options.fullscreen ? " fullscreen" : "") +
+                                           (options.gles ? " OpenGL ES" : "")
                                      : std::string("headless");
   return "orvane-runner " ORVANE_RUNNER_VERSION " started: seed " +
          (seed ? std::to_string(*seed) : std::string("none")) + ", data " + dataDir.string() + ", content " +

@@ -98,7 +98,8 @@ SDL_GLContext CreateContext(SDL_Window* window, GlApi first) {
   // Without desktop GL the fallback is the usual way of a driver that has ES alone; asked for,
   // ES missing is worth a line, as the run then does not try what it was asked to.
   if (first == GlApi::Es30) {
-    log::Warning(std::string("no ") + NameOf(first) + " context (" + SDL_GetError() + "); asking for " + NameOf(second));
+    log::Warning(std::string("no ") + NameOf(first) + " context (" + SDL_GetError() + "); asking for " +
+                 NameOf(second));
   }
   AskFor(second);
   return SDL_GL_CreateContext(window);
