@@ -84,6 +84,7 @@ std::unique_ptr<engine::WindowHost> OpenWindow(const RunnerOptions& options, eng
   return engine::WindowHost::Open({.width = options.windowWidth,
                                    .height = options.windowHeight,
                                    .fullscreen = options.fullscreen,
+                                   .api = options.gles ? engine::GlApi::Es30 : engine::GlApi::Desktop33,
                                    .frames = options.frames,
                                    .screenshotPath = options.screenshot,
                                    .renderer = renderer,
@@ -112,7 +113,8 @@ std::string RunHeader(const RunnerOptions& options, std::optional<uint64_t> seed
                       const fs::path& content, bool windowed) {
   const std::string display = windowed ? "window " + std::to_string(options.windowWidth) + "x" +
                                            std::to_string(options.windowHeight) +
-                                           (options.fullscreen ? " fullscreen" : "")
+                                           (options.fullscreen ? " fullscreen" : "") +
+                                           (options.gles ? " OpenGL ES" : "")
                                      : std::string("headless");
   return "orvane-runner " ORVANE_RUNNER_VERSION " started: seed " +
          (seed ? std::to_string(*seed) : std::string("none")) + ", data " + dataDir.string() + ", content " +

@@ -87,6 +87,8 @@ const std::vector<Refusal>& Refusals() {
        "--windowed and --fullscreen size a window, which --headless does not open: give one or the other"},
       {[](const CLI::App& app) { return Given(app, "--windowed") && Given(app, "--fullscreen"); },
        "--windowed and --fullscreen both set the window's size: give one"},
+      {[](const CLI::App& app) { return Given(app, "--gles") && Given(app, "--headless"); },
+       "--gles chooses the window's OpenGL, and --headless opens no window: give one or the other"},
       {[](const CLI::App& app) { return Given(app, "--fps") && Given(app, "--headless"); },
        "--fps paces a window, which --headless does not open; a headless run never waits between frames"},
   };
@@ -129,6 +131,9 @@ ParsedOptions ParseRunnerOptions(const std::vector<std::string>& arguments, cons
       ->check(WindowSize());
   app.add_option("--screenshot", options.screenshot,
                  "Write the window's last frame as a PNG at this path, then quit (needs --frames)");
+  app.add_flag("--gles", options.gles,
+               "Draw through OpenGL ES 3.0, as phones and WebGL2 do, instead of desktop OpenGL 3.3 "
+               "(desktop GL, with a warning, where the driver has no ES)");
   app.add_option("--fps", options.fps,
                  "Frames per second of the window, 10 to 240, or 0 for as many as it can draw (default: the display's)")
       ->check(CLI::Validator(

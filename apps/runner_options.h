@@ -23,6 +23,8 @@ struct RunnerOptions {
   int windowWidth = 416;
   int windowHeight = 896;
   std::string screenshot;  // PNG written after the last of --frames
+  // The window asks for OpenGL ES 3.0 first, the phones' and WebGL2's API, instead of desktop GL.
+  bool gles = false;
   // Frames per second of the window (0: as fast as it can); none: the display's own pacing.
   std::optional<int> fps;
   // The game plays itself through the touch input, level after level.

@@ -15,10 +15,10 @@ class ContentFiles;
 
 // `channels` is 1 (coverage, read as red) or 4 (RGBA); rows from the top.
 GLuint UploadTexture(int width, int height, int channels, const uint8_t* pixels);
-// One byte of coverage per pixel, sampled as white with that coverage as alpha: what a
-// shader that multiplies an RGBA texture by the vertex colour expects, at a quarter of the
-// memory of an RGBA copy. No mipmaps: UI text is drawn near its baked size.
-GLuint UploadCoverageAsAlpha(int width, int height, const uint8_t* pixels);
+// One byte of coverage per pixel (GL_R8, read as red), for a shader that takes red as the alpha
+// of white: a quarter of the memory of an RGBA copy, and no texture swizzle, which WebGL2 lacks.
+// No mipmaps: UI text is drawn near its baked size.
+GLuint UploadCoverage(int width, int height, const uint8_t* pixels);
 
 class SpriteTextures {
  public:

@@ -16,6 +16,9 @@ namespace engine {
 bool SaveBackBuffer(const std::string& path, int width, int height) {
   const size_t row = static_cast<size_t>(width) * 4;
   std::vector<uint8_t> pixels(row * static_cast<size_t>(height));
+  // The same calls on desktop GL, ES 3.0 and WebGL2: GL_BACK is the one colour buffer ES lets
+  // the default framebuffer be read from, and GL_RGBA with GL_UNSIGNED_BYTE the one format and
+  // type every ES implementation reads back.
   glReadBuffer(GL_BACK);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());

@@ -1,6 +1,5 @@
 #include "platform/window/ui_drawer.h"
 
-#include <backends/imgui_impl_opengl3.h>
 #include <epoxy/gl.h>
 #include <imgui.h>
 
@@ -30,7 +29,7 @@
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
-#include "platform/window/draw_counts.h"
+#include "platform/window/draw_data_renderer.h"
 #include "platform/window/gl_textures.h"
 #include "platform/window/glyph_set.h"
 
@@ -260,6 +259,7 @@ UiTextBake UiTextBake::Start(const ContentFiles& files, const GlyphSources& glyp
 struct UiDrawer::Impl {
   SpriteTextures sprites;
   ImGuiContext* context = nullptr;
+  std::optional<DrawDataRenderer> renderer;
   bool ready = false;
   GLuint fontTexture = 0;
   std::vector<ImFont*> fonts;  // by baked size, smallest first
@@ -275,8 +275,8 @@ struct UiDrawer::Impl {
   Impl(const ContentFiles& contentFiles, GlyphSources sources)
       : sprites(contentFiles), files(contentFiles), glyphSources(std::move(sources)) {}
 
-  // Puts the baked atlas in the context's place, uploads it as one coverage channel and keeps
-  // no copy of its pixels.
+  // Puts the baked atlas in the context's place, uploads it as one coverage channel (which the
+  // renderer reads as alpha) and keeps no copy of its pixels.
   void Adopt(std::shared_ptr<UiTextBake::Atlas> baked) {
     ImGuiIO& io = ImGui::GetIO();
     IM_DELETE(io.Fonts);
@@ -289,7 +289,7 @@ struct UiDrawer::Impl {
     int width = 0;
     int height = 0;
     io.Fonts->GetTexDataAsAlpha8(&pixels, &width, &height);
-    fontTexture = UploadCoverageAsAlpha(width, height, pixels);
+    fontTexture = UploadCoverage(width, height, pixels);
     log::Info("UI text: " + std::to_string(baked->baked) + " characters at " + std::to_string(fonts.size()) +
               " sizes in a " + std::to_string(width) + "x" + std::to_string(height) + " single-channel atlas");
     io.Fonts->SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(fontTexture)));
@@ -462,19 +462,14 @@ UiDrawer::UiDrawer(const ContentFiles& files, const UiDrawerSettings& settings)
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;  // no window positions to remember: nothing here is an ImGui window
   io.LogFilename = nullptr;
-  const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-  // This build of the draw-list renderer speaks desktop GL only.
-  if (version && std::string_view(version).find("OpenGL ES") == std::string_view::npos) {
-    impl_->ready = ImGui_ImplOpenGL3_Init("#version 330 core");
-  }
+  io.BackendRendererName = "orvane_draw_data_renderer";
+  // Large lists with 16-bit indices go on at a vertex offset, which the renderer supports.
+  io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
+  impl_->ready = impl_->renderer.emplace().Ready();
   if (!impl_->ready) {
-    log::Error("UI drawing needs a desktop OpenGL 3.3 context; the UI is not drawn");
+    log::Error("UI drawing: the draw-list program does not build; the UI is not drawn");
     return;
   }
-  // The renderer makes an RGBA copy of whatever atlas it finds when it sets up; it finds the
-  // small built-in one and drops it again, and the real atlas is uploaded by Adopt alone.
-  ImGui_ImplOpenGL3_CreateDeviceObjects();
-  ImGui_ImplOpenGL3_DestroyFontsTexture();
   // A second drawer of the same settings, or one without a bake started early, bakes here.
   if (!baked || !baked->fontAtlas) {
     baked = std::make_shared<UiTextBake::Atlas>();
@@ -485,7 +480,7 @@ UiDrawer::UiDrawer(const ContentFiles& files, const UiDrawerSettings& settings)
 
 UiDrawer::~UiDrawer() {
   ImGui::SetCurrentContext(impl_->context);
-  if (impl_->ready) ImGui_ImplOpenGL3_Shutdown();
+  impl_->renderer.reset();
   if (impl_->fontTexture) glDeleteTextures(1, &impl_->fontTexture);
   ImGui::DestroyContext(impl_->context);
 }
@@ -500,7 +495,6 @@ void UiDrawer::Draw(const UiSystem& ui, const Viewport& viewport, glm::ivec2 dra
                      : 1.0f / 60.0f;
   impl_->lastSeconds = seconds;
   impl_->seconds = seconds;
-  ImGui_ImplOpenGL3_NewFrame();
   ImGui::NewFrame();
   ImDrawList& list = *ImGui::GetBackgroundDrawList();
 
@@ -596,14 +590,7 @@ void UiDrawer::Draw(const UiSystem& ui, const Viewport& viewport, glm::ivec2 dra
   }
 
   ImGui::Render();
-  const ImDrawData* data = ImGui::GetDrawData();
-  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-  // The backend sends each command of each list as one draw.
-  for (int i = 0; i < data->CmdListsCount; ++i) {
-    for (const ImDrawCmd& command : data->CmdLists[i]->CmdBuffer) {
-      if (!command.UserCallback && command.ElemCount > 0) CountDraw(command.ElemCount / 3);
-    }
-  }
+  impl_->renderer->Render(*ImGui::GetDrawData(), impl_->fontTexture);
 }
 
 }  // namespace engine

@@ -44,10 +44,10 @@ struct UiDrawerSettings {
 
 class UiDrawer {
  public:
-  // Needs a current desktop GL 3.3 context. A missing font is said once: the first font here,
-  // the ones after it when a text first shows a character the first font lacks, which is when
-  // they are baked. Without any font, texts use the built-in bitmap font. Without a usable
-  // context it says so once and draws nothing.
+  // Needs a current GL 3.3 core or ES 3.0 context. A missing font is said once: the first font
+  // here, the ones after it when a text first shows a character the first font lacks, which is
+  // when they are baked. Without any font, texts use the built-in bitmap font. When its program
+  // does not build it says so once and draws nothing.
   explicit UiDrawer(const ContentFiles& files, const UiDrawerSettings& settings = {});
   ~UiDrawer();
   UiDrawer(const UiDrawer&) = delete;

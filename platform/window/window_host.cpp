@@ -74,15 +74,34 @@ struct WindowHost::Platform {
 
 namespace {
 
-// Desktop GL first; ES is what phones have and what some Linux drivers offer alone.
-SDL_GLContext CreateContext(SDL_Window* window) {
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+void AskFor(GlApi api) {
+  if (api == GlApi::Desktop33) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  } else {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  }
+}
+
+const char* NameOf(GlApi api) { return api == GlApi::Desktop33 ? "OpenGL 3.3 core" : "OpenGL ES 3.0"; }
+
+// The API asked for first, then the other: ES is what phones have and what some Linux drivers
+// offer alone, and desktop GL is what a desktop driver without ES still has. Asking for ES
+// first on the desktop runs the phones' and WebGL2's path there.
+SDL_GLContext CreateContext(SDL_Window* window, GlApi first) {
+  AskFor(first);
   if (SDL_GLContext context = SDL_GL_CreateContext(window)) return context;
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  const GlApi second = first == GlApi::Desktop33 ? GlApi::Es30 : GlApi::Desktop33;
+  // Without desktop GL the fallback is the usual way of a driver that has ES alone; asked for,
+  // ES missing is worth a line, as the run then does not try what it was asked to.
+  if (first == GlApi::Es30) {
+    log::Warning(std::string("no ") + NameOf(first) + " context (" + SDL_GetError() + "); asking for " +
+                 NameOf(second));
+  }
+  AskFor(second);
   return SDL_GL_CreateContext(window);
 }
 
@@ -147,14 +166,15 @@ std::unique_ptr<WindowHost> WindowHost::Open(const WindowOptions& options) {
     log::Error(std::string("no window: ") + SDL_GetError());
     return nullptr;
   }
-  platform->context = CreateContext(platform->window);
+  platform->context = CreateContext(platform->window, options.api);
   if (!platform->context) {
     log::Error(std::string("no OpenGL 3.3 or ES 3.0 context: ") + SDL_GetError());
     return nullptr;
   }
   SDL_GL_MakeCurrent(platform->window, platform->context);
   const int paced = FramesPerSecond(options);
-  log::Info(std::string("window open: ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
+  log::Info(std::string("window open: ") + (epoxy_is_desktop_gl() ? "desktop OpenGL" : "OpenGL ES") + " context, " +
+            reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
             reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
   SDL_StopTextInput();
   platform->haptics = std::make_unique<GamepadHaptics>();

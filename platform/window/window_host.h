@@ -1,6 +1,6 @@
 #pragma once
 // Runs the engine in a real window: SDL2 with an OpenGL 3.3 core context (ES 3.0 where that
-// is what the platform has), vsync on, portrait and letterboxed to the reference screen.
+// is what the platform has, or first when asked for), vsync on, portrait and letterboxed to the reference screen.
 // Each frame: window events (quit, focus, input) in the engine's platform-events stage, the
 // engine's frame, the scene drawn in its render stage, then whatever is drawn on top, then the
 // swap. SDL and GL stay behind this header.
@@ -30,10 +30,18 @@ namespace engine {
 
 class Engine;
 
+// The OpenGL the window asks for first; the other one is what it falls back to. Everything
+// that draws speaks both, so ES 3.0 on the desktop is how the phones' and WebGL2's path is tried
+// where the desktop driver has both.
+enum class GlApi { Desktop33, Es30 };
+
 struct WindowOptions {
   int width = 416;  // logical pixels; the drawable is larger on high-DPI screens
   int height = 896;
   bool fullscreen = false;  // the desktop's own resolution, letterboxed
+  // Desktop GL 3.3 core, or OpenGL ES 3.0 where the driver has no desktop GL; with Es30, ES 3.0
+  // first and desktop GL (with a warning) where the driver has no ES.
+  GlApi api = GlApi::Desktop33;
   // Quit after this many frames, each of 1/60 s so that runs repeat; none runs in real time.
   std::optional<uint64_t> frames;
   // Written after the last frame, before its swap; needs `frames`.

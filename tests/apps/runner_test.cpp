@@ -139,7 +139,7 @@ TEST(RunnerTest, HelpAndVersionPrintAndExitCleanly) {
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_THAT(help.out, HasSubstr("Usage: orvane-runner [OPTIONS]"));
   for (const char* option : {"--headless", "--frames", "--data-dir", "--content", "--seed", "--dump-prefs", "--scene",
-                             "--windowed", "--fullscreen", "--screenshot", "--autoplay", "--levels", "--fps",
+                             "--windowed", "--fullscreen", "--screenshot", "--gles", "--autoplay", "--levels", "--fps",
                              "--services-url", "--stats", "--developer-build"}) {
     EXPECT_THAT(help.out, HasSubstr(option));
   }
@@ -212,6 +212,7 @@ TEST(RunnerTest, BadCommandLinesAreRefusedWithAReason) {
       {{"--windowed", "416x896", "--fullscreen"}, "give one"},
       {{"--headless", "--windowed", "416x896"}, "--headless does not open"},
       {{"--headless", "--fps", "30", "--frames", "3"}, "--fps paces a window"},
+      {{"--headless", "--gles", "--frames", "3"}, "--headless opens no window"},
       {{"--fps", "5", "--frames", "1"}, "--fps: 5 is not 0 or a whole number from 10 to 240"},
       {{"--fps", "241", "--frames", "1"}, "--fps"},
       {{"--fps", "fast", "--frames", "1"}, "--fps"},

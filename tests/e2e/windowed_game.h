@@ -125,12 +125,12 @@ class WindowedGame {
     RegisterGame();
   }
   // The game scene and the window over it; false (with a failure saying why) when either fails.
-  bool Open() {
+  bool Open(const engine::WindowOptions& options = {}) {
     if (!world_.GetEngine().LoadScene("Scenes/Game")) {
       ADD_FAILURE() << "the game scene does not load: " << LoggedErrors();
       return false;
     }
-    window_ = engine::WindowHost::Open({});
+    window_ = engine::WindowHost::Open(options);
     if (!window_) {
       ADD_FAILURE() << "no window: " << LoggedErrors();
       return false;
@@ -292,13 +292,15 @@ class WindowedGame {
     return ink;
   }
 
-  std::string LoggedErrors() {
-    std::string errors;
+  // Every line logged at `level` so far, one a line.
+  std::string Logged(engine::LogLevel level) {
+    std::string lines;
     for (const engine::LogLine& line : world_.Logs().Lines()) {
-      if (line.level == engine::LogLevel::Error) errors += line.text + "\n";
+      if (line.level == level) lines += line.text + "\n";
     }
-    return errors;
+    return lines;
   }
+  std::string LoggedErrors() { return Logged(engine::LogLevel::Error); }
 
  private:
   engine::testing::TestWorld world_;
