@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string_view>
 
+#include "platform/prefs/saved_files.h"
+
 namespace engine::sqlite_file {
 
 bool IsCorruption(int resultCode) {

@@ -11,7 +11,7 @@
 
 #include <memory>
 
-#include <epoxy/gl.h>
+#include "platform/window/gl_api.h"
 
 struct ImDrawData;
 

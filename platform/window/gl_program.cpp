@@ -35,7 +35,7 @@ GLuint Compile(std::string_view name, GLenum stage, std::string_view body) {
 
 }  // namespace
 
-GlslDialect CurrentGlslDialect() { return epoxy_is_desktop_gl() ? GlslDialect::Desktop330 : GlslDialect::Es300; }
+GlslDialect CurrentGlslDialect() { return DesktopGlContext() ? GlslDialect::Desktop330 : GlslDialect::Es300; }
 
 std::string WithVersionLine(std::string_view body, GlslDialect dialect) {
   // Desktop GLSL accepts precision qualifiers and ignores them; ES fragment shaders need one.

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <utility>
 
-#include <epoxy/gl.h>
+#include "platform/window/gl_api.h"
 
 namespace engine {
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include <epoxy/gl.h>
+#include "platform/window/gl_api.h"
 #include <stb_image_write.h>
 
 #include "platform/scene/log.h"

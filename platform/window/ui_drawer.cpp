@@ -1,6 +1,6 @@
 #include "platform/window/ui_drawer.h"
 
-#include <epoxy/gl.h>
+#include "platform/window/gl_api.h"
 #include <imgui.h>
 
 #include <algorithm>

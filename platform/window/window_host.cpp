@@ -1,7 +1,7 @@
 #include "platform/window/window_host.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#include "platform/window/gl_api.h"
 
 #include <algorithm>
 #include <chrono>
@@ -14,6 +14,7 @@
 #include "platform/window/gamepad_haptics.h"
 #include "platform/window/pointer_translator.h"
 #include "platform/window/screenshot.h"
+#include "platform/window/window_platform.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -116,37 +117,6 @@ std::function<void()> Chain(std::function<void()> before, std::function<void()> 
 
 }  // namespace
 
-bool DisplayAvailable() {
-  const char* x11 = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  if ((!x11 || !*x11) && (!wayland || !*wayland)) return false;
-  // The video system stays up once started: the window opened next would otherwise connect to
-  // the display a second time, a good part of the time to the first frame.
-  static const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-  return started;
-}
-
-namespace {
-
-// The rate Run's loop must hold to itself, after asking the display to pace the swap; 0 when the
-// display paces it or nothing is to be paced. The current GL context is the window's.
-int FramesPerSecond(const WindowOptions& options) {
-  if (options.framesPerSecond) {
-    SDL_GL_SetSwapInterval(0);
-    log::Info(*options.framesPerSecond > 0 ? "frames held to " + std::to_string(*options.framesPerSecond) + " per second"
-                                           : std::string("frames not held back"));
-    return *options.framesPerSecond;
-  }
-  if (SDL_GL_SetSwapInterval(1) == 0) return 0;
-  SDL_DisplayMode mode{};
-  const int display = SDL_GetWindowDisplayIndex(SDL_GL_GetCurrentWindow());
-  const int rate = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
-  log::Info("vsync is not available; frames are held to " + std::to_string(rate) + " per second");
-  return rate;
-}
-
-}  // namespace
-
 std::unique_ptr<WindowHost> WindowHost::Open(const WindowOptions& options) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     log::Error(std::string("no window: the video system does not start (") + SDL_GetError() + ")");
@@ -172,8 +142,8 @@ std::unique_ptr<WindowHost> WindowHost::Open(const WindowOptions& options) {
     return nullptr;
   }
   SDL_GL_MakeCurrent(platform->window, platform->context);
-  const int paced = FramesPerSecond(options);
-  log::Info(std::string("window open: ") + (epoxy_is_desktop_gl() ? "desktop OpenGL" : "OpenGL ES") + " context, " +
+  const int paced = window_platform::PacedFramesPerSecond(options);
+  log::Info(std::string("window open: ") + (DesktopGlContext() ? "desktop OpenGL" : "OpenGL ES") + " context, " +
             reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
             reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
   SDL_StopTextInput();
@@ -238,17 +208,18 @@ WindowPointer::Phase HookPhase(PointerPhase phase) {
 
 }  // namespace
 
+void WindowHost::Deliver(Engine& engine, const PointerEvent& pointer) {
+  engine.Input().Push(pointer);
+  if (hooks_.pointer) hooks_.pointer({HookPhase(pointer.phase), pointer.position, pointer.pointerId});
+}
+
 void WindowHost::PumpEvents(Engine& engine) {
   DesktopKeyboard& keyboard = engine.Keyboard();
   platform_->SetTextInput(keyboard.HasOpenSession());
-  const auto push = [&](const PointerEvent& pointer) {
-    engine.Input().Push(pointer);
-    if (hooks_.pointer) hooks_.pointer({HookPhase(pointer.phase), pointer.position, pointer.pointerId});
-  };
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     if (const auto touch = TouchOf(event)) {
-      if (const auto pointer = platform_->pointers.Translate(*touch, platform_->Metrics())) push(*pointer);
+      if (const auto pointer = platform_->pointers.Translate(*touch, platform_->Metrics())) Deliver(engine, *pointer);
       continue;
     }
     switch (event.type) {
@@ -284,22 +255,26 @@ void WindowHost::PumpEvents(Engine& engine) {
       case SDL_CONTROLLERDEVICEREMOVED: platform_->haptics->OnPadRemoved(event.cdevice.which); break;
       case SDL_WINDOWEVENT:
         // Only changes are passed on: a window that gains focus as it opens was never paused.
-        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && !paused_) {
-          paused_ = true;
-          // The lifts will go to another window: nothing may stay pressed here.
-          for (const PointerEvent& cancelled : platform_->pointers.CancelAll()) push(cancelled);
-          keyboard.LoseFocus();
-          engine.GetScene().SendApplicationPause(true);
-        } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && paused_) {
-          paused_ = false;
-          engine.GetScene().SendApplicationPause(false);
-        }
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) SetPaused(engine, true);
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) SetPaused(engine, false);
         break;
       default: break;
     }
   }
   platform_->SetTextInput(keyboard.HasOpenSession());
   platform_->haptics->Update();
+}
+
+void WindowHost::SetPaused(Engine& engine, bool paused) {
+  // Only changes are passed on: a window that gains focus as it opens was never paused.
+  if (paused == paused_) return;
+  paused_ = paused;
+  if (paused) {
+    // The lifts will go to another window: nothing may stay pressed here.
+    for (const PointerEvent& cancelled : platform_->pointers.CancelAll()) Deliver(engine, cancelled);
+    engine.Keyboard().LoseFocus();
+  }
+  engine.GetScene().SendApplicationPause(paused);
 }
 
 void WindowHost::DrawFrame(Engine& engine) {
@@ -321,10 +296,12 @@ void WindowHost::Attach(Engine& engine) {
   previousRender_ = stages.render;
   stages.platformEvents = Chain(previousEvents_, [this, &engine] { PumpEvents(engine); });
   stages.render = Chain(previousRender_, [this, &engine] { DrawFrame(engine); });
+  window_platform::WatchVisibility([this, &engine](bool hidden) { SetPaused(engine, hidden); });
 }
 
 void WindowHost::Detach() {
   if (!attached_) return;
+  window_platform::WatchVisibility({});
   FrameStages& stages = attached_->Driver().Stages();
   stages.platformEvents = std::move(previousEvents_);
   stages.render = std::move(previousRender_);

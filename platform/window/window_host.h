@@ -29,6 +29,7 @@
 namespace engine {
 
 class Engine;
+struct PointerEvent;
 
 // The OpenGL the window asks for first; the other one is what it falls back to. Everything
 // that draws speaks both, so ES 3.0 on the desktop is how the phones' and WebGL2's path is tried
@@ -111,7 +112,12 @@ class WindowHost {
   void Attach(Engine& engine);
   void Detach();
   void PumpEvents(Engine& engine);
+  // To the engine's input and to the pointer hook.
+  void Deliver(Engine& engine, const PointerEvent& pointer);
   void DrawFrame(Engine& engine);
+  // Losing the focus, or the page going out of sight, pauses the application; coming back
+  // resumes it. Nothing stays pressed while paused.
+  void SetPaused(Engine& engine, bool paused);
   // The engine's frame, drawing included, timed for the statistics when they are kept.
   void WorkFrame(Engine& engine, double realSeconds);
 
