@@ -4,10 +4,11 @@
 // a message on the page instead of the game, the time running out) exits 1 and says why.
 // Options of this tool start with --play-, so they never take one of the game's arguments.
 
-import { access, constants, mkdtemp, rm } from 'node:fs/promises';
+import { mkdtemp, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
-import { delimiter, join, resolve } from 'node:path';
+import { join, resolve } from 'node:path';
 
+import { defaultChromium, launchChromium } from './browser.mjs';
 import { closeServer, serveSite } from './server.mjs';
 import { repoRoot, stage } from './stage.mjs';
 
@@ -22,14 +23,8 @@ const usage = `usage: tools/web/play [--play-OPTION VALUE ...] [GAME ARGUMENT ..
   --play-chromium-flag F   one more command-line flag for the browser (repeatable)
 Every other argument goes to the game.`;
 
-// Keeps a headless browser off every address but the page's own server.
-const quietFlags = [
-  '--disable-background-networking', '--disable-component-update', '--disable-sync',
-  '--no-first-run', '--disable-quic', '--disable-domain-reliability',
-];
-
 function parse(argv) {
-  const options = { timeout: 600, viewport: '390x844', chromium: process.env.ORVANE_CHROMIUM || 'chromium',
+  const options = { timeout: 600, viewport: '390x844', chromium: defaultChromium(),
                     flags: [], build: join(repoRoot, 'build/web/apps'), gameArguments: [] };
   const takesValue = { '--play-site': 'site', '--play-build': 'build', '--play-timeout': 'timeout',
                        '--play-viewport': 'viewport', '--play-screenshot': 'screenshot',
@@ -57,31 +52,12 @@ function parse(argv) {
 
 class UsageError extends Error {}
 
-// Playwright wants a path, not a command name.
-async function findOnPath(command) {
-  if (command.includes('/')) return command;
-  for (const dir of (process.env.PATH ?? '').split(delimiter)) {
-    const candidate = join(dir, command);
-    if (await access(candidate, constants.X_OK).then(() => true, () => false)) return candidate;
-  }
-  throw new Error(`${command} is not on PATH: install Debian's chromium (tools/setup.sh) or pass --play-chromium`);
-}
-
-async function loadPlaywright() {
-  try {
-    return await import('playwright-core');
-  } catch {
-    throw new Error('playwright-core is not installed: run tools/setup.sh (or npm ci --prefix tools/web)');
-  }
-}
-
 export function pageUrl(port, gameArguments) {
   const query = new URLSearchParams(gameArguments.map((argument) => ['arg', argument])).toString();
   return `http://127.0.0.1:${port}/${query ? `?${query}` : ''}`;
 }
 
 async function play(options) {
-  const { chromium } = await loadPlaywright();
   const stagedDir = options.site ? null : await mkdtemp(join(tmpdir(), 'orvane-play-'));
   const cleanups = [];
   try {
@@ -92,9 +68,7 @@ async function play(options) {
     const { server, port } = await serveSite({ root: options.site ?? stagedDir });
     cleanups.push(() => closeServer(server));
 
-    const executablePath = await findOnPath(options.chromium);
-    const browser = await chromium.launch({ executablePath, args: [...quietFlags, ...options.flags] })
-      .catch((error) => { throw new Error(`cannot start ${options.chromium}: ${error.message.split('\n')[0]}`); });
+    const browser = await launchChromium({ chromium: options.chromium, flags: options.flags });
     cleanups.push(() => browser.close());
     const page = await browser.newPage({ viewport: options.viewport });
 
