@@ -111,6 +111,13 @@
     return downloads[name];
   }
 
+  // Registered once the page has the files: the worker's copies then come from the browser's
+  // HTTP cache instead of a second download. Browsers offer workers only to https and localhost.
+  function keepForOffline() {
+    if (!('serviceWorker' in navigator)) return;
+    navigator.serviceWorker.register('sw.js').catch((error) => console.warn(`offline play is off: ${error}`));
+  }
+
   async function start() {
     const files = build.files;
     element('message').hidden = true;
@@ -129,6 +136,7 @@
       fail(`The game could not be downloaded: ${error.message}. Check the connection and try again.`, true);
       return;
     }
+    keepForOffline();
     window.OrvaneRunner({
       canvas: element('canvas'),
       arguments: new URLSearchParams(location.search).getAll('arg'),
@@ -147,10 +155,6 @@
 
   window.addEventListener('error', (event) => crashed(event.message));
   window.addEventListener('unhandledrejection', (event) => crashed(event.reason));
-
-  if ('serviceWorker' in navigator) {
-    navigator.serviceWorker.register('sw.js').catch((error) => console.warn(`offline play is off: ${error}`));
-  }
 
   if (!hasWebGL2()) {
     fail('This game needs WebGL2, which this browser does not offer. ' +
