@@ -12,7 +12,7 @@ import { formatSizes, repoRoot, stage } from './stage.mjs';
 const usage = `usage: tools/web/serve [--no-build] [--port N] [--lan] [--https CERT KEY] [--build DIR] [--site DIR]`;
 
 function parse(argv) {
-  const options = { port: 8080, lan: false, build: join(repoRoot, 'build/web/apps'), site: join(repoRoot, 'build/web/site') };
+  const options = { port: 8000, lan: false, build: join(repoRoot, 'build/web/apps'), site: join(repoRoot, 'build/web/site') };
   for (let i = 0; i < argv.length; ++i) {
     const value = () => {
       if (i + 1 >= argv.length) throw new Error(`${argv[i]} needs a value`);
