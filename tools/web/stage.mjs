@@ -29,12 +29,12 @@ function hashedName(name, bytes) {
   return `${name.slice(0, dot)}.${contentHash(bytes)}${name.slice(dot)}`;
 }
 
-async function readAll(entries) {
+async function readAll(entries, whenMissing = '') {
   return Promise.all(entries.map(async ([name, path]) => {
     try {
       return [name, await readFile(path)];
     } catch (error) {
-      throw new Error(`cannot read ${path}: ${error.code ?? error.message}`);
+      throw new Error(`cannot read ${path}: ${error.code ?? error.message}${error.code === 'ENOENT' ? whenMissing : ''}`);
     }
   }));
 }
@@ -54,10 +54,11 @@ function fill(template, build) {
 
 // Returns the staged files, each {name, url, size, gzipSize}, the page and the worker last.
 export async function stage(buildDir, siteDir) {
-  const hashedSources = await readAll([
-    ...gameFiles.map((name) => [name, join(buildDir, name)]),
-    ...hashedPageFiles.map((name) => [name, join(pageDir, name)]),
-  ]);
+  const hashedSources = [
+    ...await readAll(gameFiles.map((name) => [name, join(buildDir, name)]),
+                     ' (no web build there: tools/web/build.sh makes one in build/web/apps)'),
+    ...await readAll(hashedPageFiles.map((name) => [name, join(pageDir, name)])),
+  ];
   const plainSources = await readAll([
     ['manifest.webmanifest', join(pageDir, 'manifest.webmanifest')],
     ...Object.entries(icons).map(([name, path]) => [name, join(repoRoot, path)]),
