@@ -17,7 +17,7 @@ function embeddedBuild(text) {
   return JSON.parse(/\{"hash".*\}(?=<\/script>|;)/.exec(text)[0]);
 }
 
-describe('stage', () => {
+describe('stage', { timeout: 30000 }, () => {
   let work;
   before(async () => { work = await mkdtemp(join(tmpdir(), 'orvane-stage-test-')); });
   after(() => rm(work, { recursive: true, force: true }));
@@ -50,7 +50,7 @@ describe('stage', () => {
   });
 });
 
-describe('server', () => {
+describe('server', { timeout: 30000 }, () => {
   let work;
   let site;
   let server;
