@@ -24,7 +24,23 @@ PACKAGES=(
   libpq-dev postgresql
   # the dashboard's browser test (headless); ss, to read the collector's accept queue
   chromium iproute2
+  # the web tools (tools/web/) and their browser tests
+  nodejs
 )
+
+# The web tools' one npm dependency, installed from the committed lock, again only when the lock
+# differs from the one installed last.
+install_web_tools() {
+  local root lock stamp
+  root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+  lock="$root/tools/web/package-lock.json"
+  stamp="$root/tools/web/node_modules/.lock-sha256"
+  [[ -f "$stamp" && "$(sha256sum <"$lock")" == "$(cat "$stamp")" ]] && return 0
+  echo "setup: installing the web tools' npm packages"
+  npm ci --prefix "$root/tools/web" --no-audit --no-fund --loglevel=error >/dev/null ||
+    { echo "setup: npm ci in tools/web failed; is the npm registry reachable?" >&2; return 1; }
+  sha256sum <"$lock" >"$stamp"
+}
 
 missing=()
 for package in "${PACKAGES[@]}"; do
@@ -32,7 +48,11 @@ for package in "${PACKAGES[@]}"; do
   [[ "$status" == "install ok installed" ]] || missing+=("$package")
 done
 
+# Some Node.js builds carry npm, Debian's does not.
+command -v npm >/dev/null || missing+=(npm)
+
 if ((${#missing[@]} == 0)); then
+  install_web_tools
   exit 0
 fi
 
@@ -53,3 +73,4 @@ if ! "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
   "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null ||
     { echo "setup: could not install ${missing[*]}" >&2; exit 1; }
 fi
+install_web_tools

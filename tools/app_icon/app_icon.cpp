@@ -1,6 +1,8 @@
 // Draws the desktop icon of the package: the runner's track seen from behind the player, a
 // beige road narrowing towards a green finish wall under a blue sky, on a rounded square.
 // Plain geometry, supersampled, so the edges stay smooth at the sizes desktops shrink it to.
+// The web app's install icons are the same design drawn at the sizes browsers ask for, rather
+// than the desktop icon rescaled.
 
 #include <algorithm>
 #include <array>
@@ -11,7 +13,7 @@
 
 namespace {
 
-constexpr int kSize = 256;
+constexpr int kDesktopSize = 256;
 constexpr int kSupersample = 4;
 
 using Rgba = std::array<float, 4>;
@@ -51,22 +53,22 @@ Rgba Icon(float x, float y) {
   return onRoad ? kRoad : kGrass;
 }
 
-std::vector<unsigned char> Draw() {
-  std::vector<unsigned char> pixels(static_cast<size_t>(kSize * kSize * 4));
-  for (int py = 0; py < kSize; ++py) {
-    for (int px = 0; px < kSize; ++px) {
+std::vector<unsigned char> Draw(int size) {
+  std::vector<unsigned char> pixels(static_cast<size_t>(size * size * 4));
+  for (int py = 0; py < size; ++py) {
+    for (int px = 0; px < size; ++px) {
       Rgba sum{};
       for (int sy = 0; sy < kSupersample; ++sy) {
         for (int sx = 0; sx < kSupersample; ++sx) {
-          const float x = (static_cast<float>(px) + (sx + 0.5f) / kSupersample) / kSize;
-          const float y = (static_cast<float>(py) + (sy + 0.5f) / kSupersample) / kSize;
+          const float x = (static_cast<float>(px) + (sx + 0.5f) / kSupersample) / size;
+          const float y = (static_cast<float>(py) + (sy + 0.5f) / kSupersample) / size;
           const Rgba colour = Icon(x, y);
           // Colour weighted by coverage, so transparent samples do not darken the edge.
           for (size_t i = 0; i < 3; ++i) sum[i] += colour[i] * colour[3];
           sum[3] += colour[3];
         }
       }
-      unsigned char* out = &pixels[static_cast<size_t>((py * kSize + px) * 4)];
+      unsigned char* out = &pixels[static_cast<size_t>((py * size + px) * 4)];
       for (size_t i = 0; i < 3; ++i) {
         const float value = sum[3] > 0.0f ? sum[i] / sum[3] : 0.0f;
         out[i] = static_cast<unsigned char>(std::lround(value * 255.0f));
@@ -79,4 +81,9 @@ std::vector<unsigned char> Draw() {
 
 }  // namespace
 
-int main(int argc, char** argv) { return tools::WritePngFolder(argc, argv, {{"orvane-runner", kSize, kSize, Draw()}}); }
+int main(int argc, char** argv) {
+  return tools::WritePngFolder(argc, argv,
+                               {{"orvane-runner", kDesktopSize, kDesktopSize, Draw(kDesktopSize)},
+                                {"orvane-runner-192", 192, 192, Draw(192)},
+                                {"orvane-runner-512", 512, 512, Draw(512)}});
+}
