@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <locale>
 #include <sstream>
 
@@ -39,6 +40,14 @@ Decimal ShortestDigits(float magnitude) {
 std::string Scientific(const Decimal& decimal) {
   const std::string fraction = decimal.digits.size() > 1 ? "." + decimal.digits.substr(1) : "";
   return fmt::format("{}{}e{:+03d}", decimal.digits[0], fraction, decimal.exponent);
+}
+
+// Known before the text is made: the plain notation of 1e+38 would be 39 digits long.
+size_t FixedLength(const Decimal& decimal) {
+  const int count = static_cast<int>(decimal.digits.size());
+  if (decimal.exponent < 0) return static_cast<size_t>(1 - decimal.exponent + count);
+  if (decimal.exponent < count - 1) return static_cast<size_t>(count + 1);
+  return static_cast<size_t>(decimal.exponent + 1);
 }
 
 std::string Fixed(float magnitude, const Decimal& decimal) {
@@ -80,9 +89,9 @@ std::string ShortestText(float value) {
   const float magnitude = std::fabs(value);
   if (magnitude == 0.0f) return sign + "0";
   const Decimal decimal = ShortestDigits(magnitude);
-  const std::string fixed = Fixed(magnitude, decimal);
+  // std::to_chars' choice: the plain notation unless the exponent one is shorter.
   const std::string scientific = Scientific(decimal);
-  return sign + (fixed.size() <= scientific.size() ? fixed : scientific);
+  return sign + (FixedLength(decimal) <= scientific.size() ? Fixed(magnitude, decimal) : scientific);
 }
 
 double ShortestDouble(float value) {
