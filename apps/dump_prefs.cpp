@@ -1,11 +1,11 @@
 #include "apps/dump_prefs.h"
 
-#include <charconv>
 #include <cstdio>
 #include <string>
 #include <variant>
 
 #include "platform/app/engine.h"
+#include "platform/data/float_text.h"
 #include "platform/prefs/prefs_store.h"
 
 namespace orvane {
@@ -39,13 +39,10 @@ int DumpPrefs(const std::filesystem::path& dataDir) {
         kind = "int";
         value = std::to_string(std::get<int>(entry.value));
         break;
-      case engine::PrefKind::Float: {
+      case engine::PrefKind::Float:
         kind = "float";
-        char buffer[32];
-        const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::get<float>(entry.value));
-        value.assign(buffer, result.ptr);
+        value = engine::ShortestText(std::get<float>(entry.value));
         break;
-      }
       case engine::PrefKind::String:
         kind = "string";
         value = Escape(std::get<std::string>(entry.value));

@@ -1,27 +1,16 @@
 #include "game/level/obstacle_block.h"
 
 #include <algorithm>
-#include <charconv>
 #include <limits>
 #include <string>
 
+#include "platform/data/float_text.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/log.h"
 #include "platform/scene/random.h"
 #include "platform/scene/scene_object.h"
 
 namespace Orvane {
-
-namespace {
-
-// The shortest text that reads back as the same float ("2.5", not "2.500000").
-std::string FloatText(float value) {
-  char buffer[32];
-  const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return error == std::errc{} ? std::string(buffer, end) : std::to_string(value);
-}
-
-}  // namespace
 
 void ObstacleBlock::Init() {
   if (!_canBeMirrored) return;
@@ -40,8 +29,8 @@ void ObstacleBlock::CalculateLenght(float& minZ) {
     minZ = std::min(minZ, bounds.center.z - bounds.extents.z);
     maxZ = std::max(maxZ, bounds.center.z + bounds.extents.z);
   }
-  engine::log::Info("Bounding Box Min Z: " + FloatText(minZ));
-  engine::log::Info("Bounding Box Max Z: " + FloatText(maxZ));
+  engine::log::Info("Bounding Box Min Z: " + engine::ShortestText(minZ));
+  engine::log::Info("Bounding Box Max Z: " + engine::ShortestText(maxZ));
   _lenght = maxZ - minZ;
 }
 

@@ -1,8 +1,8 @@
 #include "platform/device/number_format.h"
 
-#include <charconv>
-#include <cmath>
 #include <stdexcept>
+
+#include "platform/data/float_text.h"
 
 namespace engine {
 
@@ -19,9 +19,7 @@ NumberFormat NumberFormat::FromEnvironment() {
 }
 
 std::string NumberFormat::Format(float value) const {
-  char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  std::string text(buffer, result.ptr);
+  std::string text = ShortestText(value);
   for (char& c : text) {
     if (c == '.') c = decimal_;
   }
@@ -44,12 +42,7 @@ std::optional<float> NumberFormat::Parse(std::string_view text) const {
     }
   }
   if (!plain.empty() && plain.front() == '+') plain.erase(0, 1);
-  float value = 0.0f;
-  const auto result = std::from_chars(plain.data(), plain.data() + plain.size(), value, std::chars_format::fixed);
-  if (plain.empty() || result.ec != std::errc() || result.ptr != plain.data() + plain.size() || !std::isfinite(value)) {
-    return std::nullopt;
-  }
-  return value;
+  return ReadPlainDecimal(plain);
 }
 
 }  // namespace engine

@@ -1,7 +1,6 @@
 #include "services/core/ov_manager.h"
 
-#include <charconv>
-
+#include "platform/data/float_text.h"
 #include "platform/scene/log.h"
 #include "platform/scene/scene.h"
 #include "services/core/manager_ports.h"
@@ -108,14 +107,9 @@ void OVManager::OnGameFinished(bool levelComplete) {
 
 void OVManager::OnGameFinished(bool levelComplete, float score) {
   if (!_hasGameStarted) return;
-  // A float widened to double prints its binary error (0.1 as 0.10000000149011612); the
-  // shortest text that reads back as the same float, read as a double, prints as written.
-  char text[32];
-  const auto written = std::to_chars(text, text + sizeof text, score);
-  double shortest = score;
-  std::from_chars(text, written.ptr, shortest);
+  // A float widened to double prints its binary error (0.1 as 0.10000000149011612).
   nlohmann::ordered_json record;
-  record["score"] = shortest;
+  record["score"] = engine::ShortestDouble(score);
   FinishGame(levelComplete, record.dump());
 }
 

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/data/float_text.h"
 #include "services/core/json_record.h"
 #include "services/monetisation/nullable_json.h"
 
@@ -25,13 +26,10 @@ struct AdData {
   std::optional<std::string> creative_id;
 };
 
-// The value nlohmann writes for `value` with no more digits than the float holds.
-double ShortestDouble(float value);
-
 template <class Json>
 void to_json(Json& out, const AdData& ad) {
   out = Json::object();
-  out["revenue"] = ShortestDouble(ad.revenue);
+  out["revenue"] = engine::ShortestDouble(ad.revenue);
   out["country_code"] = ad.country_code;
   out["currency"] = ad.currency;
   out["network_name"] = ad.network_name;

@@ -14,6 +14,7 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <regex>
 #include <thread>
 
 #include "platform/scene/log.h"
@@ -93,6 +94,37 @@ class ArrivalQueue : public httplib::TaskQueue {
   bool shuttingDown_ = false;
   std::vector<std::thread> workers_;
 };
+
+// The dashboard's pages and figures; every other path takes uploads.
+constexpr const char* kDashboardPaths = "/|/api(/.*)?";
+
+bool IsDashboardPath(const std::string& path) {
+  static const std::regex dashboard(kDashboardPaths);
+  return std::regex_match(path, dashboard);
+}
+
+// Uploads carry no credentials and need no token, and the web build may be served from any
+// port a developer picks, so every origin may post: "*" rather than the request's own Origin,
+// which would suggest a check that is not made and would need "Vary: Origin" for caches. The
+// dashboard never answers another origin: it shows device keys and may need the token.
+void AllowAnyOrigin(httplib::Response& response) { response.set_header("Access-Control-Allow-Origin", "*"); }
+
+// A page of another origin asks this before it posts JSON (not a form: no "simple" request).
+void AnswerPreflight(const httplib::Request& request, httplib::Response& response) {
+  const bool dashboard = IsDashboardPath(request.path);
+  if (dashboard || request.get_header_value("Access-Control-Request-Method") != "POST") {
+    response.status = 405;
+    response.set_header("Allow", dashboard ? "GET" : "POST");
+    return;
+  }
+  response.status = 204;
+  AllowAnyOrigin(response);
+  response.set_header("Access-Control-Allow-Methods", "POST");
+  // The one header the game's uploads set.
+  response.set_header("Access-Control-Allow-Headers", "Content-Type");
+  // Chromium's cap; a longer age is cut to it there.
+  response.set_header("Access-Control-Max-Age", "7200");
+}
 
 // Takes as long whatever the first differing byte, so the answer's timing gives no hint.
 bool SameSecret(const std::string& given, const std::string& expected) {
@@ -285,7 +317,13 @@ bool Collector::Start() {
   state.server.new_task_queue = [&state] { return new ArrivalQueue(state.options.workers); };
   state.server.set_pre_routing_handler(
       [&state](const httplib::Request&, httplib::Response& response) { return state.Admit(response); });
-  state.server.Get("/|/api(/.*)?", [&state](const httplib::Request& request, httplib::Response& response) {
+  // Every answer to an upload, the refusals of --status and the busy 503s included, so that a
+  // page's outbox sees the real status rather than a network error.
+  state.server.set_post_routing_handler([](const httplib::Request& request, httplib::Response& response) {
+    if (request.method == "POST" && !IsDashboardPath(request.path)) AllowAnyOrigin(response);
+  });
+  state.server.Options(".*", AnswerPreflight);
+  state.server.Get(kDashboardPaths, [&state](const httplib::Request& request, httplib::Response& response) {
     state.ServeDashboard(request, response);
   });
   state.server.Post(".*", [&state](const httplib::Request& request, httplib::Response& response,

@@ -4,6 +4,10 @@
 // (collector_store.h). GETs of "/" and "/api/..." are answered with the studio's dashboard. Upload tests read back
 // what arrived; in development it stands in for the game-services server.
 //
+// Pages of any origin may upload (the web build of the game is served from elsewhere): uploads
+// answer CORS preflights and carry Access-Control-Allow-Origin on every reply. The dashboard's
+// paths answer no other origin.
+//
 // Session documents posted to kSessionPath go to their own table, `sessions`:
 //   id INTEGER PRIMARY KEY (arrival order), session_key TEXT UNIQUE (the document's
 //   session.key), received_at TEXT (UTC, ISO 8601 with milliseconds), body TEXT (as posted).
