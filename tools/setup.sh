@@ -24,6 +24,9 @@ PACKAGES=(
   libpq-dev postgresql
   # the dashboard's browser test (headless); ss, to read the collector's accept queue
   chromium iproute2
+  # the web build (tools/web/): emscripten, and what builds the libraries from Debian's source
+  # packages (apt-get source comes with dpkg-dev, above): make, and tclsh for SQLite's amalgamation
+  emscripten tcl make
   # the web tools (tools/web/) and their browser tests
   nodejs
 )
