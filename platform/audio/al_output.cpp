@@ -72,7 +72,12 @@ bool AlOutput::OpenSystem(const char* deviceName) {
   device_ = alcOpenDevice(deviceName);
   if (!device_) return false;
   const ALCint attributes[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0};
-  if (!CreateContext(attributes)) return false;
+  // A library without effect slots (the browser's) refuses the attribute, and has no sends to save.
+  if (!CreateContext(attributes) && !CreateContext(nullptr)) {
+    alcCloseDevice(device_);
+    device_ = nullptr;
+    return false;
+  }
   const ALCenum specifier =
       alcIsExtensionPresent(device_, "ALC_ENUMERATE_ALL_EXT") ? ALC_ALL_DEVICES_SPECIFIER : ALC_DEVICE_SPECIFIER;
   const ALCchar* name = alcGetString(device_, specifier);
@@ -97,20 +102,23 @@ bool AlOutput::OpenLoopback() {
   const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT,        ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
                                ALC_FREQUENCY,            loopbackRate_,          ALC_MAX_AUXILIARY_SENDS, 0,
                                0};
-  if (!CreateContext(attributes)) return false;
+  if (!CreateContext(attributes)) {
+    alcCloseDevice(device_);
+    device_ = nullptr;
+    return false;
+  }
   name_ = "Loopback";
   return true;
 }
 
 // Every context asks for no auxiliary sends: nothing here uses effect slots, and each send
-// adds its share to the library's fixed table of voice state (0.8 of 8.6 MB).
+// adds its share to the library's fixed table of voice state (0.8 of 8.6 MB). The device stays
+// open when the context fails, for another try.
 bool AlOutput::CreateContext(const ALCint* attributes) {
   context_ = alcCreateContext(device_, attributes);
   if (!context_ || !alcMakeContextCurrent(context_)) {
     if (context_) alcDestroyContext(context_);
     context_ = nullptr;
-    alcCloseDevice(device_);
-    device_ = nullptr;
     return false;
   }
   // Distance fades are computed by AudioDevice, the same on every output; this one only pans.

@@ -388,7 +388,7 @@ struct SceneRenderer::Impl {
 
 WorldTextBake WorldTextBake::Start(const ContentFiles& files, const GlyphSources& glyphs) {
   return WorldTextBake(std::async(OffThread(), [files, glyphs] {
-                         return std::make_shared<Layout>(BakeWorldText(files, glyphs));
+                         return std::make_shared<Layout>(Layout{BakeWorldText(files, glyphs)});
                        }).share());
 }
 

@@ -238,10 +238,11 @@ copy_headers() {
   for dir in nlohmann glm spdlog fmt CLI tweeny; do
     cp -rL "/usr/include/$dir" "$prefix/include/"
   done
-  # The audio library's extension constants and function types, for code that asks for an
-  # extension at run time: the browser's OpenAL offers none of them, and the game falls back.
+  # The desktop audio library's headers: the same standard calls as the browser's OpenAL, plus the
+  # extension constants and function types for code that asks for an extension at run time
+  # (the browser offers none of them, and the game falls back). Its alext.h needs its own al.h.
   mkdir -p "$prefix/include/AL"
-  cp -L /usr/include/AL/alext.h /usr/include/AL/efx.h "$prefix/include/AL/"
+  cp -L /usr/include/AL/al.h /usr/include/AL/alc.h /usr/include/AL/alext.h /usr/include/AL/efx.h "$prefix/include/AL/"
   for dir in nlohmann_json glm CLI11; do
     cp -rL "/usr/share/cmake/$dir" "$prefix/share/cmake/"
   done

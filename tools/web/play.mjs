@@ -9,6 +9,7 @@ import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 
 import { defaultChromium, launchChromium } from './browser.mjs';
+import { pageUrl } from './page_url.mjs';
 import { closeServer, serveSite } from './server.mjs';
 import { repoRoot, stage } from './stage.mjs';
 
@@ -51,11 +52,6 @@ function parse(argv) {
 }
 
 class UsageError extends Error {}
-
-export function pageUrl(port, gameArguments) {
-  const query = new URLSearchParams(gameArguments.map((argument) => ['arg', argument])).toString();
-  return `http://127.0.0.1:${port}/${query ? `?${query}` : ''}`;
-}
 
 async function play(options) {
   const stagedDir = options.site ? null : await mkdtemp(join(tmpdir(), 'orvane-play-'));
