@@ -86,6 +86,32 @@ test('a session waits while the collector is down and reaches it once when it is
   }
 });
 
+test('a page going out of sight ends the session and uploads it at once', { timeout: 120000 }, async () => {
+  const server = await collector();
+  const player = await session(site, browser);
+  try {
+    await player.open(['--services-url', server.url]);
+    await player.waitForLine(/OVManager : Initialize/);
+    await player.page.waitForTimeout(1000);
+    await player.page.touchscreen.tap(195, 643);
+    await player.waitForLine(/level 1 started/);
+    // As a phone's browser does when its player switches apps or closes the tab: a hidden
+    // page gets no more animation frames, so nothing may wait for one.
+    await player.page.evaluate(() => {
+      window.requestAnimationFrame = () => 0;
+      for (const [name, value] of [['hidden', true], ['visibilityState', 'hidden']]) {
+        Object.defineProperty(document, name, { value, configurable: true });
+      }
+      document.dispatchEvent(new Event('visibilitychange'));
+    });
+    const sessions = await server.waitForSessions(1);
+    assert.equal(sessions.length, 1, JSON.stringify(sessions));
+  } finally {
+    await player.close();
+    await server.close();
+  }
+});
+
 test('where the browser refuses storage the game plays on and says so once', { timeout: 180000 }, async () => {
   const player = await session(site, browser, { refuseStorage: true });
   try {
