@@ -58,6 +58,9 @@ class HttpClient {
   const HttpTimeouts& Timeouts() const { return timeouts_; }
   // Requests started and not yet finished by Pump.
   int InFlight() const;
+  // Whether pumping in a loop can see a reply arrive. In the browser replies come only while
+  // the page's thread is free, between frames, so a caller that would wait for one must not.
+  static bool RepliesArriveWhileWaiting();
 
  private:
   HttpRequestHandle Start(std::string method, std::string url, std::string body, HttpHeaders headers,

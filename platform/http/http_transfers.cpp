@@ -197,6 +197,8 @@ std::vector<std::unique_ptr<HttpTransfer>> HttpTransfers::Advance() {
   return finished;
 }
 
+bool HttpClient::RepliesArriveWhileWaiting() { return true; }
+
 int HttpTransfers::InFlight() const { return static_cast<int>(backend_->active.size()); }
 
 }  // namespace engine

@@ -115,7 +115,9 @@ bool RequestManager::DeliverOne() {
 
 void RequestManager::DrainFor(double seconds, const std::function<bool()>& done) {
   engine::HttpClient* http = Http();
-  if (!http) return;
+  // Where no reply can arrive while this waits, what is on the wire stays queued as it is: the
+  // outbox sends it again at the next launch, and the server keeps one copy.
+  if (!http || !engine::HttpClient::RepliesArriveWhileWaiting()) return;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
   while (!done() && std::chrono::steady_clock::now() < deadline) {
     http->Pump();

@@ -63,7 +63,8 @@ class RequestManager : public BaseManager {
   // Requests with a callback not delivered yet.
   size_t Pending() const { return _requests.size(); }
   // Runs the HTTP client (not the frame) for up to `seconds` of wall-clock time, delivering
-  // replies as they come, until `done` says so; for the last uploads at quit.
+  // replies as they come, until `done` says so; for the last uploads at quit. Returns at once
+  // where replies arrive only between frames (the browser).
   void DrainFor(double seconds, const std::function<bool()>& done);
 
   void Describe(auto&) {}
