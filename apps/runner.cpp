@@ -10,6 +10,7 @@
 
 #include "apps/dump_prefs.h"
 #include "apps/run_folders.h"
+#include "apps/state_digest.h"
 #include "platform/app/engine.h"
 #include "platform/app/frame_stats.h"
 #include "platform/app/headless_host.h"
@@ -150,7 +151,8 @@ struct GameRun::Parts {
   std::optional<engine::UiDrawer> ui;
   std::unique_ptr<Orvane::Autoplayer> bot;
   std::optional<engine::HeadlessLoop> headless;
-  uint64_t frame = 0;
+  uint64_t frame = 0;  // frames the autoplayer has played
+  uint64_t played = 0;  // frames of any run, for the digest lines
   bool shotWritten = true;
 
   engine::FrameStats* Kept() { return stats ? &*stats : nullptr; }
@@ -232,6 +234,19 @@ std::unique_ptr<GameRun> GameRun::Start(const RunnerOptions& options, int& exitC
 }
 
 bool GameRun::Frame() {
+  if (!PlayFrame()) return false;
+  Parts& run = *parts_;
+  ++run.played;
+  if (run.options.digestEvery && run.played % *run.options.digestEvery == 0) PrintDigest();
+  return true;
+}
+
+void GameRun::PrintDigest() const {
+  std::printf("%s\n", DigestLine(parts_->played, StateDigest(parts_->engine->GetScene())).c_str());
+  std::fflush(stdout);
+}
+
+bool GameRun::PlayFrame() {
   Parts& run = *parts_;
   if (run.headless) return run.headless->Frame();
   if (!run.bot) return run.window->PlayFrame(*run.engine);
@@ -253,6 +268,8 @@ bool GameRun::Frame() {
 
 int GameRun::Finish() {
   Parts& run = *parts_;
+  // Before the quit hooks, which tear the scene down.
+  if (run.options.digest || run.options.digestEvery) PrintDigest();
   int exitCode = 0;
   if (run.headless) {
     exitCode = run.headless->End();

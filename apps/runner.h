@@ -27,6 +27,8 @@ class GameRun {
  private:
   struct Parts;
   explicit GameRun(std::unique_ptr<Parts> parts);
+  bool PlayFrame();
+  void PrintDigest() const;
   std::unique_ptr<Parts> parts_;
 };
 

@@ -166,6 +166,12 @@ ParsedOptions ParseRunnerOptions(const std::vector<std::string>& arguments, cons
                "At exit, print 'stats frames N p50_ms X p99_ms X max_ms X over_16ms N' of each frame's work, "
                "and in a window the mean 'draws N triangles N'");
 
+  app.add_flag("--digest", options.digest,
+               "At exit, print 'digest frame N HASH', a short hash of the game's state (state, level, coins, "
+               "every object's placement)");
+  app.add_option("--digest-every", options.digestEvery, "Also print the digest line every N frames")
+      ->check(WholeNumber<uint64_t>(1, std::numeric_limits<uint64_t>::max()));
+
   // CLI11 wants the arguments as C strings in reverse order when given a vector.
   std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
   ParsedOptions parsed;

@@ -36,6 +36,10 @@ struct RunnerOptions {
   bool developerBuild = false;
   // At exit, one line of frame times (and, in the window, draws and triangles).
   bool stats = false;
+  // At exit, and every `digestEvery` frames when set, a line with a short hash of the game's
+  // state: two runs of one seed compared by it name the first frame where they part.
+  bool digest = false;
+  std::optional<uint64_t> digestEvery;
 };
 
 // Sides a window may have, in logical pixels: smaller leaves the buttons too small to press,

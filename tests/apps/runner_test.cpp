@@ -346,10 +346,12 @@ TEST(RunnerTest, AutoplayPlaysRepeatablyAndSavesWhatItReports) {
   const TempDir first;
   const TempDir second;
   const auto play = [](const TempDir& data) {
-    return Launch({"--headless", "--autoplay", "--levels", "3", "--seed", "1", "--data-dir", data.Path().string()},
+    return Launch({"--headless", "--autoplay", "--levels", "3", "--seed", "1", "--digest-every", "600", "--data-dir",
+                   data.Path().string()},
                   std::chrono::seconds(120));
   };
   const Outcome run = play(first);
+  EXPECT_THAT(run.out, ::testing::ContainsRegex("digest frame 600 [0-9a-f]{16}\n"));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_THAT(ErrorLines(run), IsEmpty());
   const AutoplayRun report = ReadAutoplay(run.out);
@@ -367,7 +369,7 @@ TEST(RunnerTest, AutoplayPlaysRepeatablyAndSavesWhatItReports) {
   EXPECT_THAT(log, ::testing::ContainsRegex("\\[Game\\] level 1 (won|lost) on map Map0"));
 
   const Outcome again = play(second);
-  EXPECT_EQ(again.out, run.out) << "one seed, one game";
+  EXPECT_EQ(again.out, run.out) << "one seed, one game, frame for frame by the digests";
 
   const Outcome dump = Launch({"--dump-prefs", "--data-dir", first.Path().string()});
   const int advanced = Field(report.summary, "won") + Field(report.summary, "skipped");
