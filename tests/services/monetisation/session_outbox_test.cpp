@@ -162,6 +162,28 @@ TEST_F(SessionOutboxTest, TheDocumentsWaitWhileNoServerIsConfigured) {
   EXPECT_EQ(world.Logs().Count("no game-services server configured: session documents wait in"), 1);
 }
 
+// A loaded machine (here, sleeps between frames) must not bring a retry forward: the services'
+// outbox waits out its delay in the engine's real time, frame time in a test world.
+TEST_F(MeasurementTest, TheServicesOutboxTimesItsRetriesInFramesWhateverTheMachinesPace) {
+  StartServices(/*server=*/true);
+  collector_->SetStatus(500);
+  analytics().SessionEnd();
+  ASSERT_TRUE(RunUntil([&] { return outbox().InFlight() == 0; }));
+  const double failedAt = world.GetEngine().RealTime().Now();
+  collector_->SetStatus(200);
+
+  // 0.9 s of frames over 2.1 s of the machine's: past the longest first delay (2 s) by the
+  // machine's time, short of the shortest (1 s) by the frames'.
+  for (int frame = 0; frame < 54; ++frame) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    world.RunFrames(1);
+  }
+  EXPECT_TRUE(collector_->Sessions().empty()) << "retried before its delay";
+
+  ASSERT_TRUE(RunUntil([&] { return !collector_->Sessions().empty(); }));
+  EXPECT_GE(world.GetEngine().RealTime().Now() - failedAt, 1.0);
+}
+
 TEST(SessionOutboxReplyTest, AnAcknowledgementThatIsNotJsonStillCountsAsDelivered) {
   engine::Collector odd({.replyText = "thanks!"});
   ASSERT_TRUE(odd.Start());
