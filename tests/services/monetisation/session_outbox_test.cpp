@@ -86,13 +86,13 @@ TEST(RetryDelayTest, DoublesUpToTheCapWithJitterOfHalfItsLength) {
   }
 }
 
-// An outbox of its own on the services' request manager, with a wall clock the test moves.
+// An outbox of its own on the services' request manager, with a real time the test moves.
 class SessionOutboxTest : public MeasurementTest {
  protected:
   void SetUp() override {
     StartServices(/*server=*/true);
     own_ = std::make_unique<SessionOutbox>(engine::DocumentOutbox::Open((dir_ / "outbox.sqlite").string(), {}),
-                                           root().requestManager(), [this] { return now_; });
+                                           root().requestManager(), time_);
   }
 
   // Frames (which deliver the replies) until nothing of this outbox is on the wire.
@@ -103,10 +103,10 @@ class SessionOutboxTest : public MeasurementTest {
     });
   }
 
-  void Later(double seconds) { now_ += std::chrono::duration_cast<SessionOutbox::SteadyClock::duration>(std::chrono::duration<double>(seconds)); }
+  void Later(double seconds) { time_.StartFrame(seconds); }
 
   TempDir dir_;
-  SessionOutbox::SteadyClock::time_point now_{};
+  engine::FrameTime time_;
   std::unique_ptr<SessionOutbox> own_;
 };
 
@@ -160,6 +160,28 @@ TEST_F(SessionOutboxTest, TheDocumentsWaitWhileNoServerIsConfigured) {
   EXPECT_EQ(own_->Waiting(), 2u);
   EXPECT_EQ(own_->InFlight(), 0);
   EXPECT_EQ(world.Logs().Count("no game-services server configured: session documents wait in"), 1);
+}
+
+// A loaded machine (here, sleeps between frames) must not bring a retry forward: the services'
+// outbox waits out its delay in the engine's real time, frame time in a test world.
+TEST_F(MeasurementTest, TheServicesOutboxTimesItsRetriesInFramesWhateverTheMachinesPace) {
+  StartServices(/*server=*/true);
+  collector_->SetStatus(500);
+  analytics().SessionEnd();
+  ASSERT_TRUE(RunUntil([&] { return outbox().InFlight() == 0; }));
+  const double failedAt = world.GetEngine().RealTime().Now();
+  collector_->SetStatus(200);
+
+  // 0.9 s of frames over 2.1 s of the machine's: past the longest first delay (2 s) by the
+  // machine's time, short of the shortest (1 s) by the frames'.
+  for (int frame = 0; frame < 54; ++frame) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    world.RunFrames(1);
+  }
+  EXPECT_TRUE(collector_->Sessions().empty()) << "retried before its delay";
+
+  ASSERT_TRUE(RunUntil([&] { return !collector_->Sessions().empty(); }));
+  EXPECT_GE(world.GetEngine().RealTime().Now() - failedAt, 1.0);
 }
 
 TEST(SessionOutboxReplyTest, AnAcknowledgementThatIsNotJsonStillCountsAsDelivered) {
