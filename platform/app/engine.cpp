@@ -43,10 +43,12 @@ LocalSdkSettings WithDataDir(LocalSdkSettings sdks, const std::filesystem::path&
 
 Engine::Engine(const EngineSettings& settings)
     : settings_(settings),
+      random_(settings.randomSeed),
       resources_(ContentFiles(settings.contentRoot)),
+      tweens_(random::Stream(settings.randomSeed, "shakes")),
       device_(settings.dataDir, BuildFactsFor(settings)),
       urls_({}, settings.launchBrowser ? SpawnLauncher() : RecordOnly()),
-      sdks_(WithDataDir(settings.sdks, settings.dataDir)),
+      sdks_(WithDataDir(settings.sdks, settings.dataDir), settings.randomSeed),
       scene_(std::make_unique<Scene>()),
       driver_(*scene_, clock_, routines_) {
   std::error_code error;
@@ -75,6 +77,7 @@ Engine::Engine(const EngineSettings& settings)
 
 void Engine::ProvideServices() {
   ServiceRegistry& services = scene_->Services();
+  services.Provide(random_);
   services.Provide(clock_);
   services.Provide(routines_);
   services.Provide(resources_);

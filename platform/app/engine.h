@@ -23,6 +23,7 @@
 #include "platform/motion/tween_system.h"
 #include "platform/physics/physics_world.h"
 #include "platform/prefs/prefs_store.h"
+#include "platform/scene/random_streams.h"
 #include "platform/scene/scene.h"
 #include "platform/time/clock.h"
 #include "platform/time/routine_scheduler.h"
@@ -46,6 +47,8 @@ struct EngineSettings {
   // Off in tests: URLs are recorded, no browser starts.
   bool launchBrowser = true;
   LocalSdkSettings sdks;
+  // The run's seed: every stream of random numbers in this engine is made from it.
+  uint64_t randomSeed = random::kDefaultSeed;
 };
 
 class Engine {
@@ -70,6 +73,7 @@ class Engine {
   DeviceInfo& Device() { return device_; }
   UrlOpener& Urls() { return urls_; }
   LocalSdks& Sdks() { return sdks_; }
+  RandomStreams& Random() { return random_; }
   UiAdPresenter& AdScreens() { return *adPresenter_; }
   // The host's vibration output (gamepad rumble in the window); none until it sets one.
   void SetHaptics(Haptics& haptics);
@@ -102,6 +106,7 @@ class Engine {
   void WireStages();
 
   EngineSettings settings_;
+  RandomStreams random_;
   Resources resources_;
   std::unique_ptr<PrefsStore> prefs_;
   Clock clock_;

@@ -5,6 +5,7 @@
 // Journals go to the data folder: sdk_app_analytics.jsonl, sdk_attribution.jsonl,
 // sdk_social.jsonl.
 
+#include <cstdint>
 #include <filesystem>
 
 #include "platform/sdk/deferred_calls.h"
@@ -23,7 +24,8 @@ struct LocalSdkSettings {
 
 class LocalSdks {
  public:
-  explicit LocalSdks(const LocalSdkSettings& settings);
+  // The ad network draws from the stream "ads" of the run seeded `runSeed`.
+  LocalSdks(const LocalSdkSettings& settings, uint64_t runSeed);
   LocalSdks(const LocalSdks&) = delete;
   LocalSdks& operator=(const LocalSdks&) = delete;
 
