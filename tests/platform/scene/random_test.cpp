@@ -5,9 +5,15 @@
 
 #include "platform/scene/random.h"
 #include "platform/scene/random_streams.h"
+#include "tests/platform/scene/random_table.h"
 
 namespace engine {
 namespace {
+
+TEST(RandomTest, DrawsAreTheTablesWhateverStandardLibraryCompilesThem) {
+  const std::vector<std::string> mismatches = testing::RandomTableMismatches();
+  for (const std::string& mismatch : mismatches) ADD_FAILURE() << mismatch;
+}
 
 TEST(RandomTest, EachStreamRunsOnItsOwnAndEachEngineHasItsOwn) {
   const auto first = [](uint64_t seed, const char* name) { return random::Stream(seed, name).Bits(); };
