@@ -18,7 +18,6 @@
 #include "platform/app/quit_signal.h"
 #include "platform/data/content.h"
 #include "platform/scene/log.h"
-#include "platform/scene/random.h"
 #include "platform/window/ui_drawer.h"
 #include "platform/window/window_host.h"
 #include "game/autoplay/autoplayer.h"
@@ -189,10 +188,10 @@ std::unique_ptr<GameRun> GameRun::Start(const RunnerOptions& options, int& exitC
   // An autoplay run without a seed still gets one, printed, so that it can be played again.
   std::optional<uint64_t> seed = options.seed;
   if (options.autoplay && !seed) seed = std::random_device{}();
-  if (seed) engine::random::Seed(*seed);
   engine::InstallQuitSignalHandlers();
 
   engine::EngineSettings settings;
+  if (seed) settings.randomSeed = *seed;
   settings.contentRoot = *content;
   settings.dataDir = dataDir;
   // A headless run has nobody to hear it: its voices keep time without the audio library's mixer.

@@ -7,7 +7,6 @@
 
 #include "game/game_startup.h"
 #include "platform/scene/log.h"
-#include "platform/scene/random.h"
 #include "services/services_startup.h"
 
 namespace bench {
@@ -18,8 +17,8 @@ bool PlayAutoplayed(int levels, const std::function<void(engine::Engine&, Orvane
   if (mkdtemp(folder.data()) == nullptr) throw std::runtime_error("mkdtemp failed for " + folder);
   bool loaded = false;
   {
-    engine::random::Seed(1);
     engine::EngineSettings settings;
+    settings.randomSeed = 1;
     settings.contentRoot = ORVANE_SOURCE_CONTENT;
     settings.dataDir = folder;
     settings.logToFile = false;

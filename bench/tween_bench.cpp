@@ -14,7 +14,7 @@ namespace {
 // by one frame. Endless yoyos so that nothing ends while the benchmark repeats.
 void BM_AdvanceThousandTweens(benchmark::State& state) {
   Scene scene;
-  TweenSystem tweens;
+  TweenSystem tweens{random::Stream(1, "shakes")};
   float values[250] = {};
   for (int i = 0; i < 250; ++i) {
     SceneObject& object = scene.CreateObject("Mover" + std::to_string(i));

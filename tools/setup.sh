@@ -8,6 +8,9 @@ PACKAGES=(
   g++ cmake ninja-build pkg-config
   # tests and benchmarks; clang brings libFuzzer for the fuzz targets
   libgtest-dev libgmock-dev libbenchmark-dev clang
+  # LLVM's standard library, the web build's and the phones': a test builds the random numbers'
+  # table against it, since the draws of one seed must not depend on the standard library
+  libc++-dev libc++abi-dev
   # the performance figures script's peak memory readings (/usr/bin/time)
   time
   # engine libraries

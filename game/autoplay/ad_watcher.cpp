@@ -12,7 +12,7 @@ constexpr double kGiveUpOnRewarded = 0.2;
 
 }  // namespace
 
-void AdWatcher::ChoseRewarded() { _nextRewardedCloseEarly = Chance(kGiveUpOnRewarded); }
+void AdWatcher::ChoseRewarded() { _nextRewardedCloseEarly = _random.Chance(kGiveUpOnRewarded); }
 
 engine::Button* AdWatcher::Look(const engine::UiAdPresenter& screens) {
   const std::optional<engine::AdKind> kind = screens.ShownAd();
@@ -26,9 +26,9 @@ engine::Button* AdWatcher::Look(const engine::UiAdPresenter& screens) {
       _nextRewardedCloseEarly = false;
     } else {
       ++_interstitials;
-      _closeEarly = Chance(kCloseInterstitialAtOnce);
+      _closeEarly = _random.Chance(kCloseInterstitialAtOnce);
     }
-    _glanceFrames = std::uniform_int_distribution<int>(30, 150)(_random);
+    _glanceFrames = _random.Range(30, 151);
   }
   if (_closeEarly) {
     if (_glanceFrames > 0) {

@@ -1,12 +1,13 @@
 #pragma once
 // How the autoplayer meets the ad screens, as a player would: it waits an interstitial out or
 // closes it at once, watches a rewarded video to the end or gives up on it, and closes a dialog.
-// Every choice is drawn from the autoplayer's seeded source, so one seed meets the ads the same
-// way every time. It counts the full-screen ads it sees, as the stored counters count them.
+// Every choice is drawn from a stream of its own, made from the autoplayer's seed, so one seed
+// meets the ads the same way every time, however the rest of the autoplayer's draws change. It counts the full-screen ads it sees, as the stored counters count them.
 
 #include <optional>
-#include <random>
+#include <utility>
 
+#include "platform/scene/random.h"
 #include "platform/sdk/ad_presenter.h"
 
 namespace engine {
@@ -18,7 +19,7 @@ namespace Orvane::autoplay {
 
 class AdWatcher {
  public:
-  explicit AdWatcher(std::mt19937_64& random) : _random(random) {}
+  explicit AdWatcher(engine::random::Stream draws) : _random(std::move(draws)) {}
 
   // Called each frame while an ad screen is up: the button to press now, or null to keep
   // watching.
@@ -32,9 +33,7 @@ class AdWatcher {
   int Rewarded() const { return _rewarded; }
 
  private:
-  bool Chance(double p) { return std::uniform_real_distribution<double>(0.0, 1.0)(_random) < p; }
-
-  std::mt19937_64& _random;
+  engine::random::Stream _random;
   std::optional<engine::AdKind> _onScreen;
   bool _closeEarly = false;
   bool _nextRewardedCloseEarly = false;

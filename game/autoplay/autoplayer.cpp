@@ -95,7 +95,10 @@ std::optional<int> ReadNumber(const std::string& text) {
 }  // namespace
 
 Autoplayer::Autoplayer(engine::Engine& engine, AutoplayOptions options)
-    : _engine(engine), _options(options), _random(options.seed) {}
+    : _engine(engine),
+      _options(options),
+      _random(options.seed, "autoplay"),
+      _ads(engine::random::Stream(options.seed, "autoplay.ads")) {}
 
 bool Autoplayer::Done() const { return _finished; }
 
@@ -143,7 +146,7 @@ void Autoplayer::BeforeFrame() {
   if (static_cast<int>(state) != _lastState) {
     const States previous = static_cast<States>(_lastState);
     _lastState = static_cast<int>(state);
-    _wait = std::uniform_int_distribution<int>(8, 20)(_random);  // a human glance at the new screen
+    _wait = _random.Range(8, 21);  // a human glance at the new screen
     if (state == States::Playing) StartAttempt();
     if (previous == States::Playing && state == States::Win && _current) {
       const MenuWin* win = game->menuWin.Get();
@@ -151,9 +154,8 @@ void Autoplayer::BeforeFrame() {
       _current->coins = _current->walls * MenuWin::kCoinsPerWall;
       _earned += _current->coins;
       FinishAttempt(AutoplayAttempt::Outcome::Won);
-      std::uniform_real_distribution<double> chance(0.0, 1.0);
-      _wantsDoubledReward = chance(_random) < 0.35;
-      _wantsAdUpgrade = chance(_random) < 0.3;
+      _wantsDoubledReward = _random.Chance(0.35);
+      _wantsAdUpgrade = _random.Chance(0.3);
     }
   }
 
@@ -388,7 +390,6 @@ Door* Autoplayer::ChooseDoor(const glm::vec3& position) {
                         }))->Object().Transform().Position().z;
   Door* best = nullptr;
   float bestScore = 0.0f;
-  std::uniform_real_distribution<float> whim(0.0f, 1.0f);
   for (Door* door : ahead) {
     const glm::vec3 at = door->Object().Transform().Position();
     if (at.z > nearest + kPairDepth) continue;
@@ -402,7 +403,7 @@ Door* Autoplayer::ChooseDoor(const glm::vec3& position) {
       }
     }
     const float score = static_cast<float>(Helpfulness(door->Power())) - (held ? 5.0f : 0.0f) -
-                        0.15f * std::abs(at.x - position.x) + whim(_random);
+                        0.15f * std::abs(at.x - position.x) + _random.Value();
     if (!best || score > bestScore) {
       best = door;
       bestScore = score;
@@ -467,7 +468,7 @@ bool Autoplayer::TakeAdUpgrade(const MenuUpgrade& upgrade) {
   }
   if (offered.empty()) return false;
   _ads.ChoseRewarded();
-  Press(offered[std::uniform_int_distribution<size_t>(0, offered.size() - 1)(_random)]);
+  Press(offered[_random.Pick(offered.size())]);
   return true;
 }
 
@@ -489,13 +490,13 @@ void Autoplayer::Press(const engine::Button* button) {
   const glm::vec2 centre = _engine.Ui().ScreenRect(button->Object()).Center();
   _engine.Input().Push({0, engine::PointerPhase::Down, centre});
   _engine.Input().Push({0, engine::PointerPhase::Up, centre});
-  _wait = std::uniform_int_distribution<int>(6, 14)(_random);
+  _wait = _random.Range(6, 15);
 }
 
 void Autoplayer::PressBack() {
   Lift();
   _engine.Input().Back().Press();
-  _wait = std::uniform_int_distribution<int>(6, 14)(_random);
+  _wait = _random.Range(6, 15);
 }
 
 void Autoplayer::Hold(glm::vec2 stick) {
@@ -529,7 +530,7 @@ bool Autoplayer::Swiping() {
   _engine.Input().Push({0, engine::PointerPhase::Move, _fingerAt});
   if (--left.frames == 0) {
     Lift();
-    _wait = std::uniform_int_distribution<int>(6, 14)(_random);  // the list is looked at again
+    _wait = _random.Range(6, 15);  // the list is looked at again
   }
   return true;
 }

@@ -12,7 +12,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -24,6 +23,7 @@
 #include "game/autoplay/steering_planner.h"
 #include "game/core/character_type.h"
 #include "game/core/power.h"
+#include "platform/scene/random.h"
 #include "platform/scene/ref.h"
 
 namespace engine {
@@ -41,7 +41,7 @@ class MenuWin;
 
 struct AutoplayOptions {
   int levels = 10;  // attempts to play; a loss counts as one
-  uint64_t seed = 1;
+  uint64_t seed = 1;  // of the autoplayer's own streams; the runner gives it the run's seed
   // Game seconds of one attempt before the player gives up and leaves by the back button.
   double attemptSeconds = 120.0;
 };
@@ -115,7 +115,7 @@ class Autoplayer {
 
   engine::Engine& _engine;
   AutoplayOptions _options;
-  std::mt19937_64 _random;
+  engine::random::Stream _random;
 
   std::vector<AutoplayAttempt> _attempts;
   std::optional<AutoplayAttempt> _current;
@@ -138,7 +138,7 @@ class Autoplayer {
   // its ad); when several in a row start nothing, the content cannot be played and the run ends.
   int _playPressesWithoutLevel = 0;
 
-  autoplay::AdWatcher _ads{_random};
+  autoplay::AdWatcher _ads;
   // Drawn at each win: whether this one's doubled reward and an upgrade by video are taken.
   bool _wantsDoubledReward = false;
   bool _wantsAdUpgrade = false;

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
-#include <random>
 #include <utility>
 #include <vector>
 
@@ -77,7 +76,7 @@ bool Autoplayer::AnswerRatePrompt() {
   } else if (popup->StarsWindowShown()) {
     // One to five stars or "not now", from the seed: over a long run every answer comes up.
     const int stars = static_cast<int>(popup->Stars().size());
-    const int choice = std::uniform_int_distribution<int>(0, stars)(_random);
+    const int choice = _random.Range(0, stars + 1);
     Press(choice < stars ? popup->Stars()[static_cast<size_t>(choice)].button.Get() : popup->CloseButton());
   }
   return true;
@@ -107,7 +106,7 @@ bool Autoplayer::VisitShop() {
   if (!Ready()) return true;
   const std::vector<ButtonShop*> locked = LockedEntries(*shop);
   if (_shopVisit == ShopVisit::Pending && !locked.empty()) {
-    if (!_shopChoice) _shopChoice = locked[std::uniform_int_distribution<size_t>(0, locked.size() - 1)(_random)]->type();
+    if (!_shopChoice) _shopChoice = locked[_random.Pick(locked.size())]->type();
     const auto wanted = std::find_if(locked.begin(), locked.end(),
                                      [&](const ButtonShop* entry) { return entry->type() == *_shopChoice; });
     const engine::SceneObject* list = shop->Object().FindChild("List");

@@ -4,10 +4,10 @@
 #include <charconv>
 
 #include "game/core/data_manager.h"
+#include "game/core/game_draws.h"
 #include "platform/data/component_types.h"
 #include "platform/data/instantiate.h"
 #include "platform/scene/log.h"
-#include "platform/scene/random.h"
 #include "platform/scene/scene_object.h"
 #include "services/core/a_resources_manager.h"
 
@@ -89,7 +89,7 @@ std::shared_ptr<const engine::Template> ResourcesManager::GetMap() {
     return nullptr;
   }
   int num = data->GetLevel() - 1;
-  if (num >= _numberMaps) num = engine::random::Range(RandomFloor(), _numberMaps);
+  if (num >= _numberMaps) num = PlayDraws(GetScene()).Range(RandomFloor(), _numberMaps);
   _mapLast = _getMap(num);
   return _mapLast;
 }

@@ -3,11 +3,11 @@
 #include <string>
 #include <string_view>
 
+#include "game/core/game_draws.h"
 #include "game/level/activable_door.h"
 #include "platform/motion/tween_system.h"
 #include "platform/physics/collider.h"
 #include "platform/render/renderer.h"
-#include "platform/scene/random.h"
 #include "platform/scene/scene.h"
 #include "services/core/ov_manager.h"
 
@@ -27,8 +27,8 @@ void ActivableButton::OnTriggerEnter(engine::Collider& other) {
   if (_activated || !other.Object().CompareTag("Player")) return;
   _activated = true;
   // Each play draws its own pitch, so the two sounds of a press never sound alike.
-  PlayEffect("ButtonPush", engine::random::Range(0.8f, 1.2f));
-  PlayEffect("GatesUnlock", engine::random::Range(0.8f, 1.2f));
+  PlayEffect("ButtonPush", EffectDraws(GetScene()).Range(0.8f, 1.2f));
+  PlayEffect("GatesUnlock", EffectDraws(GetScene()).Range(0.8f, 1.2f));
   engine::SceneObject* pressed = _pressButton.Get();
   if (!pressed) {
     // A switch with no moving part still opens its gate.

@@ -7,6 +7,7 @@
 #include <glm/geometric.hpp>
 
 #include "game/core/game.h"
+#include "game/core/game_draws.h"
 #include "game/core/map.h"
 #include "game/level/end_manager.h"
 #include "game/level/wall_end.h"
@@ -20,7 +21,6 @@
 #include "platform/physics/rigid_body.h"
 #include "platform/render/particle_system.h"
 #include "platform/scene/log.h"
-#include "platform/scene/random.h"
 #include "platform/scene/scene.h"
 #include "platform/time/clock.h"
 #include "platform/time/routine_scheduler.h"
@@ -124,7 +124,7 @@ engine::Routine EnergyWave::SpawnWave(std::vector<StructWave> launched) {
         _listCurrentWave.emplace_back(copy);
       }
       ++slot;
-      PlayEffect("Wave", engine::random::Range(0.9f, 1.1f));
+      PlayEffect("Wave", EffectDraws(GetScene()).Range(0.9f, 1.1f));
       co_await engine::WaitForEndOfFrame{};
     }
   }

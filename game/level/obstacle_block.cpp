@@ -4,17 +4,17 @@
 #include <limits>
 #include <string>
 
+#include "game/core/game_draws.h"
 #include "platform/data/float_text.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/log.h"
-#include "platform/scene/random.h"
 #include "platform/scene/scene_object.h"
 
 namespace Orvane {
 
 void ObstacleBlock::Init() {
   if (!_canBeMirrored) return;
-  if (engine::random::Value() > 0.5f) return;
+  if (PlayDraws(GetScene()).Value() > 0.5f) return;
   glm::vec3 scale = Transform().LocalScale();
   scale.x = -scale.x;
   Transform().SetLocalScale(scale);

@@ -5,6 +5,7 @@
 #include <glm/geometric.hpp>
 
 #include "game/core/game.h"
+#include "game/core/game_draws.h"
 #include "game/core/map.h"
 #include "game/player/cam.h"
 #include "game/player/character.h"
@@ -17,7 +18,6 @@
 #include "platform/physics/rigid_body.h"
 #include "platform/render/material.h"
 #include "platform/render/renderer.h"
-#include "platform/scene/random.h"
 #include "platform/scene/scene.h"
 #include "services/core/ov_manager.h"
 
@@ -89,7 +89,7 @@ void PowerImpacted::OnPowerActivated(Power_e power) {
       if (animator) animator->SetSpeed(0.2f - 0.05f * static_cast<float>(level));
       break;
     case Power_e::Reality:
-      if (canBeDestroyed && !isGround && engine::random::Value() > 0.65f - 0.1f * static_cast<float>(level)) {
+      if (canBeDestroyed && !isGround && PlayDraws(GetScene()).Value() > 0.65f - 0.1f * static_cast<float>(level)) {
         ActivateReality();
       }
       break;
@@ -134,7 +134,8 @@ void PowerImpacted::ToFadeMode(engine::Material& material) {
 void PowerImpacted::OnTriggerEnter(engine::Collider& other) {
   if (isGround) return;
   if (other.Object().CompareTag("Destroyer") && canBeDestroyed) {
-    PlayEffect("DestroyObstacle", isSaw ? engine::random::Range(1.2f, 1.4f) : engine::random::Range(0.6f, 0.8f));
+    engine::random::Stream& pitches = EffectDraws(GetScene());
+    PlayEffect("DestroyObstacle", isSaw ? pitches.Range(1.2f, 1.4f) : pitches.Range(0.6f, 0.8f));
     DestroyObstacle();
   } else if (other.Object().CompareTag("Projectile") && canBeDestroyed) {
     engine::SendMessage(BodyObject(other), "DestroyMissile");

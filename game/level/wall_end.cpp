@@ -5,6 +5,7 @@
 #include <glm/geometric.hpp>
 
 #include "game/core/game.h"
+#include "game/core/game_draws.h"
 #include "game/core/map.h"
 #include "game/player/cam.h"
 #include "platform/data/component_types.h"
@@ -12,7 +13,6 @@
 #include "platform/motion/tween_system.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
-#include "platform/scene/random.h"
 #include "services/core/ov_manager.h"
 
 namespace Orvane {
@@ -57,7 +57,7 @@ void Wall_End::SetWall(const glm::vec4& c) {
 }
 
 void Wall_End::DestroyWall() {
-  PlayEffect("WallBreak", engine::random::Range(0.8f, 1.2f));
+  PlayEffect("WallBreak", EffectDraws(GetScene()).Range(0.8f, 1.2f));
 
   if (const engine::Template* fracture = _fracture.Get()) {
     const engine::Node& from = _render ? _render->Transform() : Transform();

@@ -50,10 +50,12 @@ Engine::Engine(const EngineSettings& settings)
     : settings_(settings),
       realTime_(RealTimeFor(settings.realTime)),
       utc_(settings.utc ? settings.utc : std::make_shared<SystemUtcClock>()),
+      random_(settings.randomSeed),
       resources_(ContentFiles(settings.contentRoot)),
+      tweens_(random::Stream(settings.randomSeed, "shakes")),
       device_(settings.dataDir, BuildFactsFor(settings)),
       urls_({}, settings.launchBrowser ? SpawnLauncher() : RecordOnly()),
-      sdks_(WithDataDir(settings.sdks, settings.dataDir), *utc_),
+      sdks_(WithDataDir(settings.sdks, settings.dataDir), *utc_, settings.randomSeed),
       scene_(std::make_unique<Scene>()),
       driver_(*scene_, clock_, routines_) {
   std::error_code error;
@@ -82,6 +84,7 @@ Engine::Engine(const EngineSettings& settings)
 
 void Engine::ProvideServices() {
   ServiceRegistry& services = scene_->Services();
+  services.Provide(random_);
   services.Provide(clock_);
   services.Provide<RealTimeSource>(*realTime_);
   services.Provide<UtcClock>(*utc_);

@@ -23,6 +23,7 @@
 #include "platform/motion/tween_system.h"
 #include "platform/physics/physics_world.h"
 #include "platform/prefs/prefs_store.h"
+#include "platform/scene/random_streams.h"
 #include "platform/scene/scene.h"
 #include "platform/time/clock.h"
 #include "platform/time/real_time_source.h"
@@ -57,6 +58,8 @@ struct EngineSettings {
   RealTimeKind realTime = RealTimeKind::Frames;
   // Null: the machine's. A replay gives the readings its recording made.
   std::shared_ptr<UtcClock> utc;
+  // The run's seed: every stream of random numbers in this engine is made from it.
+  uint64_t randomSeed = random::kDefaultSeed;
 };
 
 class Engine {
@@ -84,6 +87,7 @@ class Engine {
   DeviceInfo& Device() { return device_; }
   UrlOpener& Urls() { return urls_; }
   LocalSdks& Sdks() { return sdks_; }
+  RandomStreams& Random() { return random_; }
   UiAdPresenter& AdScreens() { return *adPresenter_; }
   // The host's vibration output (gamepad rumble in the window); none until it sets one.
   void SetHaptics(Haptics& haptics);
@@ -121,6 +125,7 @@ class Engine {
   // Ahead of everything that reads them.
   std::unique_ptr<RealTimeSource> realTime_;
   std::shared_ptr<UtcClock> utc_;
+  RandomStreams random_;
   Resources resources_;
   std::unique_ptr<PrefsStore> prefs_;
   Clock clock_;

@@ -74,7 +74,6 @@ void Begin(TweenRecord& record) {
     }
     case TweenChannel::Value: record.from = record.get(); break;
     case TweenChannel::Shake:
-      record.shakePoints = ShakePoints(record.shake);
       record.shakeRest = record.shakeLast = node->LocalPosition();
       break;
   }
@@ -216,7 +215,8 @@ void Step(TweenRecord& record, float delta) {
 
 }  // namespace
 
-TweenSystem::TweenSystem(const TweenSettings& settings) : settings_(settings) {}
+TweenSystem::TweenSystem(random::Stream shakeDraws, const TweenSettings& settings)
+    : settings_(settings), shakeDraws_(std::move(shakeDraws)) {}
 
 TweenSystem::~TweenSystem() = default;
 
@@ -257,6 +257,7 @@ Tween TweenSystem::ShakePosition(Node& node, const ShakeSettings& settings) {
   }
   const float duration = UsableSeconds(settings.duration, "duration", node.Object().Name());
   record.shake.duration = duration;
+  record.shakePoints = ShakePoints(record.shake, shakeDraws_);
   return Start(std::move(record), duration);
 }
 

@@ -22,6 +22,7 @@
 
 #include "platform/motion/tween.h"
 #include "platform/motion/tween_ease.h"
+#include "platform/scene/random.h"
 
 namespace engine {
 
@@ -57,7 +58,8 @@ concept TweenValue = std::same_as<T, float> || std::same_as<T, glm::vec2> ||
 
 class TweenSystem {
  public:
-  explicit TweenSystem(const TweenSettings& settings = {});
+  // Shakes draw their paths from `shakeDraws`.
+  explicit TweenSystem(random::Stream shakeDraws, const TweenSettings& settings = {});
   ~TweenSystem();
   TweenSystem(const TweenSystem&) = delete;
   TweenSystem& operator=(const TweenSystem&) = delete;
@@ -131,6 +133,7 @@ class TweenSystem {
   }
 
   TweenSettings settings_;
+  random::Stream shakeDraws_;
   // Each record on its own so that it stays put while a callback starts tweens mid-step.
   std::vector<std::unique_ptr<TweenRecord>> slots_;
   std::vector<uint32_t> freeSlots_;

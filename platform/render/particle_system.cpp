@@ -6,7 +6,7 @@
 #include <glm/geometric.hpp>
 
 #include "platform/scene/node.h"
-#include "platform/scene/random.h"
+#include "platform/scene/random_streams.h"
 
 namespace engine {
 
@@ -65,12 +65,13 @@ void ParticleSystem::Simulate(float scaledDelta) {
 void ParticleSystem::Emit(int count) {
   const glm::vec3 origin = Transform().Position();
   const int room = std::max(0, _maxParticles - ParticleCount());
+  random::Stream& draws = RandomStreamOf(GetScene(), "particles");
   for (int i = 0; i < std::min(count, room); ++i) {
-    glm::vec3 direction = random::InsideUnitSphere();
+    glm::vec3 direction = draws.InsideUnitSphere();
     const float length = glm::length(direction);
     direction = length > 1e-4f ? direction / length : glm::vec3(0.0f, 1.0f, 0.0f);
     Particle particle;
-    particle.position = origin + random::InsideUnitSphere() * _shapeRadius;
+    particle.position = origin + draws.InsideUnitSphere() * _shapeRadius;
     particle.velocity = direction * _startSpeed;
     particle.color = _startColor;
     particle.size = _startSize;

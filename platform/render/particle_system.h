@@ -2,7 +2,8 @@
 // A CPU particle effect: particles born at the node, flying in random directions at the start
 // speed, pulled by gravity, each living its lifetime. Particles live in world space, so moving
 // the emitter leaves the ones already out where they are. Time is scaled game time, advanced
-// by RenderSimulation; all randomness comes from engine::random, so a seeded run repeats.
+// by RenderSimulation; every draw comes from the engine's "particles" stream, so a seeded run
+// repeats.
 
 #include <vector>
 

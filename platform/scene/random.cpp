@@ -1,41 +1,68 @@
 #include "platform/scene/random.h"
 
-#include <random>
+#include <cassert>
 
 namespace engine::random {
 namespace {
 
 __extension__ typedef unsigned __int128 Uint128;
 
-std::mt19937_64& Engine() {
-  static std::mt19937_64 engine{0x6f7276616e65ULL};
-  return engine;
+// splitmix64's output function: every input bit reaches every output bit, so seeds 1 and 2
+// start unrelated generators.
+uint64_t Mix(uint64_t z) {
+  z += 0x9E3779B97F4A7C15ULL;
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+  return z ^ (z >> 31);
+}
+
+// FNV-1a over the name's bytes: fixed by its definition, unlike std::hash.
+uint64_t NameHash(std::string_view name) {
+  uint64_t hash = 0xcbf29ce484222325ULL;
+  for (const char c : name) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 0x100000001b3ULL;
+  }
+  return hash;
 }
 
 }  // namespace
 
-void Seed(uint64_t seed) { Engine().seed(seed); }
+uint64_t StreamSeed(uint64_t runSeed, std::string_view name) { return Mix(runSeed ^ Mix(NameHash(name))); }
 
-uint64_t Bits() { return Engine()(); }
+Stream::Stream(uint64_t runSeed, std::string_view name) : generator_(StreamSeed(runSeed, name)) {}
 
-int Range(int minInclusive, int maxExclusive) {
-  if (maxExclusive <= minInclusive) return minInclusive;
-  const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(maxExclusive) - minInclusive);
+uint64_t Stream::Bits() { return generator_(); }
+
+uint64_t Stream::Below(uint64_t span) {
+  assert(span > 0);
   // Multiply-shift keeps the bias below 2^-32 for any span an int can have.
-  const uint64_t offset = static_cast<uint64_t>((static_cast<Uint128>(Bits()) * span) >> 64);
-  return static_cast<int>(minInclusive + static_cast<int64_t>(offset));
+  return static_cast<uint64_t>((static_cast<Uint128>(Bits()) * span) >> 64);
 }
 
-float Value() {
+int Stream::Range(int minInclusive, int maxExclusive) {
+  if (maxExclusive <= minInclusive) return minInclusive;
+  const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(maxExclusive) - minInclusive);
+  return static_cast<int>(minInclusive + static_cast<int64_t>(Below(span)));
+}
+
+size_t Stream::Pick(size_t count) { return static_cast<size_t>(Below(count)); }
+
+float Stream::Value() {
   // 24 random bits over 2^24 - 1 reach both ends exactly.
   return static_cast<float>(Bits() >> 40) / static_cast<float>((1u << 24) - 1);
 }
 
-float Range(float minInclusive, float maxInclusive) {
+float Stream::Range(float minInclusive, float maxInclusive) {
   return minInclusive + (maxInclusive - minInclusive) * Value();
 }
 
-glm::vec3 InsideUnitSphere() {
+bool Stream::Chance(double probability) {
+  // 53 bits over 2^53 lie in [0, 1): below a probability of 1 always, below 0 never.
+  return static_cast<double>(Bits() >> 11) * 0x1.0p-53 < probability;
+}
+
+glm::vec3 Stream::InsideUnitSphere() {
   for (;;) {
     const glm::vec3 point{Range(-1.0f, 1.0f), Range(-1.0f, 1.0f), Range(-1.0f, 1.0f)};
     if (point.x * point.x + point.y * point.y + point.z * point.z <= 1.0f) return point;

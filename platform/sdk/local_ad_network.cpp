@@ -8,7 +8,6 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/scene/log.h"
-#include "platform/scene/random.h"
 #include "platform/sdk/header_bidding.h"
 
 namespace engine {
@@ -38,8 +37,8 @@ LocalAdNetworkSettings LocalAdNetworkSettings::Realistic() {
   return settings;
 }
 
-LocalAdNetwork::LocalAdNetwork(LocalAdNetworkSettings settings, AdPresenter& presenter)
-    : settings_(std::move(settings)), presenter_(&presenter) {}
+LocalAdNetwork::LocalAdNetwork(LocalAdNetworkSettings settings, AdPresenter& presenter, random::Stream draws)
+    : settings_(std::move(settings)), presenter_(&presenter), draws_(std::move(draws)) {}
 
 LocalAdNetwork::~LocalAdNetwork() {
   // The presenter holds callbacks into this object; take the ad down so none runs later.
@@ -99,17 +98,14 @@ bool LocalAdNetwork::DrawFill() {
     scriptedLoads_.pop_front();
     return outcome == LoadOutcome::Fill;
   }
-  // Value() may return 1 exactly, so a full fill rate must not depend on the draw.
-  return settings_.fillRate >= 1.0 || Draw(settings_.fillRate);
+  return draws_.Chance(settings_.fillRate);
 }
-
-bool LocalAdNetwork::Draw(double chance) { return chance > 0.0 && random::Value() < chance; }
 
 double LocalAdNetwork::DrawRevenue(const RevenueSpread& spread) {
   if (spread.spread <= 0.0) return spread.medianUsd;
   // Box-Muller from two uniform draws; the first kept off 0, where the logarithm has no value.
-  const double u1 = std::max(static_cast<double>(random::Value()), 1e-7);
-  const double u2 = random::Value();
+  const double u1 = std::max(static_cast<double>(draws_.Value()), 1e-7);
+  const double u2 = draws_.Value();
   const double normal = std::sqrt(-2.0 * std::log(u1)) * std::cos(2.0 * std::numbers::pi * u2);
   return spread.medianUsd * std::exp(spread.spread * normal);
 }
@@ -140,7 +136,7 @@ void LocalAdNetwork::Load(AdKind kind, const std::string& adUnitId) {
   loads_.push_back(LoadRecord{adUnitId, FormatName(kind), extras});
   calls_.Post(settings_.loadLatencySeconds, [this, kind, adUnitId, extras = std::move(extras)] {
     FullScreenUnit& loading = UnitsOf(kind)[adUnitId];
-    if (Draw(settings_.loadFailureRate)) {
+    if (draws_.Chance(settings_.loadFailureRate)) {
       loading.state = UnitState::Idle;
       Trace("network error loading " + adUnitId);
       EventsOf(kind).loadFailed.Invoke(adUnitId, AdError{kNetworkErrorCode, "Network error"});
@@ -172,7 +168,7 @@ void LocalAdNetwork::Show(AdKind kind, const std::string& adUnitId) {
   };
   if (unit.state != UnitState::Ready) return failDisplay({kNotReadyCode, "Ad not ready"});
   if (showing_) return failDisplay({kDisplayFailedCode, "Another ad is on screen"});
-  if (std::exchange(failNextDisplay_, false) || Draw(settings_.displayFailureRate)) {
+  if (std::exchange(failNextDisplay_, false) || draws_.Chance(settings_.displayFailureRate)) {
     unit.state = UnitState::Idle;  // a creative that failed to display is spent
     return failDisplay({kDisplayFailedCode, "Display failed"});
   }

@@ -18,6 +18,7 @@
 
 #include "platform/sdk/ad_mediation.h"
 #include "platform/sdk/ad_presenter.h"
+#include "platform/scene/random.h"
 #include "platform/sdk/deferred_calls.h"
 
 namespace engine {
@@ -30,8 +31,8 @@ struct RevenueSpread {
   double spread = 0;
 };
 
-// Every draw (fill, failures, prices) comes from the seeded random source, so that a seeded run
-// meets the same ads every time. The defaults fill every load and never fail, for tests that
+// Every draw (fill, failures, prices) comes from the network's own seeded stream, so that a seeded
+// run meets the same ads every time. The defaults fill every load and never fail, for tests that
 // script what goes wrong; Realistic() is the network a player meets.
 struct LocalAdNetworkSettings {
   // Loads that sometimes find no ad or no network, shows that sometimes fail, and loads that
@@ -65,7 +66,8 @@ class LocalAdNetwork final : public AdMediation, public ConsentService {
   static constexpr int kDisplayFailedCode = -23;
   static constexpr int kNetworkErrorCode = -1009;
 
-  LocalAdNetwork(LocalAdNetworkSettings settings, AdPresenter& presenter);
+  // Every fill, failure and price is drawn from `draws`.
+  LocalAdNetwork(LocalAdNetworkSettings settings, AdPresenter& presenter, random::Stream draws);
   ~LocalAdNetwork() override;
   LocalAdNetwork(const LocalAdNetwork&) = delete;
   LocalAdNetwork& operator=(const LocalAdNetwork&) = delete;
@@ -148,8 +150,7 @@ class LocalAdNetwork final : public AdMediation, public ConsentService {
   void LoadBanner(const std::string& adUnitId);
   void PayBannerImpression(const std::string& adUnitId, Banner& banner);
   bool DrawFill();
-  static bool Draw(double chance);
-  static double DrawRevenue(const RevenueSpread& spread);
+  double DrawRevenue(const RevenueSpread& spread);
   AdInfo MakeAd(const std::string& adUnitId, const std::string& format,
                 const std::map<std::string, std::string>& extras, const RevenueSpread& revenue);
   FullScreenAdEvents& EventsOf(AdKind kind);
@@ -158,6 +159,7 @@ class LocalAdNetwork final : public AdMediation, public ConsentService {
 
   LocalAdNetworkSettings settings_;
   AdPresenter* presenter_;
+  random::Stream draws_;
   DeferredCalls calls_;
   std::map<std::string, FullScreenUnit> interstitials_;
   std::map<std::string, FullScreenUnit> rewarded_;

@@ -9,8 +9,8 @@ std::filesystem::path JournalIn(const std::filesystem::path& dataDir, const char
 
 }  // namespace
 
-LocalSdks::LocalSdks(const LocalSdkSettings& settings, const UtcClock& utc)
-    : adNetwork(settings.ads, headlessPresenter),
+LocalSdks::LocalSdks(const LocalSdkSettings& settings, const UtcClock& utc, uint64_t runSeed)
+    : adNetwork(settings.ads, headlessPresenter, random::Stream(runSeed, "ads")),
       bidder(settings.bidder),
       appAnalytics(JournalIn(settings.dataDir, "sdk_app_analytics.jsonl"), calls, utc),
       attribution(JournalIn(settings.dataDir, "sdk_attribution.jsonl"), calls, utc),

@@ -5,6 +5,7 @@
 // Journals go to the data folder: sdk_app_analytics.jsonl, sdk_attribution.jsonl,
 // sdk_social.jsonl, their lines stamped by the engine's UTC clock.
 
+#include <cstdint>
 #include <filesystem>
 
 #include "platform/sdk/deferred_calls.h"
@@ -23,7 +24,8 @@ struct LocalSdkSettings {
 
 class LocalSdks {
  public:
-  LocalSdks(const LocalSdkSettings& settings, const UtcClock& utc);
+  // The ad network draws from the stream "ads" of the run seeded `runSeed`.
+  LocalSdks(const LocalSdkSettings& settings, const UtcClock& utc, uint64_t runSeed);
   LocalSdks(const LocalSdks&) = delete;
   LocalSdks& operator=(const LocalSdks&) = delete;
 

@@ -1,5 +1,5 @@
 #pragma once
-// Shuffles and copies of lists; draws come from the engine's seedable source.
+// Shuffles and copies of lists; shuffles draw from the stream their caller gives.
 
 #include <cstddef>
 #include <string>
@@ -16,17 +16,16 @@ class OvArrayExtensions {
 
   // In place: for n from the length down to 2, swap element n - 1 with a uniform draw in [0, n).
   template <class T>
-  static std::vector<T>& RandomSelf(std::vector<T>& that) {
+  static std::vector<T>& RandomSelf(std::vector<T>& that, engine::random::Stream& draws) {
     for (size_t n = that.size(); n > 1; --n) {
-      const auto k = static_cast<size_t>(engine::random::Range(0, static_cast<int>(n)));
-      std::swap(that[n - 1], that[k]);
+      std::swap(that[n - 1], that[draws.Pick(n)]);
     }
     return that;
   }
   template <class T>
-  static std::vector<T> Random(const std::vector<T>& that) {
+  static std::vector<T> Random(const std::vector<T>& that, engine::random::Stream& draws) {
     std::vector<T> copy = that;
-    RandomSelf(copy);
+    RandomSelf(copy, draws);
     return copy;
   }
   // A copy without the element at `index`; an index past the end is logged and the copy whole.

@@ -1,5 +1,3 @@
 #include "services/core/ov_bool_extensions.h"
 
-#include "platform/scene/random.h"
-
-bool OvBoolExtensions::CoinFlip() { return engine::random::Value() > 0.5f; }
+bool OvBoolExtensions::CoinFlip(engine::random::Stream& draws) { return draws.Value() > 0.5f; }

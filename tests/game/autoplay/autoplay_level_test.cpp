@@ -75,7 +75,7 @@ class AutoplayLevelTest : public ::testing::Test {
 
 TEST_F(AutoplayLevelTest, TakesTheBetterDoorDodgesTheObstaclesAndSpendsItsWinnings) {
   ADataManager::SetInt(DataManager::COINS, 2500);
-  Autoplayer bot(world.GetEngine(), {.levels = 2, .seed = 4});
+  Autoplayer bot(world.GetEngine(), {.levels = 2, .seed = 1});
   Play(bot);
 
   ASSERT_EQ(bot.Attempts().size(), 2u);

@@ -136,7 +136,7 @@ TEST_F(AutoplayerTest, DragsTheShopListToACharacterBelowItsFirstScreenAndPlaysIt
 TEST_F(AutoplayerTest, CountsTheRatingPromptsRewardAsEarned) {
   ADataManager::SetInt(DataManager::LEVEL, MenuHome::RATE_FROM_LEVEL);
   StartGame();
-  Autoplayer bot(world.GetEngine(), {.levels = 1, .seed = 1});
+  Autoplayer bot(world.GetEngine(), {.levels = 1, .seed = 2});
 
   PlayUntilDone(bot);
 

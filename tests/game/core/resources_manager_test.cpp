@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "game/core/data_manager.h"
-#include "platform/scene/random.h"
 #include "tests/game/core/game_core_fixture.h"
 
 namespace Orvane {
@@ -57,7 +56,6 @@ TEST(ResourcesManagerTest, LevelsPlayTheMapsInOrderThenAtRandomPastTheIgnoredOne
     EXPECT_EQ(level.MapFor(n), n - 1);
   }
 
-  engine::random::Seed(11);
   std::set<int> drawn;
   for (int n = 41; n < 241; ++n) {
     level.loader->SetMapLast(nullptr);  // as a win or a skip does
@@ -74,7 +72,6 @@ TEST(ResourcesManagerTest, ARandomMapIsKeptUntilMapLastIsCleared) {
   MapContent content;
   content.AddMaps(5);
   Level level(content, 1);
-  engine::random::Seed(3);
   level.data->NextLevel();
   std::set<int> drawn;
   for (int attempt = 0; attempt < 30; ++attempt) {
@@ -155,7 +152,6 @@ TEST(ResourcesManagerTest, RandomBeyondTheGapStaysInsideTheCountedMaps) {
   MapContent content;
   for (int map : {0, 1, 2, 7}) content.AddMap(map);
   Level level(content, 1);
-  engine::random::Seed(5);
   for (int n = 4; n < 40; ++n) {
     level.loader->SetMapLast(nullptr);
     const int map = level.MapFor(n);
@@ -168,7 +164,6 @@ TEST(ResourcesManagerTest, IgnoringEveryMapFallsBackToTheLastOne) {
   content.AddMaps(3);
   Level level(content, 5);
   EXPECT_TRUE(level.world.Logs().Contains("ignoreFirstMapRandom (5)"));
-  engine::random::Seed(1);
   for (int n = 4; n < 10; ++n) {
     level.loader->SetMapLast(nullptr);
     EXPECT_EQ(level.MapFor(n), 2);

@@ -9,7 +9,6 @@
 #include "platform/physics/rigid_body.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/world_text.h"
-#include "platform/scene/random.h"
 #include "tests/game/level/level_fixture.h"
 
 namespace Orvane::testing {
@@ -151,7 +150,6 @@ TEST_F(LevelTest, ASwitchPressedTwiceOpensItsGateOnceWithItsTwoSoundsOnce) {
   engine::Node& pressed = At("Switch Gate/Switch/Button").Transform();
   auto& cap = Find<engine::MeshRenderer>("Switch Gate/Switch/Button/Cap");
   engine::Node& leaf = At("Switch Gate/Gate/Leaf Left").Transform();
-  engine::random::Seed(5);
   sounds.Clear();
 
   Enter(button, Body("Destroyer"));

@@ -12,7 +12,6 @@
 #include "platform/physics/rigid_body.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
-#include "platform/scene/random.h"
 #include "tests/game/level/level_fixture.h"
 
 namespace Orvane::testing {
@@ -93,7 +92,6 @@ TEST_P(RealityFade, FadesTheExpectedShareOfDestroyableObstaclesOnly) {
                          "," + Obstacle("Fixed", R"("canBeDestroyed": false)");
   for (int i = 0; i < kCount; ++i) children += "," + Obstacle("O" + std::to_string(i), "");
   UseMap(children);
-  engine::random::Seed(1234);
 
   Activate(Power_e::Reality, GetParam().level);
 

@@ -6,6 +6,7 @@
 #include "platform/motion/constraints.h"
 #include "platform/motion/tween_system.h"
 #include "platform/physics/physics.h"
+#include "platform/scene/random_streams.h"
 #include "platform/scene/scene.h"
 #include "tests/support/test_world.h"
 
@@ -40,6 +41,16 @@ TEST(EngineSystemsTest, PhysicsContactsArriveThroughTheFrame) {
     world.RunFrames(1);
   }
   EXPECT_EQ(counter.entered, 1);
+}
+
+// A replay beside a live game, or a second test world: an engine's draws never move another's.
+TEST(EngineSystemsTest, EachEngineDrawsFromStreamsOfItsOwn) {
+  testing::TestWorld live;
+  random::Stream& liveDraws = RandomStreamOf(live.GetScene(), "game.play");
+  for (int i = 0; i < 10; ++i) liveDraws.Bits();
+  testing::TestWorld replay;
+  EXPECT_EQ(RandomStreamOf(replay.GetScene(), "game.play").Bits(),
+            random::Stream(random::kDefaultSeed, "game.play").Bits());
 }
 
 TEST(EngineSystemsTest, TweensAdvanceInScaledTimeAndConstraintsFollowAfterLateUpdate) {

@@ -52,7 +52,7 @@ class TweenTest : public ::testing::Test {
   }
 
   TestWorld world;
-  TweenSystem tweens;
+  TweenSystem tweens{random::Stream(1, "shakes")};
 };
 
 TEST_F(TweenTest, EveryEaseLandsExactlyOnTheEndValue) {
@@ -305,7 +305,6 @@ TEST_F(TweenTest, ResetDropsEverythingAndRestoresTheDefaults) {
 }
 
 TEST_F(TweenTest, ShakeLeavesTheNodeWhereItStarted) {
-  random::Seed(7);
   Node& node = MakeNode({1.0f, 2.0f, 3.0f});
   ShakeSettings camera;
   camera.duration = 0.2f;
@@ -326,7 +325,6 @@ TEST_F(TweenTest, ShakeLeavesTheNodeWhereItStarted) {
 }
 
 TEST_F(TweenTest, ShakeAddsToAMoveRunningAtTheSameTime) {
-  random::Seed(11);
   Node& node = MakeNode();
   ShakeSettings settings;
   settings.duration = 0.5f;
@@ -337,7 +335,6 @@ TEST_F(TweenTest, ShakeAddsToAMoveRunningAtTheSameTime) {
 }
 
 TEST_F(TweenTest, SnappedShakeMovesByWholeUnits) {
-  random::Seed(3);
   Node& node = MakeNode({1.0f, 0.0f, 0.0f});
   ShakeSettings settings;
   settings.strength = glm::vec3(3.0f);

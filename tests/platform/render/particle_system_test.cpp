@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "platform/render/particle_system.h"
-#include "platform/scene/random.h"
 #include "tests/platform/render/render_fixture.h"
 
 namespace engine {
@@ -10,8 +9,6 @@ namespace {
 
 class ParticleSystemTest : public testing::RenderTest {
  protected:
-  ParticleSystemTest() { random::Seed(7); }
-
   // 10 particles a second (living the default 5 s), run in frames of 1/100 s.
   ParticleSystem& Effect() {
     SceneObject& object = GetScene().CreateObject("Wave");

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <random>
 #include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/scene/placement_matrix.h"
+#include "platform/scene/random.h"
 
 namespace engine {
 namespace {
@@ -31,12 +31,13 @@ std::vector<Parts> Placements() {
       {{0.1f, 0.2f, 0.3f}, glm::angleAxis(glm::radians(-170.0f), glm::vec3(1, 0, 0)), {0, 1, 1e-30f}},
       {{3e30f, 0, -3e30f}, glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 0, 1)), {1e20f, -1e-20f, 1}},
   };
-  std::mt19937 random(20);
-  std::uniform_real_distribution<float> spread(-50.0f, 50.0f);
+  random::Stream draws(20, "placements");
+  const auto spread = [&] { return draws.Range(-50.0f, 50.0f); };
   for (int i = 0; i < 200; ++i) {
-    const glm::quat rotation = glm::normalize(glm::quat(spread(random), spread(random), spread(random), spread(random)));
-    placements.push_back({{spread(random), spread(random), spread(random)}, rotation,
-                          {spread(random) * 0.1f, spread(random) * 0.1f, spread(random) * 0.1f}});
+    // Braces, not parentheses: their draws are made left to right whatever the compiler.
+    const glm::quat rotation = glm::normalize(glm::quat{spread(), spread(), spread(), spread()});
+    const glm::vec3 position{spread(), spread(), spread()};
+    placements.push_back({position, rotation, glm::vec3{spread(), spread(), spread()} * 0.1f});
   }
   return placements;
 }

@@ -64,7 +64,7 @@ class AdNetworkFixture : public ::testing::Test {
   }
 
   HeadlessAdPresenter presenter;
-  LocalAdNetwork network{Settings(), presenter};
+  LocalAdNetwork network{Settings(), presenter, random::Stream(1, "ads")};
   std::vector<std::string> log;
   std::vector<AdInfo> paid;
 };
@@ -119,7 +119,7 @@ TEST(LocalAdNetworkTest, ZeroFillRateGivesLoadFailuresOnEveryFormat) {
   LocalAdNetworkSettings settings;
   settings.fillRate = 0;
   settings.loadLatencySeconds = 0.1;
-  LocalAdNetwork network(settings, presenter);
+  LocalAdNetwork network(settings, presenter, random::Stream(1, "ads"));
   std::vector<AdError> failures;
   int loaded = 0;
   network.interstitialEvents.loadFailed.Add([&](const std::string&, const AdError& e) { failures.push_back(e); });

@@ -121,9 +121,9 @@ TEST(OvArrayExtensionsTest, RemoveAtAndShuffleKeepEveryElement) {
   EXPECT_EQ(OvArrayExtensions::RemoveAt(std::vector<int>{1, 2, 3}, 1), (std::vector<int>{1, 3}));
   EXPECT_EQ(OvArrayExtensions::RemoveAt(std::vector<int>{1, 2}, 2), (std::vector<int>{1, 2}));
 
-  engine::random::Seed(7);
+  engine::random::Stream draws(7, "shuffle");
   const std::vector<int> values{1, 2, 3, 4, 5, 6, 7, 8};
-  std::vector<int> shuffled = OvArrayExtensions::Random(values);
+  std::vector<int> shuffled = OvArrayExtensions::Random(values, draws);
   EXPECT_NE(shuffled, values);
   std::sort(shuffled.begin(), shuffled.end());
   EXPECT_EQ(shuffled, values);

@@ -160,7 +160,7 @@ TEST_F(AdsRevenueTest, AUserInTheGdprRegionGetsTheConsentFlowAndThePrivacyPageOn
   engine::HeadlessAdPresenter presenter;
   engine::LocalAdNetworkSettings settings;
   settings.consentGeography = engine::ConsentGeography::Gdpr;
-  engine::LocalAdNetwork regional(settings, presenter);
+  engine::LocalAdNetwork regional(settings, presenter, engine::random::Stream(1, "ads"));
   world.GetScene().Services().Provide<engine::AdMediation>(regional);
   const auto run = [&](int frames) {
     for (int frame = 0; frame < frames; ++frame) {
