@@ -201,6 +201,9 @@ std::unique_ptr<GameRun> GameRun::Start(const RunnerOptions& options, int& exitC
   // Nobody is there to see a browser: the opener records the page instead.
   settings.launchBrowser = !options.headless && !options.autoplay;
   settings.developerBuild = options.developerBuild;
+  // Only a player's real-time loop goes by the machine's clock: a run that plays itself or
+  // counts its frames repeats them exactly, whatever the machine's load or platform.
+  settings.realTime = options.autoplay || options.frames ? engine::RealTimeKind::Frames : engine::RealTimeKind::Wall;
   settings.logHeader = RunHeader(options, seed, dataDir, *content, windowed);
   {
     // Nothing of the game needs the window, and opening it is most of a start's wait (the GL

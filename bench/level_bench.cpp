@@ -75,7 +75,7 @@ class RunningLevel {
 
   testing::ScenarioContent content_;
   engine::testing::TestWorld world_{content_.Path()};
-  engine::AudioDevice device_{engine::AudioDeviceSettings{engine::AudioOutput::Null}};
+  engine::AudioDevice device_{engine::AudioDeviceSettings{engine::AudioOutput::Null}, world_.GetEngine().RealTime()};
   long frames_ = 0;
 };
 

@@ -34,6 +34,11 @@ BuildFacts BuildFactsFor(const EngineSettings& settings) {
   return facts;
 }
 
+std::unique_ptr<RealTimeSource> RealTimeFor(RealTimeKind kind) {
+  if (kind == RealTimeKind::Wall) return std::make_unique<WallClock>();
+  return std::make_unique<FrameTime>();
+}
+
 LocalSdkSettings WithDataDir(LocalSdkSettings sdks, const std::filesystem::path& dataDir) {
   if (sdks.dataDir.empty()) sdks.dataDir = dataDir;
   return sdks;
@@ -43,10 +48,12 @@ LocalSdkSettings WithDataDir(LocalSdkSettings sdks, const std::filesystem::path&
 
 Engine::Engine(const EngineSettings& settings)
     : settings_(settings),
+      realTime_(RealTimeFor(settings.realTime)),
+      utc_(settings.utc ? settings.utc : std::make_shared<SystemUtcClock>()),
       resources_(ContentFiles(settings.contentRoot)),
       device_(settings.dataDir, BuildFactsFor(settings)),
       urls_({}, settings.launchBrowser ? SpawnLauncher() : RecordOnly()),
-      sdks_(WithDataDir(settings.sdks, settings.dataDir)),
+      sdks_(WithDataDir(settings.sdks, settings.dataDir), *utc_),
       scene_(std::make_unique<Scene>()),
       driver_(*scene_, clock_, routines_) {
   std::error_code error;
@@ -62,7 +69,7 @@ Engine::Engine(const EngineSettings& settings)
   }
 
   RegisterComponentsAndLoaders();
-  if (settings_.audio) audio_ = std::make_unique<AudioDevice>(*settings_.audio);
+  if (settings_.audio) audio_ = std::make_unique<AudioDevice>(*settings_.audio, *realTime_);
   ui_ = std::make_unique<UiSystem>(*scene_);
   input_.AddReceiver(*ui_);
   adPresenter_ = std::make_unique<UiAdPresenter>(*scene_, DebuggerLines(settings_.sdks.ads));
@@ -76,6 +83,8 @@ Engine::Engine(const EngineSettings& settings)
 void Engine::ProvideServices() {
   ServiceRegistry& services = scene_->Services();
   services.Provide(clock_);
+  services.Provide<RealTimeSource>(*realTime_);
+  services.Provide<UtcClock>(*utc_);
   services.Provide(routines_);
   services.Provide(resources_);
   services.Provide(physics_);

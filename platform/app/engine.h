@@ -25,9 +25,17 @@
 #include "platform/prefs/prefs_store.h"
 #include "platform/scene/scene.h"
 #include "platform/time/clock.h"
+#include "platform/time/real_time_source.h"
 #include "platform/time/routine_scheduler.h"
+#include "platform/time/utc_clock.h"
 
 namespace engine {
+
+// Which RealTimeSource the engine measures real time with.
+enum class RealTimeKind {
+  Frames,  // FrameTime: runs that must repeat (headless, autoplay, counts of frames, tests)
+  Wall,    // WallClock: a player's real-time loop
+};
 
 struct EngineSettings {
   std::filesystem::path contentRoot;
@@ -46,6 +54,9 @@ struct EngineSettings {
   // Off in tests: URLs are recorded, no browser starts.
   bool launchBrowser = true;
   LocalSdkSettings sdks;
+  RealTimeKind realTime = RealTimeKind::Frames;
+  // Null: the machine's. A replay gives the readings its recording made.
+  std::shared_ptr<UtcClock> utc;
 };
 
 class Engine {
@@ -60,6 +71,9 @@ class Engine {
 
   Scene& GetScene() { return *scene_; }
   Clock& GetClock() { return clock_; }
+  // Every measure of real time goes through it; the clock's unscaled time is fed from it.
+  RealTimeSource& RealTime() { return *realTime_; }
+  UtcClock& Utc() { return *utc_; }
   RoutineScheduler& Routines() { return routines_; }
   PhysicsWorld& Physics() { return physics_; }
   TweenSystem& Tweens() { return tweens_; }
@@ -87,7 +101,9 @@ class Engine {
   // false when it cannot be loaded (the loader logs why).
   bool LoadScene(std::string_view path);
 
-  void RunFrame(double realSeconds) { driver_.RunFrame(realSeconds); }
+  // Runs one frame meant to last `step` seconds: exactly that on frame time; on the wall clock,
+  // the real time since the previous frame started.
+  void RunFrame(double step) { driver_.RunFrame(realTime_->StartFrame(step)); }
   // Asks the host to stop after the current frame.
   void RequestQuit() { quitRequested_ = true; }
   bool QuitRequested() const { return quitRequested_; }
@@ -102,6 +118,9 @@ class Engine {
   void WireStages();
 
   EngineSettings settings_;
+  // Ahead of everything that reads them.
+  std::unique_ptr<RealTimeSource> realTime_;
+  std::shared_ptr<UtcClock> utc_;
   Resources resources_;
   std::unique_ptr<PrefsStore> prefs_;
   Clock clock_;

@@ -9,22 +9,15 @@ namespace engine {
 HeadlessLoop::HeadlessLoop(Engine& engine, const HeadlessOptions& options)
     : engine_(engine),
       options_(options),
-      pacer_(options.frames ? 0 : static_cast<int>(std::lround(1.0 / options.frameSeconds))),
-      previous_(FramePacer::Clock::now()) {}
+      pacer_(options.frames ? 0 : static_cast<int>(std::lround(1.0 / options.frameSeconds))) {}
 
 bool HeadlessLoop::Frame() {
   if (engine_.QuitRequested() || QuitSignalled() || (options_.frames && frame_ >= *options_.frames)) return false;
   ++frame_;
-  double seconds = options_.frameSeconds;
-  if (!options_.frames) {
-    const auto now = FramePacer::Clock::now();
-    seconds = std::chrono::duration<double>(now - previous_).count();
-    previous_ = now;
-  }
   if (options_.stats) {
-    options_.stats->Time([&] { engine_.RunFrame(seconds); });
+    options_.stats->Time([&] { engine_.RunFrame(options_.frameSeconds); });
   } else {
-    engine_.RunFrame(seconds);
+    engine_.RunFrame(options_.frameSeconds);
   }
   pacer_.Pace();
   return true;

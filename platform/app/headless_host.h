@@ -1,6 +1,8 @@
 #pragma once
 // Runs the engine without a window: a fixed number of frames as fast as they compute (tests,
-// demos, benchmarks), or frames paced to real time until something asks to quit.
+// demos, benchmarks), or frames paced to real time until something asks to quit. Each frame is
+// run with the step `frameSeconds`; how long it lasts is the engine's real-time source's say
+// (the step on frame time, the time gone on the wall clock).
 //
 // The loop is an object stepped a frame at a time, so that whoever owns the process's loop (a
 // plain `while` here, the browser's animation frames on the web) can drive it.
@@ -36,7 +38,6 @@ class HeadlessLoop {
   HeadlessOptions options_;
   FramePacer pacer_;
   uint64_t frame_ = 0;
-  FramePacer::Clock::time_point previous_;
 };
 
 // Runs the frames, then the quit hooks; returns the process exit code.

@@ -23,7 +23,8 @@ ALenum FormatOf(const AudioClip& clip) {
 
 }  // namespace
 
-AlOutput::AlOutput(AudioOutput output, int loopbackRate) : loopbackRate_(loopbackRate) {
+AlOutput::AlOutput(AudioOutput output, int loopbackRate, const RealTimeSource& time)
+    : loopbackRate_(loopbackRate), time_(time) {
   QuietAudioLibraries();
   if (output == AudioOutput::Loopback) {
     if (!OpenLoopback()) log::Error("the loopback audio device could not be opened; sounds are recorded but not mixed");
@@ -52,7 +53,7 @@ AlOutput::AlOutput(AudioOutput output, int loopbackRate) : loopbackRate_(loopbac
   }
   null_ = true;
   name_ = AudioDevice::kNullOutputName;
-  lastTick_ = std::chrono::steady_clock::now();
+  lastTick_ = time_.Now();
   if (output == AudioOutput::Default) {
     log::Warning("no sound device could be opened; audio plays into the null output");
   } else {
@@ -129,8 +130,8 @@ bool AlOutput::CreateContext(const ALCint* attributes) {
 
 void AlOutput::Tick() {
   if (!paced_) return;
-  const auto now = std::chrono::steady_clock::now();
-  const double gone = std::chrono::duration<double>(now - lastTick_).count();
+  const double now = time_.Now();
+  const double gone = now - lastTick_;
   if (gone < kPacedChunkSeconds) return;
   const double seconds = std::min(gone, kMaxPacedSeconds);
   lastTick_ = now;

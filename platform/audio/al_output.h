@@ -3,22 +3,22 @@
 // output the settings ask for and falls back, step by step, to something that still mixes:
 //   the system's default device
 //   -> the library's own null output ("No Output"), present when its drivers include it
-//   -> a loopback device that this class mixes into nothing at the pace of the real clock,
+//   -> a loopback device that this class mixes into nothing at the pace of the engine's real time,
 //      because once the library has picked a system driver it never offers the null one in
 //      the same process
 // The last two are both reported as the null output: nobody hears them, sources still play,
-// advance and end.
+// advance and end. The library's own outputs mix on its thread, at the machine's pace.
 
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
 
-#include <chrono>
 #include <string>
 #include <vector>
 
 #include "platform/audio/audio_device.h"
 #include "platform/audio/voice_output.h"
+#include "platform/time/real_time_source.h"
 
 namespace engine {
 
@@ -26,7 +26,7 @@ class AlOutput : public VoiceOutput {
  public:
   static constexpr int kLoopbackChannels = 2;
 
-  AlOutput(AudioOutput output, int loopbackRate);
+  AlOutput(AudioOutput output, int loopbackRate, const RealTimeSource& time);
   ~AlOutput() override;
   AlOutput(const AlOutput&) = delete;
   AlOutput& operator=(const AlOutput&) = delete;
@@ -70,7 +70,8 @@ class AlOutput : public VoiceOutput {
   bool paced_ = false;
   int loopbackRate_;
   LPALCRENDERSAMPLESSOFT render_ = nullptr;
-  std::chrono::steady_clock::time_point lastTick_;
+  const RealTimeSource& time_;
+  double lastTick_ = 0.0;
   std::vector<float> discard_;
 };
 

@@ -23,9 +23,9 @@ namespace {
 // and out keeps left and right where they belong.
 glm::vec3 ToOutput(const glm::vec3& v) { return {v.x, v.y, -v.z}; }
 
-std::unique_ptr<VoiceOutput> OpenOutput(const AudioDeviceSettings& settings) {
-  if (settings.output == AudioOutput::Silent) return std::make_unique<SilentOutput>();
-  return std::make_unique<AlOutput>(settings.output, settings.loopbackRate);
+std::unique_ptr<VoiceOutput> OpenOutput(const AudioDeviceSettings& settings, const RealTimeSource& time) {
+  if (settings.output == AudioOutput::Silent) return std::make_unique<SilentOutput>(time);
+  return std::make_unique<AlOutput>(settings.output, settings.loopbackRate, time);
 }
 
 }  // namespace
@@ -57,7 +57,8 @@ struct AudioDevice::Buffer {
   unsigned buffer = 0;  // 0 when the output refused the clip (said once)
 };
 
-AudioDevice::AudioDevice(AudioDeviceSettings settings) : settings_(settings), output_(OpenOutput(settings)) {}
+AudioDevice::AudioDevice(AudioDeviceSettings settings, const RealTimeSource& time)
+    : settings_(settings), output_(OpenOutput(settings, time)) {}
 
 AudioDevice::~AudioDevice() {
   if (!output_->IsOpen()) return;

@@ -22,6 +22,7 @@ namespace engine {
 class AudioClip;
 class AudioListener;
 class AudioSource;
+class RealTimeSource;
 class VoiceOutput;
 
 enum class AudioOutput {
@@ -58,7 +59,8 @@ class AudioDevice {
  public:
   static constexpr const char* kNullOutputName = "No Output";
 
-  explicit AudioDevice(AudioDeviceSettings settings = {});
+  // Null outputs that keep their own pace follow `time`, the engine's real time.
+  AudioDevice(AudioDeviceSettings settings, const RealTimeSource& time);
   ~AudioDevice();
   AudioDevice(const AudioDevice&) = delete;
   AudioDevice& operator=(const AudioDevice&) = delete;

@@ -9,13 +9,14 @@
 
 namespace engine {
 
-SilentOutput::SilentOutput() : name_(AudioDevice::kNullOutputName), lastTick_(std::chrono::steady_clock::now()) {
+SilentOutput::SilentOutput(const RealTimeSource& time)
+    : name_(AudioDevice::kNullOutputName), time_(time), lastTick_(time.Now()) {
   log::Info("audio plays into the null output");
 }
 
 void SilentOutput::Tick() {
-  const auto now = std::chrono::steady_clock::now();
-  const double gone = std::chrono::duration<double>(now - lastTick_).count();
+  const double now = time_.Now();
+  const double gone = now - lastTick_;
   if (gone < kPacedChunkSeconds) return;
   lastTick_ = now;
   const double seconds = std::min(gone, kMaxPacedSeconds);

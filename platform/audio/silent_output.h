@@ -1,21 +1,22 @@
 #pragma once
 // The null output without the audio library (private to platform/audio): nothing is mixed,
-// voices only keep time. A voice advances by its pitch times the real time gone, in the same
+// voices only keep time. A voice advances by its pitch times the engine's real time gone (so
+// on frame time it ends after the same frames however fast they run), in the same
 // steps as the library's paced null output, and ends, loops, pauses and seeks as a library
 // voice does; what it was given reads back unchanged. A headless run that nobody hears
 // needs nothing more, and the library's mixer would hold megabytes of voice state for it.
 
-#include <chrono>
 #include <string>
 #include <vector>
 
 #include "platform/audio/voice_output.h"
+#include "platform/time/real_time_source.h"
 
 namespace engine {
 
 class SilentOutput : public VoiceOutput {
  public:
-  SilentOutput();
+  explicit SilentOutput(const RealTimeSource& time);
 
   bool IsOpen() const override { return true; }
   const std::string& Name() const override { return name_; }
@@ -61,7 +62,8 @@ class SilentOutput : public VoiceOutput {
   std::vector<bool> voiceFree_;
   // Each buffer's length in seconds; a negative length marks a free slot.
   std::vector<double> buffers_;
-  std::chrono::steady_clock::time_point lastTick_;
+  const RealTimeSource& time_;
+  double lastTick_;
 };
 
 }  // namespace engine

@@ -13,7 +13,7 @@ namespace engine {
 
 class AudioClip;
 
-// A null output keeps its own pace: it catches up with the real clock in steps of at least
+// A null output keeps its own pace: it catches up with the engine's real time in steps of at least
 // kPacedChunkSeconds, and a frame longer than kMaxPacedSeconds (a debugger stop, a hitch) is
 // not caught up on, or the next frame would spend its time mixing seconds of silence.
 inline constexpr double kPacedChunkSeconds = 0.05;
@@ -37,7 +37,7 @@ class VoiceOutput {
   virtual bool IsOpen() const = 0;
   virtual const std::string& Name() const = 0;
   virtual bool IsNull() const = 0;
-  // Once per frame: outputs that keep their own pace catch up with the real clock.
+  // Once per frame: outputs that keep their own pace catch up with the engine's real time.
   virtual void Tick() = 0;
   // Loopback outputs only (empty otherwise): mixes `seconds` and returns them, interleaved stereo.
   virtual std::vector<float> Render(double seconds) = 0;

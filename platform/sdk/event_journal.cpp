@@ -10,8 +10,7 @@
 namespace engine {
 namespace {
 
-std::string UtcNow() {
-  const auto now = std::chrono::system_clock::now();
+std::string IsoText(UtcClock::TimePoint now) {
   const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
   const auto millis =
       std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
@@ -25,7 +24,7 @@ std::string UtcNow() {
 
 }  // namespace
 
-EventJournal::EventJournal(std::filesystem::path file) : path_(std::move(file)) {
+EventJournal::EventJournal(std::filesystem::path file, const UtcClock& utc) : path_(std::move(file)), utc_(utc) {
   if (path_.empty()) return;
   std::error_code ignored;
   std::filesystem::create_directories(path_.parent_path(), ignored);
@@ -43,7 +42,7 @@ nlohmann::ordered_json EventJournal::ToJson(const JournalEntry& entry) {
 }
 
 void EventJournal::Record(JournalKind kind, std::string name, nlohmann::ordered_json parameters) {
-  JournalEntry entry{kind, std::move(name), std::move(parameters), UtcNow()};
+  JournalEntry entry{kind, std::move(name), std::move(parameters), IsoText(utc_.Now())};
   if (out_.is_open() && out_) {
     // Replaced rather than thrown on: names and values come from game data and may hold bad UTF-8.
     out_ << ToJson(entry).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';

@@ -13,6 +13,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/time/utc_clock.h"
+
 namespace engine {
 
 enum class JournalKind { Event, Call };
@@ -27,8 +29,8 @@ struct JournalEntry {
 class EventJournal {
  public:
   // Without a path the journal is kept in memory only. A file that cannot be opened costs
-  // one warning naming it; the journal then goes on in memory.
-  explicit EventJournal(std::filesystem::path file = {});
+  // one warning naming it; the journal then goes on in memory. Lines are stamped by `utc`.
+  EventJournal(std::filesystem::path file, const UtcClock& utc);
 
   void Record(JournalKind kind, std::string name,
               nlohmann::ordered_json parameters = nlohmann::ordered_json::object());
@@ -41,6 +43,7 @@ class EventJournal {
 
  private:
   std::filesystem::path path_;
+  const UtcClock& utc_;
   std::ofstream out_;
   std::vector<JournalEntry> entries_;
 };

@@ -6,8 +6,8 @@
 
 namespace engine {
 
-LocalAppAnalytics::LocalAppAnalytics(std::filesystem::path journalFile, DeferredCalls& calls)
-    : journal_(std::move(journalFile)), calls_(calls) {}
+LocalAppAnalytics::LocalAppAnalytics(std::filesystem::path journalFile, DeferredCalls& calls, const UtcClock& utc)
+    : journal_(std::move(journalFile), utc), calls_(calls) {}
 
 void LocalAppAnalytics::CheckAndFixDependencies(std::function<void(DependencyStatus)> done) {
   journal_.Record(JournalKind::Call, "check_dependencies");
@@ -33,8 +33,9 @@ void LocalAppAnalytics::LogEvent(const std::string& name, const std::vector<Anal
   journal_.Record(JournalKind::Event, name, std::move(values));
 }
 
-LocalAttribution::LocalAttribution(std::filesystem::path journalFile, DeferredCalls& calls, DeepLinkData deepLink)
-    : journal_(std::move(journalFile)), calls_(calls), deepLink_(std::move(deepLink)) {}
+LocalAttribution::LocalAttribution(std::filesystem::path journalFile, DeferredCalls& calls, const UtcClock& utc,
+                                   DeepLinkData deepLink)
+    : journal_(std::move(journalFile), utc), calls_(calls), deepLink_(std::move(deepLink)) {}
 
 bool LocalAttribution::RequireStarted(const char* call) {
   if (started_) return true;
@@ -90,8 +91,8 @@ void LocalAttribution::OptOut() {
   if (RequireStarted("OptOut")) journal_.Record(JournalKind::Call, "consent", {{"granted", false}});
 }
 
-LocalSocialNetwork::LocalSocialNetwork(std::filesystem::path journalFile, DeferredCalls& calls)
-    : journal_(std::move(journalFile)), calls_(calls) {}
+LocalSocialNetwork::LocalSocialNetwork(std::filesystem::path journalFile, DeferredCalls& calls, const UtcClock& utc)
+    : journal_(std::move(journalFile), utc), calls_(calls) {}
 
 void LocalSocialNetwork::Initialize(std::function<void()> onInitialized,
                                     std::function<void(bool isGameShown)> onHideGame) {

@@ -19,7 +19,7 @@ namespace engine {
 
 class LocalAppAnalytics final : public AppAnalytics {
  public:
-  LocalAppAnalytics(std::filesystem::path journalFile, DeferredCalls& calls);
+  LocalAppAnalytics(std::filesystem::path journalFile, DeferredCalls& calls, const UtcClock& utc);
 
   void CheckAndFixDependencies(std::function<void(DependencyStatus)> done) override;
   void SetCollectionEnabled(bool enabled) override;
@@ -37,7 +37,7 @@ class LocalAppAnalytics final : public AppAnalytics {
 class LocalAttribution final : public Attribution {
  public:
   // `deepLink` is what RequestDeferredDeepLink hands back: an organic first install by default.
-  LocalAttribution(std::filesystem::path journalFile, DeferredCalls& calls,
+  LocalAttribution(std::filesystem::path journalFile, DeferredCalls& calls, const UtcClock& utc,
                    DeepLinkData deepLink = {{"is_first_session", "true"}});
 
   std::string ServiceName() const override { return "Local Attribution"; }
@@ -66,7 +66,7 @@ class LocalAttribution final : public Attribution {
 
 class LocalSocialNetwork final : public SocialNetwork {
  public:
-  LocalSocialNetwork(std::filesystem::path journalFile, DeferredCalls& calls);
+  LocalSocialNetwork(std::filesystem::path journalFile, DeferredCalls& calls, const UtcClock& utc);
 
   bool IsInitialized() const override { return initialized_; }
   void Initialize(std::function<void()> onInitialized, std::function<void(bool isGameShown)> onHideGame) override;

@@ -9,12 +9,12 @@ std::filesystem::path JournalIn(const std::filesystem::path& dataDir, const char
 
 }  // namespace
 
-LocalSdks::LocalSdks(const LocalSdkSettings& settings)
+LocalSdks::LocalSdks(const LocalSdkSettings& settings, const UtcClock& utc)
     : adNetwork(settings.ads, headlessPresenter),
       bidder(settings.bidder),
-      appAnalytics(JournalIn(settings.dataDir, "sdk_app_analytics.jsonl"), calls),
-      attribution(JournalIn(settings.dataDir, "sdk_attribution.jsonl"), calls),
-      social(JournalIn(settings.dataDir, "sdk_social.jsonl"), calls) {}
+      appAnalytics(JournalIn(settings.dataDir, "sdk_app_analytics.jsonl"), calls, utc),
+      attribution(JournalIn(settings.dataDir, "sdk_attribution.jsonl"), calls, utc),
+      social(JournalIn(settings.dataDir, "sdk_social.jsonl"), calls, utc) {}
 
 void LocalSdks::Update(double realSeconds) {
   bidder.Update(realSeconds);

@@ -3,7 +3,7 @@
 // services when no real SDK is linked (the desktop, tests, the autoplay demo). The host calls
 // Update once per frame with the frame's real duration; every SDK callback comes from there.
 // Journals go to the data folder: sdk_app_analytics.jsonl, sdk_attribution.jsonl,
-// sdk_social.jsonl.
+// sdk_social.jsonl, their lines stamped by the engine's UTC clock.
 
 #include <filesystem>
 
@@ -23,7 +23,7 @@ struct LocalSdkSettings {
 
 class LocalSdks {
  public:
-  explicit LocalSdks(const LocalSdkSettings& settings);
+  LocalSdks(const LocalSdkSettings& settings, const UtcClock& utc);
   LocalSdks(const LocalSdks&) = delete;
   LocalSdks& operator=(const LocalSdks&) = delete;
 

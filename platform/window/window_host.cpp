@@ -4,7 +4,6 @@
 #include "platform/window/gl_api.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 
 #include "platform/app/engine.h"
@@ -22,6 +21,8 @@
 
 namespace engine {
 namespace {
+
+constexpr double kFrameStep = 1.0 / 60.0;
 
 // Closing the video system unloads the GL driver, and whatever its globals still held would then
 // read as leaks that no frame can name (their module is gone), so no suppression can match them.
@@ -287,7 +288,6 @@ void WindowHost::Attach(Engine& engine) {
   if (attached_ == &engine) return;
   Detach();
   attached_ = &engine;
-  previous_ = std::chrono::steady_clock::now();
   renderer_ = std::make_unique<SceneRenderer>(engine.GetResources().Files(), options_.renderer);
   engine.SetScreenSize(glm::vec2(kReferenceWidth, kReferenceHeight));
   engine.SetHaptics(*platform_->haptics);
@@ -335,12 +335,7 @@ bool WindowHost::RunFrame(Engine& engine, double realSeconds, const std::string&
 bool WindowHost::PlayFrame(Engine& engine) {
   Attach(engine);
   if (engine.QuitRequested() || QuitSignalled() || (options_.frames && played_ >= *options_.frames)) return false;
-  const auto now = std::chrono::steady_clock::now();
-  // A stall (a dragged window, a debugger, a hidden browser tab) must not arrive as one enormous step.
-  const double seconds =
-      options_.frames ? 1.0 / 60.0 : std::min(std::chrono::duration<double>(now - previous_).count(), 0.25);
-  previous_ = now;
-  WorkFrame(engine, seconds);
+  WorkFrame(engine, kFrameStep);
   ++played_;
   const bool last = options_.frames && played_ >= *options_.frames;
   if (last && !options_.screenshotPath.empty()) {

@@ -11,7 +11,6 @@
 // a session is open, otherwise Escape as the back button (quitting when no screen answers it),
 // and a game pad's rumble as the haptics port.
 
-#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -43,7 +42,9 @@ struct WindowOptions {
   // Desktop GL 3.3 core, or OpenGL ES 3.0 where the driver has no desktop GL; with Es30, ES 3.0
   // first and desktop GL (with a warning) where the driver has no ES.
   GlApi api = GlApi::Desktop33;
-  // Quit after this many frames, each of 1/60 s so that runs repeat; none runs in real time.
+  // Quit after this many frames; none runs until a quit. Each frame is run with a step of 1/60 s,
+  // which the engine's real-time source keeps (frame time, so that runs repeat) or replaces
+  // with the time gone (the wall clock, for a player).
   std::optional<uint64_t> frames;
   // Written after the last frame, before its swap; needs `frames`.
   std::string screenshotPath;
@@ -51,7 +52,7 @@ struct WindowOptions {
   // Frames per second of Run's loop. None: the display paces the swap (vsync), or, where it
   // cannot, the loop holds to the display's refresh rate (60 when unknown). A number: the
   // display's pacing is turned off and the loop holds to it; 0 draws as fast as it can.
-  // Runs with `frames` are never held back: they step a fixed 1/60 s whatever the clock says.
+  // Runs with `frames` are never held back.
   std::optional<int> framesPerSecond;
   FrameStats* stats = nullptr;  // when set, every frame's work and draws are added to it
 };
@@ -99,7 +100,7 @@ class WindowHost {
   bool PlayFrame(Engine& engine);
   int EndPlay(Engine& engine);
 
-  // One frame of `realSeconds`, drawn and shown, for callers that keep their own loop
+  // One frame of step `realSeconds` (see Engine::RunFrame), drawn and shown, for callers that keep their own loop
   // (benchmarks, the autoplayer). The first call wires the host into the engine's stages; the
   // host unwires itself when destroyed, so it must go before the engine does. Given a path, the
   // frame is also saved there as a PNG; false when it could not be.
@@ -128,7 +129,6 @@ class WindowHost {
   WindowHooks hooks_;
   bool paused_ = false;
   uint64_t played_ = 0;  // frames PlayFrame has shown
-  std::chrono::steady_clock::time_point previous_;
   int exitCode_ = 0;
   Engine* attached_ = nullptr;
   // What the stages held before the host wired itself in.

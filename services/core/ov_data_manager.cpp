@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "platform/scene/scene.h"
+#include "platform/time/utc_clock.h"
 #include "platform/sdk/app_analytics.h"
 #include "services/core/a_data_manager.h"
 #include "services/core/manager_ports.h"
@@ -127,8 +128,8 @@ void OVDataManager::SetMmpEventSent(const std::string& name, bool value) {
   ADataManager::SetBool(std::string(MMP_EVENT) + name, value);
 }
 
-int OVDataManager::GetTimestamp() {
-  const auto now = std::chrono::system_clock::now().time_since_epoch();
+int OVDataManager::GetTimestamp() const {
+  const auto now = engine::UtcClockOf(GetScene()).Now().time_since_epoch();
   return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count() / 1000);
 }
 

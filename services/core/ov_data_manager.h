@@ -102,7 +102,8 @@ class OVDataManager : public BaseManager {
   void IncrementPlayerGameCount();
   // Sends "<value><endString>" the first time `value` is one of `milestones`.
   void CheckMmpEvent(int value, const std::vector<int>& milestones, std::string_view endString);
-  static int GetTimestamp();
+  // Seconds since 1970 by the engine's UTC clock.
+  int GetTimestamp() const;
 
   const std::vector<int> _interstitialsWatchedMilestones{10, 15, 20};
   const std::vector<int> _rewardedsWatchedMilestones{2, 5, 7};

@@ -10,6 +10,7 @@
 #include "platform/sdk/ad_mediation.h"
 #include "platform/sdk/attribution.h"
 #include "platform/time/clock.h"
+#include "platform/time/real_time_source.h"
 #include "services/core/ov_config.h"
 #include "services/core/ov_data_manager.h"
 #include "services/core/ov_manager.h"
@@ -102,7 +103,8 @@ void AnalyticsManager::OpenOutboxFile() {
 void AnalyticsManager::OpenOutbox() {
   const OVManager* root = ovManager();
   if (!_outboxFile || !root) return;
-  _outbox = std::make_unique<SessionOutbox>(std::move(_outboxFile), root->requestManager());
+  _outbox = std::make_unique<SessionOutbox>(std::move(_outboxFile), root->requestManager(),
+                                            GetScene().Services().Get<engine::RealTimeSource>());
   _outbox->RecoverLeftOpen();
 }
 
@@ -296,7 +298,6 @@ void AnalyticsManager::OnApplicationPause(bool paused) {
   if (!_onStart) return;
   if (paused) {
     SessionEnd();
-    pauseTime = std::chrono::system_clock::now();
     _paused = true;
   } else {
     SessionStart();

@@ -6,10 +6,11 @@
 //
 //   if (auto analytics = root->analyticsManager()) analytics->InterstitialShow();
 //
-// Frame statistics and the load time cover the whole run; everything else is per session.
+// Frame statistics and the load time cover the whole run; everything else is per session. They
+// are counted in the engine's real time, so a seeded run (frame time) reports its nominal 60
+// frames a second and the same load time on every machine.
 // Any report that needs a session opens one when there is none.
 
-#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -111,7 +112,6 @@ class AnalyticsManager : public BaseManager, public AnalyticsLevelPort, public A
   int _fpsNoAdsNb = 0;
   double _fpsAdsTime = 0;
   int _fpsAdsNb = 0;
-  std::chrono::system_clock::time_point pauseTime;
   // Frames are not counted while the application is in the background (the desktop keeps
   // running them), nor the first frame back, whose duration spans the absence on a phone.
   bool _paused = false;

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/http/http_request.h"
 #include "platform/scene/log.h"
+#include "platform/time/real_time_source.h"
 #include "services/monetisation/request_manager.h"
 #include "services/monetisation/system_entropy.h"
 
@@ -14,6 +16,7 @@ namespace Orvane::Velmora {
 namespace {
 
 constexpr const char* kSessionPath = "analytics/session";
+constexpr double kNever = std::numeric_limits<double>::infinity();
 
 enum class Verdict { Delivered, Refused, Retry };
 
@@ -39,8 +42,9 @@ double SessionOutbox::RetryDelaySeconds(int failures, double jitter) {
   return delay * (0.5 + 0.5 * std::clamp(jitter, 0.0, 1.0));
 }
 
-SessionOutbox::SessionOutbox(std::unique_ptr<engine::DocumentOutbox> store, engine::Ref<RequestManager> requests, Now now)
-    : _store(std::move(store)), _requests(requests), _now(std::move(now)), _self(std::make_shared<SessionOutbox*>(this)) {}
+SessionOutbox::SessionOutbox(std::unique_ptr<engine::DocumentOutbox> store, engine::Ref<RequestManager> requests,
+                             const engine::RealTimeSource& time)
+    : _store(std::move(store)), _requests(requests), _time(time), _self(std::make_shared<SessionOutbox*>(this)) {}
 
 SessionOutbox::~SessionOutbox() { *_self = nullptr; }
 
@@ -60,13 +64,13 @@ void SessionOutbox::Checkpoint(const std::string& key, const std::string& docume
 
 void SessionOutbox::Submit(const std::string& key, const std::string& document) {
   if (!_store->Put(key, document, false)) return;
-  _nextDue = {};
+  _nextDue = 0.0;
   Pump();
 }
 
 void SessionOutbox::Pump() {
   if (_inFlight >= kMaxInFlight || _store->Entries().empty()) return;
-  const SteadyClock::time_point now = _now();
+  const double now = _time.Now();
   if (now < _nextDue) return;
   RequestManager* requests = _requests.Get();
   if (!requests) return;
@@ -78,10 +82,10 @@ void SessionOutbox::Pump() {
                            _store->Path());
       _saidNoServer = true;
     }
-    _nextDue = SteadyClock::time_point::max();
+    _nextDue = kNever;
     return;
   }
-  SteadyClock::time_point nextDue = SteadyClock::time_point::max();
+  double nextDue = kNever;
   // Copied: a post that fails to start finishes later, never inside this loop, but the index
   // may still change when a document is put meanwhile.
   const std::vector<engine::OutboxEntry> entries = _store->Entries();
@@ -138,14 +142,14 @@ void SessionOutbox::Finished(std::int64_t id, const std::string& key, const engi
     case Verdict::Retry: RetryLater(id, key, Describe(request)); break;
   }
   // A slot is free again: the next Pump looks at the whole queue.
-  _nextDue = {};
+  _nextDue = 0.0;
 }
 
 void SessionOutbox::RetryLater(std::int64_t id, const std::string& key, const std::string& why) {
   Attempts& attempts = _attempts[id];
   ++attempts.failures;
   const double delay = RetryDelaySeconds(attempts.failures, DrawUnitInterval());
-  attempts.due = _now() + std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(delay));
+  attempts.due = _time.Now() + delay;
   engine::log::Warning("[Velmora - Analytics] session " + key + " not delivered (" + why + "); kept, next try in " +
                        std::to_string(static_cast<int>(std::ceil(delay))) + " s");
 }

@@ -2,17 +2,16 @@
 // Where session documents wait until the server has them, so that no session is lost to a
 // failed request, a quit or a kill. A document is committed here before it is posted and
 // removed only when the server answers 2xx. A connection error, a timeout, a 5xx, 408 or 429
-// keeps it, tried again after a capped, jittered exponential delay of wall-clock time while
-// the game runs, and at the next launch. Any other 4xx means the server will never take it:
+// keeps it, tried again after a capped, jittered exponential delay of the engine's real time
+// while the game runs (frame time in a seeded run, so the retries fall on the same frames
+// whatever the machine's load), and at the next launch. Any other 4xx means the server will never take it:
 // it is logged and dropped, so one bad document cannot hold up the rest.
 //
 // The session in progress is checkpointed here (open) at each level end; a process killed
 // before the session ended leaves it open, and the next launch closes it as it stands and
 // sends it.
 
-#include <chrono>
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -22,6 +21,7 @@
 
 namespace engine {
 class HttpRequest;
+class RealTimeSource;
 }
 
 namespace Orvane::Velmora {
@@ -36,17 +36,14 @@ class SessionOutbox {
   static constexpr double kFirstRetrySeconds = 2.0;
   static constexpr double kMaxRetrySeconds = 300.0;
 
-  using SteadyClock = std::chrono::steady_clock;
-  using Now = std::function<SteadyClock::time_point()>;
-
   // Seconds to wait after the `failures`-th failure in a row: doubling from the first delay up
   // to the cap, then scaled into [0.5, 1] of itself by `jitter` in [0, 1), so that many
   // games that lost the server together do not come back together.
   static double RetryDelaySeconds(int failures, double jitter);
 
-  // `now` is the wall clock of retries; tests pass their own.
+  // Retries are timed by `time`, the engine's real time, which must outlive the outbox.
   SessionOutbox(std::unique_ptr<engine::DocumentOutbox> store, engine::Ref<RequestManager> requests,
-                Now now = SteadyClock::now);
+                const engine::RealTimeSource& time);
   ~SessionOutbox();
   SessionOutbox(const SessionOutbox&) = delete;
   SessionOutbox& operator=(const SessionOutbox&) = delete;
@@ -68,7 +65,7 @@ class SessionOutbox {
  private:
   struct Attempts {
     int failures = 0;
-    SteadyClock::time_point due{};
+    double due = 0.0;  // seconds of real time
     bool inFlight = false;
   };
 
@@ -78,11 +75,11 @@ class SessionOutbox {
 
   std::unique_ptr<engine::DocumentOutbox> _store;
   engine::Ref<RequestManager> _requests;
-  Now _now;
+  const engine::RealTimeSource& _time;
   std::map<std::int64_t, Attempts> _attempts;
   int _inFlight = 0;
   // No document is due before this; set after each change, so an idle Pump reads one clock.
-  SteadyClock::time_point _nextDue{};
+  double _nextDue = 0.0;
   bool _saidNoServer = false;
   // Replies that arrive after this outbox is gone must not reach it.
   std::shared_ptr<SessionOutbox*> _self;

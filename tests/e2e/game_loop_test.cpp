@@ -48,7 +48,8 @@ T& Live(T* target) {
 class GameLoopTest : public ::testing::Test {
  protected:
   GameLoopTest() {
-    device_ = std::make_unique<engine::AudioDevice>(engine::AudioDeviceSettings{engine::AudioOutput::Null});
+    device_ = std::make_unique<engine::AudioDevice>(engine::AudioDeviceSettings{engine::AudioOutput::Null},
+                                                    world.GetEngine().RealTime());
     device_->SetCapture(&sounds_);
     world.GetScene().Services().Provide(*device_);
     // The executable's order: the services root first, then the game's types, then the scene.

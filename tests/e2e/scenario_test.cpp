@@ -71,7 +71,8 @@ std::vector<LevelPower> PowerLevels(std::initializer_list<LevelPower> raised) {
 class ScenarioTest : public ::testing::Test {
  protected:
   ScenarioTest() {
-    device_ = std::make_unique<engine::AudioDevice>(engine::AudioDeviceSettings{engine::AudioOutput::Null});
+    device_ = std::make_unique<engine::AudioDevice>(engine::AudioDeviceSettings{engine::AudioOutput::Null},
+                                                    world.GetEngine().RealTime());
     device_->SetCapture(&sounds_);
     world.GetScene().Services().Provide(*device_);
     Velmora::StartServices(world.GetScene());

@@ -34,7 +34,8 @@ T& Live(T* target) {
 class SettingsScenario : public ::testing::Test {
  protected:
   SettingsScenario() {
-    device_ = std::make_unique<engine::AudioDevice>(engine::AudioDeviceSettings{engine::AudioOutput::Null});
+    device_ = std::make_unique<engine::AudioDevice>(engine::AudioDeviceSettings{engine::AudioOutput::Null},
+                                                    world.GetEngine().RealTime());
     world.GetScene().Services().Provide(*device_);
     world.GetEngine().Device().SetSystemLanguage("English");
     Velmora::StartServices(world.GetScene());

@@ -119,7 +119,8 @@ class WindowedGame {
   // language name, "Japanese") stands for the phone's; empty keeps the machine's.
   explicit WindowedGame(fs::path contentRoot = {}, const std::string& deviceLanguage = {}) : world_(std::move(contentRoot)) {
     if (!deviceLanguage.empty()) world_.GetEngine().Device().SetSystemLanguage(deviceLanguage);
-    device_ = std::make_unique<engine::AudioDevice>(engine::AudioDeviceSettings{engine::AudioOutput::Null});
+    device_ = std::make_unique<engine::AudioDevice>(engine::AudioDeviceSettings{engine::AudioOutput::Null},
+                                                    world_.GetEngine().RealTime());
     world_.GetScene().Services().Provide(*device_);
     Velmora::StartServices(world_.GetScene());
     RegisterGame();

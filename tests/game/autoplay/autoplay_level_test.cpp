@@ -68,8 +68,9 @@ class AutoplayLevelTest : public ::testing::Test {
   }
 
   OneMapContent content;
-  engine::AudioDevice device_{engine::AudioDeviceSettings{engine::AudioOutput::Null}};
   GameCoreWorld world{content.Path()};
+  // Withdrawn by the destructor, so the scene never finds it gone.
+  engine::AudioDevice device_{engine::AudioDeviceSettings{engine::AudioOutput::Null}, world.GetEngine().RealTime()};
 };
 
 TEST_F(AutoplayLevelTest, TakesTheBetterDoorDodgesTheObstaclesAndSpendsItsWinnings) {

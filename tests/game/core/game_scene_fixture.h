@@ -40,7 +40,8 @@ class GameSceneTest : public ::testing::Test {
  protected:
   GameSceneTest() {
     RegisterGameMenusComponents();
-    device_ = std::make_unique<engine::AudioDevice>(engine::AudioDeviceSettings{engine::AudioOutput::Null});
+    device_ = std::make_unique<engine::AudioDevice>(engine::AudioDeviceSettings{engine::AudioOutput::Null},
+                                                    world.GetEngine().RealTime());
     device_->SetCapture(&sounds);
     world.GetScene().Services().Provide(*device_);
     Velmora::StartServices(world.GetScene());

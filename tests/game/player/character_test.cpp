@@ -318,7 +318,8 @@ class CharacterEndTest : public ::testing::Test {
   CharacterEndTest() {
     RegisterGameMenusComponents();
     RegisterGameLevelComponents();
-    device_ = std::make_unique<engine::AudioDevice>(engine::AudioDeviceSettings{engine::AudioOutput::Null});
+    device_ = std::make_unique<engine::AudioDevice>(engine::AudioDeviceSettings{engine::AudioOutput::Null},
+                                                    world.GetEngine().RealTime());
     world.GetScene().Services().Provide(*device_);
     Velmora::StartServices(world.GetScene());
     world.RunFrames(1);

@@ -56,7 +56,7 @@ class AudioTest : public ContentTest {
 
   AudioDevice& Open(AudioOutput output, int maxVoices = 32) {
     Close();
-    device = std::make_unique<AudioDevice>(AudioDeviceSettings{output, maxVoices});
+    device = std::make_unique<AudioDevice>(AudioDeviceSettings{output, maxVoices}, world.GetEngine().RealTime());
     device->SetCapture(&capture);
     GetScene().Services().Provide(*device);
     world.GetEngine().Driver().Stages().constraints = [this] { device->Update(); };

@@ -199,11 +199,13 @@ TEST_P(AudioClipEndTest, IsPlayingEndsWithAShortClipButNotWithALoop) {
   if (GetParam() == AudioOutput::Loopback) {
     device->Render(0.2);
   } else {
-    // The null outputs keep real time; generous, since a loaded machine may run them late.
+    // The library's null output mixes at the machine's pace, the paced and silent ones at the
+    // engine's: frames that take real time serve both. Generous, since a loaded machine may run
+    // the library's late.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (blip.IsPlaying() && std::chrono::steady_clock::now() < deadline) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      device->Update();
+      world.RunFrames(1);
     }
   }
   EXPECT_FALSE(blip.IsPlaying());

@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/audio/voice_output.h"
 #include "tests/platform/audio/audio_fixture.h"
 
 namespace engine::testing {
@@ -93,7 +94,9 @@ TEST_F(SilentOutputTest, GameSeesWhatTheNullOutputShowsIt) {
   EXPECT_EQ(capture.Count("Sounds/Snap"), 2 * 3);
 }
 
-TEST_F(SilentOutputTest, VoicesKeepRealTimeAtTheirPitch) {
+// Voices keep the engine's real time, frame time in a test world: frames that take far longer
+// than their step (a loaded machine; sleeps here) or far less do not change when a voice ends.
+TEST_F(SilentOutputTest, VoicesKeepTheEnginesRealTimeAtTheirPitch) {
   Open(AudioOutput::Silent);
   AudioSource& music = Source("Music", Clip("Sounds/Theme", 2.0));
   AudioSource& hum = Source("Hum", Clip("Sounds/Hum", 0.05));
@@ -101,24 +104,24 @@ TEST_F(SilentOutputTest, VoicesKeepRealTimeAtTheirPitch) {
   hum.SetLoop(true);
   music.Play();
   hum.Play();
-  const auto wait = [&](int milliseconds) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-    device->Update();
-  };
 
-  // At least 0.12 s gone, at most the 0.25 s a single frame catches up on.
-  wait(120);
+  // 8 frames of 1/60 s, 0.4 s of the machine's time: the voice is caught up in steps of at
+  // least kPacedChunkSeconds, so it has played 2 * (0.133 s less at most one step).
+  for (int frame = 0; frame < 8; ++frame) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    world.RunFrames(1);
+  }
   const float played = music.Time();
-  EXPECT_GE(played, 0.24f);
-  EXPECT_LE(played, 0.5f);
+  EXPECT_GT(played, 2 * (8.0f / 60 - kPacedChunkSeconds));
+  EXPECT_LE(played, 2 * 8.0f / 60 + 1e-4f);
 
   music.Pause();
-  wait(60);
+  world.RunSeconds(0.1);
   EXPECT_EQ(music.Time(), played);
   music.SetTime(1.5f);
   EXPECT_EQ(music.Time(), 1.5f);
   music.UnPause();
-  wait(300);  // the rest of the clip at double speed: it ends and frees its voice
+  world.RunSeconds(0.3);  // the rest of the clip at double speed, at once: it ends and frees its voice
   EXPECT_FALSE(music.IsPlaying());
   EXPECT_EQ(music.Time(), 0.0f);
   EXPECT_TRUE(hum.IsPlaying());  // a loop wraps round instead

@@ -12,6 +12,15 @@
 namespace engine {
 namespace {
 
+// The readings a replay would feed: every line is stamped with them, not the machine's time.
+class FixedUtc final : public UtcClock {
+ public:
+  TimePoint Now() const override { return TimePoint(std::chrono::milliseconds(1714557600123)); }
+};
+
+const FixedUtc fixedUtc;
+const SystemUtcClock systemUtc;
+
 std::vector<nlohmann::ordered_json> ReadLines(const std::filesystem::path& file) {
   std::vector<nlohmann::ordered_json> lines;
   std::ifstream in(file);
@@ -24,7 +33,7 @@ TEST(EventSinksTest, AnalyticsWritesOneJsonLinePerEventThatParsesBack) {
   DeferredCalls calls;
   const std::filesystem::path file = data / "sdk_app_analytics.jsonl";
   {
-    LocalAppAnalytics analytics(file, calls);
+    LocalAppAnalytics analytics(file, calls, fixedUtc);
     analytics.LogEvent("ad_impression", {{"ad_platform", std::string("Local")},
                                          {"ad_source", std::string("Local Network")},
                                          {"value", 0.00011},
@@ -42,19 +51,19 @@ TEST(EventSinksTest, AnalyticsWritesOneJsonLinePerEventThatParsesBack) {
   EXPECT_EQ(order, (std::vector<std::string>{"ad_platform", "ad_source", "value", "currency"})) << "order kept";
   EXPECT_DOUBLE_EQ(parameters["value"].get<double>(), 0.00011);
   EXPECT_TRUE(parameters["ad_source"].is_string());
-  EXPECT_TRUE(lines[0]["time"].get<std::string>().ends_with("Z"));
+  EXPECT_EQ(lines[0]["time"], "2024-05-01T10:00:00.123Z");
   EXPECT_TRUE(lines[1]["parameters"].empty());
 
   // A second run appends to the same journal.
-  LocalAppAnalytics again(file, calls);
+  LocalAppAnalytics again(file, calls, systemUtc);
   again.LogEvent("ov_level_finished");
   EXPECT_EQ(ReadLines(file).size(), 3u);
 }
 
 TEST(EventSinksTest, AsynchronousAnswersComeFromALaterUpdate) {
   DeferredCalls calls;
-  LocalAppAnalytics analytics({}, calls);
-  LocalAttribution attribution({}, calls, {{"is_first_session", "true"}, {"campaign_name", "spring"}});
+  LocalAppAnalytics analytics({}, calls, systemUtc);
+  LocalAttribution attribution({}, calls, systemUtc, {{"is_first_session", "true"}, {"campaign_name", "spring"}});
   int dependencyChecks = 0;
   Attribution::DeepLinkData deepLink;
   analytics.CheckAndFixDependencies([&](DependencyStatus) { ++dependencyChecks; });
@@ -71,7 +80,7 @@ TEST(EventSinksTest, AttributionIgnoresCallsBeforeStartAndJournalsEventsAfter) {
   LogCapture logs;
   log::AddSink(logs);
   DeferredCalls calls;
-  LocalAttribution attribution({}, calls);
+  LocalAttribution attribution({}, calls, systemUtc);
   attribution.SendEvent("20_game_launch");
   EXPECT_EQ(attribution.Journal().CountEvents("20_game_launch"), 0);
   EXPECT_TRUE(logs.Contains("SendEvent before Start"));
@@ -88,7 +97,7 @@ TEST(EventSinksTest, AttributionIgnoresCallsBeforeStartAndJournalsEventsAfter) {
 
 TEST(EventSinksTest, SocialNetworkInitialisesLaterAndReportsCoveringTheGame) {
   DeferredCalls calls;
-  LocalSocialNetwork social({}, calls);
+  LocalSocialNetwork social({}, calls, systemUtc);
   bool initialised = false;
   std::vector<bool> shown;
   social.Initialize([&] { initialised = social.IsInitialized(); }, [&](bool isShown) { shown.push_back(isShown); });

@@ -14,7 +14,7 @@ TEST(LocalSdksTest, AdsLoadAndPlayInRealTimeWhileTheGameIsPaused) {
   settings.dataDir = world.DataDir().Path();
   settings.ads.loadLatencySeconds = 0.5;
   settings.ads.rewardedSeconds = 1.0;
-  LocalSdks sdks(settings);
+  LocalSdks sdks(settings, world.GetEngine().Utc());
   world.GetEngine().Driver().Stages().httpPump = [&] { sdks.Update(world.GetClock().UnscaledDeltaTime()); };
 
   bool rewarded = false;

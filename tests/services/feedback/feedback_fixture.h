@@ -48,7 +48,8 @@ class FeedbackTest : public ::testing::Test {
   FeedbackTest() {
     OVBootstrapper::RegisterTypes(world.GetResources());
     RegisterFeedbackServices();
-    device = std::make_unique<engine::AudioDevice>(engine::AudioDeviceSettings{engine::AudioOutput::Null});
+    device = std::make_unique<engine::AudioDevice>(engine::AudioDeviceSettings{engine::AudioOutput::Null},
+                                                   world.GetEngine().RealTime());
     device->SetCapture(&capture);
     scene().Services().Provide(*device);
     world.GetEngine().SetHaptics(haptics);

@@ -160,7 +160,7 @@ TEST(AdsManagerInRoot, TheShippedRootRegistersIt) {
 
 TEST(AdsManagerInRoot, TheMusicPausesForAFullScreenAdAndComesBackWhenItEndsShownOrNot) {
   engine::testing::TestWorld world;
-  engine::AudioDevice device(engine::AudioDeviceSettings{engine::AudioOutput::Null});
+  engine::AudioDevice device(engine::AudioDeviceSettings{engine::AudioOutput::Null}, world.GetEngine().RealTime());
   world.GetScene().Services().Provide(device);
   StartServices(world.GetScene());
   world.RunSeconds(2.5);

@@ -86,13 +86,13 @@ TEST(RetryDelayTest, DoublesUpToTheCapWithJitterOfHalfItsLength) {
   }
 }
 
-// An outbox of its own on the services' request manager, with a wall clock the test moves.
+// An outbox of its own on the services' request manager, with a real time the test moves.
 class SessionOutboxTest : public MeasurementTest {
  protected:
   void SetUp() override {
     StartServices(/*server=*/true);
     own_ = std::make_unique<SessionOutbox>(engine::DocumentOutbox::Open((dir_ / "outbox.sqlite").string(), {}),
-                                           root().requestManager(), [this] { return now_; });
+                                           root().requestManager(), time_);
   }
 
   // Frames (which deliver the replies) until nothing of this outbox is on the wire.
@@ -103,10 +103,10 @@ class SessionOutboxTest : public MeasurementTest {
     });
   }
 
-  void Later(double seconds) { now_ += std::chrono::duration_cast<SessionOutbox::SteadyClock::duration>(std::chrono::duration<double>(seconds)); }
+  void Later(double seconds) { time_.StartFrame(seconds); }
 
   TempDir dir_;
-  SessionOutbox::SteadyClock::time_point now_{};
+  engine::FrameTime time_;
   std::unique_ptr<SessionOutbox> own_;
 };
 
