@@ -9,6 +9,10 @@
 #include <string>
 
 #include "apps/dump_prefs.h"
+#include "apps/recording/content_hash.h"
+#include "apps/recording/player.h"
+#include "apps/recording/recorder.h"
+#include "apps/recording/saved_data.h"
 #include "apps/run_folders.h"
 #include "apps/state_digest.h"
 #include "platform/app/engine.h"
@@ -126,13 +130,46 @@ std::string RunHeader(const RunnerOptions& options, std::optional<uint64_t> seed
 // The engine with the services started and the first scene loaded; false when the scene does
 // not load (its loader has said why).
 bool StartGame(std::optional<engine::Engine>& engine, const engine::EngineSettings& settings,
-               const RunnerOptions& options) {
+               const RunnerOptions& options, const std::function<void(engine::Engine&)>& wire) {
   engine.emplace(settings);
+  // Before the services, which may send a request as they start.
+  wire(*engine);
   if (!options.servicesUrl.empty()) Orvane::Velmora::RequestManager::OverrideServerAddress(options.servicesUrl);
   // The services root lives across scenes, so it comes before the first one.
   Orvane::Velmora::StartServices(engine->GetScene());
   Orvane::RegisterGame();
   return engine->LoadScene(options.scene);
+}
+
+// The recorded run's options, to play it headless; none, with one line saying why, when this
+// build cannot replay it.
+std::unique_ptr<RunPlayer> LoadReplay(const RunnerOptions& given, const fs::path& content, RunnerOptions& replay) {
+  std::string problem;
+  auto player = RunPlayer::Load(given.replay, ORVANE_RUNNER_VERSION, content, problem);
+  if (!player) {
+    engine::log::Error("cannot replay " + given.replay + ": " + problem);
+    return nullptr;
+  }
+  const TapeRun& run = player->Run();
+  replay = given;
+  replay.headless = true;
+  replay.seed = run.seed;
+  replay.autoplay = run.autoplay;
+  replay.levels = run.levels;
+  replay.frames = run.frames;
+  replay.scene = run.scene;
+  replay.servicesUrl = run.servicesUrl;
+  replay.developerBuild = run.developerBuild;
+  return player;
+}
+
+// A folder of its own under the system's temporary one, so that a replay touches no one's saved data.
+fs::path FreshReplayFolder() {
+  std::random_device entropy;
+  for (;;) {
+    const fs::path folder = fs::temp_directory_path() / ("orvane-replay-" + std::to_string(entropy()));
+    if (fs::create_directory(folder)) return folder;
+  }
 }
 
 }  // namespace
@@ -142,6 +179,10 @@ bool StartGame(std::optional<engine::Engine>& engine, const engine::EngineSettin
 // window's context; the game's start-up is waited for before anything it fills in goes.
 struct GameRun::Parts {
   RunnerOptions options;
+  // Ahead of the engine, which reads their clocks until it is gone.
+  std::unique_ptr<RunRecorder> recorder;
+  std::unique_ptr<RunPlayer> player;
+  fs::path replayDir;  // removed with the run
   std::optional<engine::FrameStats> stats;
   std::optional<engine::Engine> engine;
   std::unique_ptr<engine::WindowHost> window;
@@ -159,22 +200,47 @@ struct GameRun::Parts {
 
 GameRun::GameRun(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {}
 
-GameRun::~GameRun() = default;
+GameRun::~GameRun() {
+  const fs::path replayDir = parts_->replayDir;
+  parts_.reset();
+  std::error_code ignored;
+  if (!replayDir.empty()) fs::remove_all(replayDir, ignored);
+}
 
-std::unique_ptr<GameRun> GameRun::Start(const RunnerOptions& options, int& exitCode) {
+std::unique_ptr<GameRun> GameRun::Start(const RunnerOptions& given, int& exitCode) {
   exitCode = 1;
-  const fs::path dataDir = FindDataDir(options);
-  if (options.dumpPrefs) {
-    exitCode = DumpPrefs(dataDir);
+  if (given.dumpPrefs && given.replay.empty()) {
+    exitCode = DumpPrefs(FindDataDir(given));
     return nullptr;
   }
 
-  const auto content = FindContent(options);
-  if (!content || !SceneExists(*content, options.scene)) return nullptr;
+  const auto content = FindContent(given);
+  if (!content) return nullptr;
+  RunnerOptions options = given;
+  std::unique_ptr<RunPlayer> player;
+  if (!given.replay.empty()) {
+    player = LoadReplay(given, *content, options);
+    if (!player) {
+      exitCode = 2;
+      return nullptr;
+    }
+  }
+  if (!SceneExists(*content, options.scene)) return nullptr;
+  const fs::path dataDir = player ? FreshReplayFolder() : FindDataDir(options);
   if (!options.screenshot.empty() && !ScreenshotWritable(options.screenshot)) return nullptr;
   auto parts = std::make_unique<Parts>();
   Parts& run = *parts;
   run.options = options;
+  if (player) {
+    run.replayDir = dataDir;
+    if (!player->SeedDataFolder(dataDir)) {
+      engine::log::Error("cannot replay " + given.replay + ": its saved data cannot be written to " + dataDir.string());
+      std::error_code ignored;
+      fs::remove_all(dataDir, ignored);
+      return nullptr;
+    }
+    run.player = std::move(player);
+  }
   if (options.stats) run.stats.emplace();
   bool windowed = false;
   if (!options.headless) {
@@ -189,6 +255,19 @@ std::unique_ptr<GameRun> GameRun::Start(const RunnerOptions& options, int& exitC
   std::optional<uint64_t> seed = options.seed;
   if (options.autoplay && !seed) seed = std::random_device{}();
   engine::InstallQuitSignalHandlers();
+  if (!options.record.empty()) {
+    const TapeHeader header{ORVANE_RUNNER_VERSION, ContentHash(*content),
+                            TapeRun{seed, options.autoplay, options.levels, options.frames, options.scene,
+                                    options.servicesUrl, options.developerBuild}};
+    std::string problem;
+    // The saved data as it is before the engine opens it.
+    run.recorder = RunRecorder::Open(options.record, header, ReadSavedData(dataDir), problem);
+    if (!run.recorder) {
+      engine::log::Error(problem);
+      exitCode = 2;
+      return nullptr;
+    }
+  }
 
   engine::EngineSettings settings;
   if (seed) settings.randomSeed = *seed;
@@ -203,13 +282,20 @@ std::unique_ptr<GameRun> GameRun::Start(const RunnerOptions& options, int& exitC
   // Only a player's real-time loop goes by the machine's clock: a run that plays itself or
   // counts its frames repeats them exactly, whatever the machine's load or platform.
   settings.realTime = options.autoplay || options.frames ? engine::RealTimeKind::Frames : engine::RealTimeKind::Wall;
-  settings.logHeader = RunHeader(options, seed, dataDir, *content, windowed);
+  settings.logHeader = RunHeader(options, seed, dataDir, *content, windowed) +
+                       (run.player ? ", replay of " + given.replay : std::string());
+  if (run.recorder) settings.utc = run.recorder->Utc();
+  if (run.player) settings.utc = run.player->Utc();
+  const auto wire = [&run](engine::Engine& engine) {
+    if (run.recorder) run.recorder->Attach(engine);
+    if (run.player) run.player->Attach(engine);
+  };
   {
     // Nothing of the game needs the window, and opening it is most of a start's wait (the GL
     // driver loads): the game starts on a thread of its own meanwhile where threads are to be
     // had, and nothing touches it before it is done.
     auto started = std::async(windowed ? engine::OffThread() : std::launch::deferred,
-                              [&] { return StartGame(run.engine, settings, options); });
+                              [&] { return StartGame(run.engine, settings, options, wire); });
     // The UI drawer's GL set-up needs the window's context but not the game, which may still be
     // starting. It reads sprites through files of its own.
     run.uiFiles.emplace(*content);
@@ -228,7 +314,7 @@ std::unique_ptr<GameRun> GameRun::Start(const RunnerOptions& options, int& exitC
     run.window->Hooks().overlay = [&run](const engine::Viewport& viewport) {
       run.ui->Draw(run.engine->Ui(), viewport, run.window->DrawableSize(), run.engine->GetClock().UnscaledTime());
     };
-  } else if (!run.bot) {
+  } else if (!run.bot && !run.player) {
     run.headless.emplace(*run.engine, engine::HeadlessOptions{.frames = options.frames, .stats = run.Kept()});
   }
   exitCode = 0;
@@ -250,6 +336,13 @@ void GameRun::PrintDigest() const {
 
 bool GameRun::PlayFrame() {
   Parts& run = *parts_;
+  if (run.player) {
+    const std::optional<double> step = run.player->NextFrame();
+    if (!step) return false;
+    if (run.bot) run.bot->BeforeFrame();
+    run.engine->RunFrame(*step);
+    return true;
+  }
   if (run.headless) return run.headless->Frame();
   if (!run.bot) return run.window->PlayFrame(*run.engine);
   if (!KeepPlaying(*run.engine, *run.bot, run.frame, run.options)) return false;
@@ -275,12 +368,19 @@ int GameRun::Finish() {
   int exitCode = 0;
   if (run.headless) {
     exitCode = run.headless->End();
-  } else if (!run.bot) {
+  } else if (run.window && !run.bot) {
     exitCode = run.window->EndPlay(*run.engine);
-  } else {
+  } else if (run.bot) {
     const bool played = EndAutoplay(*run.bot);
     run.engine->Quit();
     exitCode = run.shotWritten && played ? 0 : 1;
+  } else {
+    run.engine->Quit();
+  }
+  // After the quit hooks, which still read the clock and may receive replies.
+  if (run.recorder && !run.recorder->Close()) exitCode = 1;
+  if (run.player && run.options.dumpPrefs) {
+    if (DumpPrefs(run.replayDir) != 0) exitCode = 1;
   }
   // Every way out of a run that played frames says its statistics last.
   if (run.stats) {

@@ -89,6 +89,17 @@ const std::vector<Refusal>& Refusals() {
        "--windowed and --fullscreen both set the window's size: give one"},
       {[](const CLI::App& app) { return Given(app, "--gles") && Given(app, "--headless"); },
        "--gles chooses the window's OpenGL, and --headless opens no window: give one or the other"},
+      {[](const CLI::App& app) { return Given(app, "--record") && Given(app, "--replay"); },
+       "--record and --replay: give one; a replay is made from a recording"},
+      {[](const CLI::App& app) {
+         for (const char* flag : {"--seed", "--autoplay", "--levels", "--frames", "--scene", "--services-url", "--data-dir",
+                                  "--developer-build", "--windowed", "--fullscreen", "--screenshot", "--gles", "--fps"}) {
+           if (Given(app, "--replay") && Given(app, flag)) return true;
+         }
+         return false;
+       },
+       "--replay plays the recorded run as it was: its seed, levels, scene and server come from the recording, "
+       "and it runs headless in a fresh data folder; give it alone (with --dump-prefs, --digest or --stats)"},
       {[](const CLI::App& app) { return Given(app, "--fps") && Given(app, "--headless"); },
        "--fps paces a window, which --headless does not open; a headless run never waits between frames"},
   };
@@ -171,6 +182,13 @@ ParsedOptions ParseRunnerOptions(const std::vector<std::string>& arguments, cons
                "every object's placement)");
   app.add_option("--digest-every", options.digestEvery, "Also print the digest line every N frames")
       ->check(WholeNumber<uint64_t>(1, std::numeric_limits<uint64_t>::max()));
+
+  app.add_option("--record", options.record,
+                 "Write the run to this file (its saved data at start, every frame's length, input, clock readings, "
+                 "HTTP replies) for --replay");
+  app.add_option("--replay", options.replay,
+                 "Play a --record file again, headless, in a fresh data folder, sending nothing; with --dump-prefs, "
+                 "print the replay's saved entries at its end");
 
   // CLI11 wants the arguments as C strings in reverse order when given a vector.
   std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());

@@ -40,6 +40,11 @@ struct RunnerOptions {
   // state: two runs of one seed compared by it name the first frame where they part.
   bool digest = false;
   std::optional<uint64_t> digestEvery;
+  // Writes everything the run takes in to this file, so that it can be played again.
+  std::string record;
+  // Plays a recorded run again, headless, in a fresh data folder, sending nothing; with
+  // dumpPrefs, prints the replay's saved entries at its end.
+  std::string replay;
 };
 
 // Sides a window may have, in logical pixels: smaller leaves the buttons too small to press,

@@ -3,11 +3,13 @@
 // preference store and the frame driver. Hosts (headless, windowed) own one and feed it frames.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <optional>
 
 #include "platform/app/frame_driver.h"
+#include "platform/app/host_input.h"
 #include "platform/audio/audio_device.h"
 #include "platform/device/device_info.h"
 #include "platform/device/haptics.h"
@@ -99,6 +101,9 @@ class Engine {
   // Null when no store could be opened in the data folder; the game then runs without saving.
   PrefsStore* Prefs() { return prefs_.get(); }
   FrameDriver& Driver() { return driver_; }
+  // Hears every host input before it is applied (ApplyHostInput); empty: nobody.
+  void SetHostInputTap(std::function<void(const HostInput&)> tap) { hostInputTap_ = std::move(tap); }
+  const std::function<void(const HostInput&)>& HostInputTap() const { return hostInputTap_; }
   const EngineSettings& Settings() const { return settings_; }
 
   // Destroys every root not kept across scenes and copies the scene template at `path`;
@@ -149,6 +154,7 @@ class Engine {
   // Declared after the systems so that it is torn down before them: OnDestroy may still use them.
   std::unique_ptr<Scene> scene_;
   FrameDriver driver_;
+  std::function<void(const HostInput&)> hostInputTap_;
   bool quitRequested_ = false;
 };
 

@@ -3,6 +3,7 @@
 namespace engine {
 
 void FrameDriver::RunFrame(double realSeconds) {
+  if (stages_.frameStart) stages_.frameStart(realSeconds);
   clock_.BeginFrame(realSeconds);
   Run(stages_.platformEvents);
 

@@ -1,5 +1,6 @@
 #pragma once
 // One frame, in order:
+//   0. the frame's real duration told to whoever records the run
 //   1. platform events (input, focus, quit requests)
 //   2. pending Starts
 //   3. while the scaled-time accumulator holds a fixed step: FixedUpdates, the physics step
@@ -20,6 +21,7 @@
 namespace engine {
 
 struct FrameStages {
+  std::function<void(double realSeconds)> frameStart;  // 0
   std::function<void()> platformEvents;  // 1
   std::function<void()> physicsStep;     // 3, once per fixed step, after the FixedUpdates
   std::function<void()> httpPump;        // 4

@@ -4,17 +4,16 @@
 #include <cctype>
 #include <cstdint>
 #include <fstream>
-#include <random>
 #include <system_error>
 
+#include "platform/scene/entropy.h"
 #include "platform/scene/log.h"
 
 namespace engine {
 
 std::string NewUuid() {
-  std::random_device entropy;
   std::array<uint8_t, 16> bytes{};
-  for (uint8_t& byte : bytes) byte = static_cast<uint8_t>(entropy() & 0xFFu);
+  for (uint8_t& byte : bytes) byte = static_cast<uint8_t>(entropy::Draw() & 0xFFu);
   bytes[6] = static_cast<uint8_t>((bytes[6] & 0x0Fu) | 0x40u);  // version 4
   bytes[8] = static_cast<uint8_t>((bytes[8] & 0x3Fu) | 0x80u);  // RFC 4122 variant
   static constexpr char kHex[] = "0123456789abcdef";

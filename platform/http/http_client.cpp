@@ -46,6 +46,9 @@ HttpClient::~HttpClient() {
   for (const auto& transfer : failedAtStart_) {
     HttpTransfers::Finish(*transfer->request, HttpResult::ConnectionError, 0, {}, transfer->startError);
   }
+  for (const auto& transfer : awaitingReplies_) {
+    HttpTransfers::Finish(*transfer->request, HttpResult::ConnectionError, 0, {}, "cancelled");
+  }
 }
 
 HttpRequestHandle HttpClient::Post(std::string url, std::string body, HttpHeaders headers, Completion onComplete) {
@@ -63,7 +66,12 @@ HttpRequestHandle HttpClient::Start(std::string method, std::string url, std::st
   transfer->body = std::move(body);
   transfer->headers = std::move(headers);
   transfer->onComplete = std::move(onComplete);
+  transfer->index = started_++;
   HttpRequestHandle handle = transfer->request;
+  if (replies_) {
+    awaitingReplies_.push_back(std::move(transfer));
+    return handle;
+  }
   std::string refused = Refusal(*transfer);
   if (refused.empty()) refused = transfers_->Start(transfer, timeouts_);
   if (transfer) {
@@ -82,6 +90,7 @@ void HttpClient::Pump() {
     HttpTransfers::Finish(*transfer->request, HttpResult::ConnectionError, 0, {}, std::move(transfer->startError));
   }
   for (auto& transfer : transfers_->Advance()) finished.push_back(std::move(transfer));
+  if (replies_) TakeReplies(finished);
   // Callbacks run after every finished transfer is out of the transfers' hands, so a callback
   // may start new requests (or pump again) safely.
   for (const auto& transfer : finished) {
@@ -89,6 +98,7 @@ void HttpClient::Pump() {
     if (request.Result() != HttpResult::Success) {
       log::Warning("HTTP " + request.Method() + " " + LoggableUrl(request.Url()) + " failed: " + request.Error());
     }
+    if (observer_) observer_(transfer->index, request);
     if (transfer->onComplete) transfer->onComplete(request);
   }
 }
@@ -108,7 +118,20 @@ void HttpClient::SetTimeouts(const HttpTimeouts& timeouts) {
   timeouts_.totalSeconds = clamp(timeouts.totalSeconds, defaults.totalSeconds);
 }
 
-int HttpClient::InFlight() const { return transfers_->InFlight() + static_cast<int>(failedAtStart_.size()); }
+void HttpClient::TakeReplies(std::vector<std::unique_ptr<HttpTransfer>>& finished) {
+  for (auto& transfer : awaitingReplies_) {
+    auto reply = replies_->Arrived(transfer->index);
+    if (!reply) continue;
+    HttpTransfers::Finish(*transfer->request, reply->result, reply->status, std::move(reply->body),
+                          std::move(reply->error));
+    finished.push_back(std::move(transfer));
+  }
+  std::erase(awaitingReplies_, nullptr);
+}
+
+int HttpClient::InFlight() const {
+  return transfers_->InFlight() + static_cast<int>(failedAtStart_.size() + awaitingReplies_.size());
+}
 
 void HttpTransfers::Finish(HttpRequest& request, HttpResult result, int code, std::string text, std::string error) {
   request.responseCode_ = code;

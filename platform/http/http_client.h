@@ -5,8 +5,10 @@
 // verified. Destroying the client cancels whatever is still in flight, without callbacks.
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,9 +31,28 @@ struct HttpTimeouts {
 class HttpTransfers;
 struct HttpTransfer;
 
+// A finished request's outcome, as a recording keeps it.
+struct HttpReply {
+  HttpResult result = HttpResult::ConnectionError;
+  int status = 0;
+  std::string body;
+  std::string error;
+};
+
+// Answers requests in place of the network (a replay, from its recording). Requests are
+// numbered from 0 in the order they start.
+class HttpReplies {
+ public:
+  virtual ~HttpReplies() = default;
+  // The reply to request `index` when it arrives at this pump; none while it is on its way.
+  virtual std::optional<HttpReply> Arrived(uint64_t index) = 0;
+};
+
 class HttpClient {
  public:
   using Completion = std::function<void(const HttpRequest&)>;
+  // Hears each request as it finishes, with its number, before its callback.
+  using Observer = std::function<void(uint64_t index, const HttpRequest&)>;
 
   // Timeouts are clamped to (0, kMaxTimeoutSeconds]: a request that can hang forever would
   // keep its callback's owner waiting with no way to notice.
@@ -54,6 +75,11 @@ class HttpClient {
   // logged in one line (URL without its query) and each callback runs once.
   void Pump();
 
+  // Nothing is sent from here on: every request waits for its reply from `replies`, which must
+  // outlive the client. Callbacks still run in Pump.
+  void AnswerFrom(HttpReplies& replies) { replies_ = &replies; }
+  void SetObserver(Observer observer) { observer_ = std::move(observer); }
+
   void SetTimeouts(const HttpTimeouts& timeouts);
   const HttpTimeouts& Timeouts() const { return timeouts_; }
   // Requests started and not yet finished by Pump.
@@ -65,10 +91,16 @@ class HttpClient {
  private:
   HttpRequestHandle Start(std::string method, std::string url, std::string body, HttpHeaders headers,
                           Completion onComplete);
+  // Moves the requests whose replies have arrived to `finished`, filled in.
+  void TakeReplies(std::vector<std::unique_ptr<HttpTransfer>>& finished);
 
   HttpTimeouts timeouts_;
   std::unique_ptr<HttpTransfers> transfers_;
   std::vector<std::unique_ptr<HttpTransfer>> failedAtStart_;  // reported by the next Pump
+  HttpReplies* replies_ = nullptr;
+  std::vector<std::unique_ptr<HttpTransfer>> awaitingReplies_;  // in start order
+  Observer observer_;
+  uint64_t started_ = 0;
 };
 
 }  // namespace engine

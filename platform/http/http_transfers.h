@@ -18,6 +18,7 @@ struct HttpTransfer {
   HttpHeaders headers;  // already checked: no line breaks, no colon in a name
   HttpClient::Completion onComplete;
   std::string startError;  // why it never started; the client reports it at the next Pump
+  uint64_t index = 0;      // the client's count of requests started before it
 };
 
 class HttpTransfers {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "platform/app/engine.h"
+#include "platform/app/host_input.h"
 #include "platform/app/quit_signal.h"
 #include "platform/scene/log.h"
 #include "platform/window/draw_counts.h"
@@ -210,7 +211,7 @@ WindowPointer::Phase HookPhase(PointerPhase phase) {
 }  // namespace
 
 void WindowHost::Deliver(Engine& engine, const PointerEvent& pointer) {
-  engine.Input().Push(pointer);
+  ApplyHostInput(engine, HostInput::Touch(pointer));
   if (hooks_.pointer) hooks_.pointer({HookPhase(pointer.phase), pointer.position, pointer.pointerId});
 }
 
@@ -224,32 +225,25 @@ void WindowHost::PumpEvents(Engine& engine) {
       continue;
     }
     switch (event.type) {
-      case SDL_QUIT: engine.RequestQuit(); break;
+      case SDL_QUIT: ApplyHostInput(engine, HostInput::Of(HostInput::Kind::Close)); break;
       case SDL_KEYDOWN:
-        // Escape leaves the field first; otherwise it is the phone's back button for the screen on top.
+        // The keys of the text field only while one is open, so that a recording holds the
+        // presses that did something.
         switch (event.key.keysym.sym) {
           case SDLK_ESCAPE:
-          case SDLK_AC_BACK:
-            if (keyboard.HasOpenSession()) {
-              keyboard.PressEscape();
-            } else if (engine.Input().Back().HasListener()) {
-              engine.Input().Back().Press();
-            } else {
-              engine.RequestQuit();
-            }
-            break;
+          case SDLK_AC_BACK: ApplyHostInput(engine, HostInput::Of(HostInput::Kind::BackKey)); break;
           case SDLK_RETURN:
           case SDLK_KP_ENTER:
-            if (keyboard.HasOpenSession()) keyboard.PressEnter();
+            if (keyboard.HasOpenSession()) ApplyHostInput(engine, HostInput::Of(HostInput::Kind::Enter));
             break;
           case SDLK_BACKSPACE:
-            if (keyboard.HasOpenSession()) keyboard.Backspace();
+            if (keyboard.HasOpenSession()) ApplyHostInput(engine, HostInput::Of(HostInput::Kind::Backspace));
             break;
           default: break;
         }
         break;
       case SDL_TEXTINPUT:
-        if (keyboard.HasOpenSession()) keyboard.TypeText(event.text.text);
+        if (keyboard.HasOpenSession()) ApplyHostInput(engine, HostInput::Typed(event.text.text));
         if (hooks_.text) hooks_.text(event.text.text);
         break;
       case SDL_CONTROLLERDEVICEADDED: platform_->haptics->OnPadAdded(event.cdevice.which); break;
@@ -273,9 +267,8 @@ void WindowHost::SetPaused(Engine& engine, bool paused) {
   if (paused) {
     // The lifts will go to another window: nothing may stay pressed here.
     for (const PointerEvent& cancelled : platform_->pointers.CancelAll()) Deliver(engine, cancelled);
-    engine.Keyboard().LoseFocus();
   }
-  engine.GetScene().SendApplicationPause(paused);
+  ApplyHostInput(engine, HostInput::Of(paused ? HostInput::Kind::FocusLost : HostInput::Kind::FocusGained));
 }
 
 void WindowHost::DrawFrame(Engine& engine) {

@@ -3,15 +3,15 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
-#include <random>
+
+#include "platform/scene/entropy.h"
 
 namespace Orvane::Velmora {
 
 std::string NewUuidV4() {
-  std::random_device entropy;
   std::array<uint8_t, 16> bytes{};
   for (size_t i = 0; i < bytes.size(); i += 4) {
-    const uint32_t word = entropy();
+    const uint32_t word = engine::entropy::Draw();
     for (size_t j = 0; j < 4; ++j) bytes[i + j] = static_cast<uint8_t>(word >> (8 * j));
   }
   bytes[6] = static_cast<uint8_t>((bytes[6] & 0x0f) | 0x40);  // version 4
@@ -28,9 +28,10 @@ std::string NewUuidV4() {
 }
 
 double DrawUnitInterval() {
-  std::random_device entropy;
   // 53 random bits over 2^53: every double of the grid below 1, and never 1 itself.
-  const uint64_t bits = (uint64_t{entropy()} << 32 | entropy()) >> 11;
+  // Drawn in two statements: the order of a recorded run's draws must be the one its replay gives.
+  const uint64_t high = engine::entropy::Draw();
+  const uint64_t bits = (high << 32 | engine::entropy::Draw()) >> 11;
   return static_cast<double>(bits) / static_cast<double>(uint64_t{1} << 53);
 }
 
