@@ -280,8 +280,10 @@ std::unique_ptr<GameRun> GameRun::Start(const RunnerOptions& given, int& exitCod
   settings.launchBrowser = !options.headless && !options.autoplay;
   settings.developerBuild = options.developerBuild;
   // Only a player's real-time loop goes by the machine's clock: a run that plays itself or
-  // counts its frames repeats them exactly, whatever the machine's load or platform.
-  settings.realTime = options.autoplay || options.frames ? engine::RealTimeKind::Frames : engine::RealTimeKind::Wall;
+  // counts its frames repeats them exactly, whatever the machine's load or platform, and a
+  // replay moves by the lengths its recording measured.
+  settings.realTime = options.autoplay || options.frames || run.player ? engine::RealTimeKind::Frames
+                                                                       : engine::RealTimeKind::Wall;
   settings.logHeader = RunHeader(options, seed, dataDir, *content, windowed) +
                        (run.player ? ", replay of " + given.replay : std::string());
   if (run.recorder) settings.utc = run.recorder->Utc();

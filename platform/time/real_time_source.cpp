@@ -4,13 +4,13 @@
 
 namespace engine {
 
-double WallClock::Now() const { return std::chrono::duration<double>(Steady::now() - start_).count(); }
-
 double WallClock::StartFrame(double step) {
-  const double now = Now();
-  const double seconds = started_ ? std::min(now - previousFrame_, kMaxFrameSeconds) : step;
+  const Steady::time_point now = Steady::now();
+  const double seconds =
+      started_ ? std::min(std::chrono::duration<double>(now - previousFrame_).count(), kMaxFrameSeconds) : step;
   started_ = true;
   previousFrame_ = now;
+  elapsed_ += seconds;
   return seconds;
 }
 

@@ -2,7 +2,9 @@
 // Where the engine's real time comes from: the length of each frame, and the "real seconds"
 // that ads, retries, double taps and the audio's own pace are measured in. One source per
 // engine, chosen by its host:
-//   WallClock: the machine's monotonic clock, for a player in front of a window.
+//   WallClock: the machine's monotonic clock, for a player in front of a window. Its time is
+//              the sum of the frames' measured lengths, so a replay that runs the recorded
+//              lengths sees the very same readings (a stall beyond a frame's cap is not counted).
 //   FrameTime: real time that moves only with the frames, by the step each is run with, so
 //              that a seeded run (headless, autoplay, a count of frames, tests, a replay) is the
 //              same frame for frame whatever the machine's load or platform.
@@ -27,17 +29,16 @@ class WallClock final : public RealTimeSource {
   // enormous frame.
   static constexpr double kMaxFrameSeconds = 0.25;
 
-  WallClock() : start_(Steady::now()) {}
-  double Now() const override;
+  double Now() const override { return elapsed_; }
   // The time since the previous frame started, at most kMaxFrameSeconds; the first frame has
   // nothing to measure from and lasts its step.
   double StartFrame(double step) override;
 
  private:
   using Steady = std::chrono::steady_clock;
-  Steady::time_point start_;
   bool started_ = false;
-  double previousFrame_ = 0.0;
+  Steady::time_point previousFrame_;
+  double elapsed_ = 0.0;
 };
 
 class FrameTime final : public RealTimeSource {

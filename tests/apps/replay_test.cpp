@@ -11,6 +11,7 @@
 
 #include "apps/recording/sha256.h"
 #include "tests/apps/runner_launch.h"
+#include "tests/support/shell.h"
 #include "tests/support/temp_dir.h"
 
 namespace orvane {
@@ -64,6 +65,20 @@ TEST_F(ReplayTest, AReplayedAutoplayRunPlaysTheSameLevelsAndLeavesTheSameSavedDa
   EXPECT_THAT(Lines(recorded.out), SizeIs(5));  // the start, three attempts, the summary
   EXPECT_THAT(prefs.out, HasSubstr("TIMESTAMP1\tint\t"));
   EXPECT_TRUE(Entries(tmp_).empty()) << "the replay's data folder is left behind";
+}
+
+// A player's run goes by the machine's clock, frames of whatever length it measured: the
+// replay must move by those lengths, not by its own clock, to reach the same state.
+TEST_F(ReplayTest, APlayersRunOnTheMachinesClockReplaysToTheSameDigestsAndSavedData) {
+  const engine::testing::ShellRun recorded = engine::testing::RunShell(
+      "timeout -s TERM 4 '" ORVANE_RUNNER_PATH "' --headless --digest-every 30 --data-dir '" + data_.string() +
+      "' --record '" + tape_.string() + "' 2>/dev/null");
+  ASSERT_TRUE(recorded.started);
+  const Outcome prefs = Launch({"--data-dir", data_.string(), "--dump-prefs"});
+  const Outcome replayed = Launch({"--replay", tape_.string(), "--digest-every", "30", "--dump-prefs"});
+  ASSERT_EQ(replayed.exitCode, 0) << replayed.err;
+  EXPECT_THAT(recorded.output, HasSubstr("digest frame 90 ")) << "the run was too short to show anything";
+  EXPECT_EQ(replayed.out, recorded.output + prefs.out);
 }
 
 // Recordings rewritten with a sound checksum, so that what is refused is what they say.

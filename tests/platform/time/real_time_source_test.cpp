@@ -17,7 +17,8 @@ TEST(RealTimeSourceTest, TheWallClockMeasuresFramesAndCapsAStall) {
   EXPECT_LT(measured, WallClock::kMaxFrameSeconds);
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   EXPECT_EQ(wall.StartFrame(1.0 / 60), WallClock::kMaxFrameSeconds);
-  EXPECT_GE(wall.Now(), 0.32) << "the clock itself is not capped";
+  EXPECT_DOUBLE_EQ(wall.Now(), 1.0 / 60 + measured + WallClock::kMaxFrameSeconds)
+      << "the clock is the sum of the frames it measured, so a replay of those lengths reads the same";
 }
 
 TEST(RealTimeSourceTest, FrameTimeMovesOnlyWithTheFrames) {
