@@ -6,7 +6,7 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
-import { collector, colourShare, decodedScreenshot, matchingPixels, servedGame, session } from './support.mjs';
+import { collector, colourShare, decodedScreenshot, desktop, matchingPixels, servedGame, session } from './support.mjs';
 
 let site;
 let browser;
@@ -64,6 +64,23 @@ test('a level won by the autoplayer is still there after a reload', { timeout: 1
     assert.equal(saved.code, 0, saved.output);
     assert.match(saved.output, /^LEVEL1\tint\t2$/m);
     assert.match(saved.output, new RegExp(`^COINS1\tint\t${coins}$`, 'm'));
+  } finally {
+    await player.close();
+  }
+});
+
+test('one seed plays the same game in the browser as on the desktop, frame for frame', { timeout: 300000 }, async () => {
+  const args = ['--autoplay', '--levels', '3', '--seed', '1', '--digest', '--stats'];
+  const player = await session(site, browser);
+  try {
+    const browserRun = await player.run(args, 280);
+    assert.equal(browserRun.code, 0, browserRun.output);
+    const desktopRun = await desktop(['--headless', ...args]);
+    assert.equal(desktopRun.code, 0, desktopRun.output);
+    // The level lines, the summary, the final state's digest and the number of frames played.
+    const game = (output) => output.split('\n').filter((line) => /^(level|summary|digest) /.test(line)).join('\n') +
+      `\nframes ${/^stats frames (\d+)/m.exec(output)?.[1]}`;
+    assert.equal(game(browserRun.output), game(desktopRun.output));
   } finally {
     await player.close();
   }

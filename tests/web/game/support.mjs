@@ -155,6 +155,21 @@ export function colourShare(picture, colour, box) {
   return inside ? matching / inside : 0;
 }
 
+// The desktop build's game run with `args` in a fresh data folder: its code and its output.
+export async function desktop(args) {
+  const dir = await mkdtemp(join(tmpdir(), 'orvane-game-desktop-'));
+  try {
+    const child = spawn(join(desktopBuild, 'apps/orvane-runner'), [...args, '--data-dir', dir],
+      { stdio: ['ignore', 'pipe', 'ignore'] });
+    let output = '';
+    child.stdout.on('data', (chunk) => { output += chunk; });
+    const [code] = await once(child, 'close');
+    return { code, output };
+  } finally {
+    await rm(dir, { recursive: true, force: true });
+  }
+}
+
 async function freePort() {
   const server = createServer().listen(0, '127.0.0.1');
   await once(server, 'listening');
