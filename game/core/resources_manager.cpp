@@ -90,31 +90,56 @@ std::shared_ptr<const engine::Template> ResourcesManager::GetMap() {
   }
   int num = data->GetLevel() - 1;
   if (num >= _numberMaps) num = PlayDraws(GetScene()).Range(RandomFloor(), _numberMaps);
-  _mapLast = _getMap(num);
+  _mapLast = FirstLoadableFrom(num);
   return _mapLast;
 }
 
-std::shared_ptr<const engine::Template> ResourcesManager::_getMap(int num) {
-  // Never negative, even for a stored level below 1.
-  const size_t slot = static_cast<size_t>(((num % _numberMaps) + _numberMaps) % _numberMaps);
+std::shared_ptr<const engine::Template> ResourcesManager::FirstLoadableFrom(int num) {
+  // The walk stops after one round, so content where nothing loads costs one read per map.
+  std::vector<MapFailure> failures;
+  for (int step = 0; step < _numberMaps; ++step) {
+    std::optional<MapFailure> failure;
+    auto map = _getMap(num + step, failure);
+    if (failure) failures.push_back(std::move(*failure));
+    if (!map) continue;
+    for (const MapFailure& failed : failures) {
+      engine::log::Write(failed.level, "[ResourcesManager] " + failed.reason + ": " + MapPath(PATH_MAP, Slot(num + step)) +
+                                           " is played in its place");
+    }
+    return map;
+  }
+  // One line for the lot: a content folder where no map loads would otherwise log one per map.
+  if (!failures.empty()) {
+    std::string reasons;
+    for (const MapFailure& failed : failures) reasons += (reasons.empty() ? "" : "; ") + failed.reason;
+    engine::log::Error("[ResourcesManager] " + reasons + ": no map can be loaded, so no level can be built");
+  }
+  return nullptr;
+}
+
+std::shared_ptr<const engine::Template> ResourcesManager::_getMap(int num, std::optional<MapFailure>& failure) {
+  const auto slot = static_cast<size_t>(Slot(num));
   if (!_maps[slot] && !_unloadable[slot]) {
-    _maps[slot] = LoadMap(static_cast<int>(slot));
+    _maps[slot] = LoadMap(static_cast<int>(slot), failure);
     _unloadable[slot] = !_maps[slot];
   }
   return _maps[slot];
 }
 
-std::shared_ptr<const engine::Template> ResourcesManager::LoadMap(int num) {
+// Never negative, even for a stored level below 1.
+int ResourcesManager::Slot(int num) const { return ((num % _numberMaps) + _numberMaps) % _numberMaps; }
+
+std::shared_ptr<const engine::Template> ResourcesManager::LoadMap(int num, std::optional<MapFailure>& failure) {
   const std::string path = MapPath(PATH_MAP, num);
   auto map = AResourcesManager::Load<engine::Template>(engine::ResourcesOf(GetScene()), path);
   if (!map) {
-    engine::log::Error("[ResourcesManager] " + path + " cannot be loaded: the level cannot be built");
+    failure = MapFailure{path + " cannot be loaded", engine::LogLevel::Warning};
     return nullptr;
   }
   const engine::ComponentType* mapType = engine::ComponentTypes::Find("Map");
   const auto& components = map->Root().components;
   if (std::none_of(components.begin(), components.end(), [&](const auto& c) { return c.type == mapType; })) {
-    engine::log::Error("[ResourcesManager] " + path + " has no Map at its root: the level cannot be built");
+    failure = MapFailure{path + " has no Map at its root"};
     return nullptr;
   }
   return map;

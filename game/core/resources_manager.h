@@ -3,9 +3,11 @@
 // templates Maps/Map0, Maps/Map1 ... counted when the component is created: levels 1 to the
 // count play them in order; every later level plays a random one past the first
 // ignoreFirstMapRandom, drawn once and kept (retries, returns home) until mapLast is cleared
-// by a win or a skip.
+// by a win or a skip. A map that cannot be built is stood in for by the next one that can,
+// counting on past the last map to Map0, so one damaged file does not stop the game.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "game/core/ov_behaviour.h"
 #include "platform/data/resources.h"
 #include "platform/data/template.h"
+#include "platform/scene/log.h"
 
 namespace Orvane {
 
@@ -24,8 +27,8 @@ class ResourcesManager : public OVBehaviour {
   // Leading maps the random choice skips (tutorial levels); below the number of maps.
   int ignoreFirstMapRandom = 0;
 
-  // The template for the current level, or null (with a log line naming the missing map) when
-  // it cannot be built. Its root holds a Map.
+  // The template for the current level, or null (with a log line naming the missing maps) when
+  // no map can be built. Its root holds a Map.
   std::shared_ptr<const engine::Template> GetMap();
 
   const std::shared_ptr<const engine::Template>& mapLast() const { return _mapLast; }
@@ -42,8 +45,20 @@ class ResourcesManager : public OVBehaviour {
   void Awake() override;
 
  private:
-  std::shared_ptr<const engine::Template> _getMap(int num);
-  std::shared_ptr<const engine::Template> LoadMap(int num);
+  // Why a map cannot be built. The template loader has already logged the error of a file it
+  // could not read, so the line saying what replaces it is only a warning then.
+  struct MapFailure {
+    std::string reason;
+    engine::LogLevel level = engine::LogLevel::Error;
+  };
+
+  // Map `num` or, when it cannot be built, the next one that can; each map that fails is
+  // reported once, with the map played in its place.
+  std::shared_ptr<const engine::Template> FirstLoadableFrom(int num);
+  // Map `num` modulo the number of maps, read once; null with the reason when it cannot be built.
+  std::shared_ptr<const engine::Template> _getMap(int num, std::optional<MapFailure>& failure);
+  int Slot(int num) const;
+  std::shared_ptr<const engine::Template> LoadMap(int num, std::optional<MapFailure>& failure);
   void ReportGap() const;
   int RandomFloor() const;
 

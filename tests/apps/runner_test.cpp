@@ -228,9 +228,28 @@ std::string PrefValue(const std::string& dump, const std::string& key) {
   return "";
 }
 
+TEST(RunnerTest, AMapThatCannotBeLoadedIsPlayedByTheNextOneAndNamedOnce) {
+  const TempDir content;
+  fs::copy(ORVANE_SOURCE_CONTENT, content.Path(), fs::copy_options::recursive);
+  Write(content / "Maps" / "Map0.json", "{\"name\": ");
+  const TempDir data;
+  const Outcome run = Launch({"--headless", "--autoplay", "--levels", "2", "--seed", "1", "--content",
+                              content.Path().string(), "--data-dir", data.Path().string()},
+                             std::chrono::seconds(120));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_THAT(run.out, HasSubstr("summary attempts 2 "));
+  const std::vector<std::string> errors = ErrorLines(run);
+  ASSERT_EQ(errors.size(), 1u) << run.err;
+  EXPECT_THAT(errors.front(), HasSubstr("Maps/Map0"));
+  const std::string log = Read(data / "orvane-runner.log");
+  EXPECT_THAT(log, HasSubstr("Maps/Map0 cannot be loaded: Maps/Map1 is played in its place"));
+  EXPECT_THAT(log, HasSubstr("[Game] level 1 started on map Map1"));
+}
+
 TEST(RunnerTest, AutoplayEndsARunWhosePlayStartsNoLevel) {
   const TempDir content;
   fs::copy(ORVANE_SOURCE_CONTENT, content.Path(), fs::copy_options::recursive);
+  fs::remove_all(content / "Maps");
   Write(content / "Maps" / "Map0.json", "{\"name\": ");
   const TempDir data;
   const Outcome run = Launch({"--headless", "--autoplay", "--levels", "1", "--seed", "1", "--content",
@@ -239,8 +258,9 @@ TEST(RunnerTest, AutoplayEndsARunWhosePlayStartsNoLevel) {
   EXPECT_EQ(run.exitCode, 1) << "a run that played nothing failed";
   EXPECT_THAT(run.err, HasSubstr("no level started: the run ends here"));
   EXPECT_THAT(run.out, HasSubstr("summary attempts 0 "));
-  // One line for the map, one per press of Play: not one per frame.
-  EXPECT_LT(std::count(run.err.begin(), run.err.end(), '\n'), 30) << run.err;
+  // The file's own line and the one saying no level can be built, whatever the presses of Play.
+  EXPECT_THAT(run.err, HasSubstr("no map can be loaded, so no level can be built"));
+  EXPECT_EQ(ErrorLines(run).size(), 3u) << run.err;
 }
 
 TEST(RunnerTest, AutoplayPlaysRepeatablyAndSavesWhatItReports) {

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/core/data_manager.h"
@@ -113,8 +115,9 @@ TEST(ResourcesManagerTest, MissingMapsAreNamedAndNothingBreaks) {
       {"no maps", {}, nullptr, 0, {1, 5}, {-1, -1}, "Maps/Map0 is missing"},
       {"gap", {0, 1, 3}, nullptr, 2, {1, 2}, {0, 1}, "Maps/Map2 is missing"},
       {"gap at the start", {1, 2}, nullptr, 0, {1}, {-1}, "Maps/Map0 is missing"},
-      {"unreadable", {1}, "{\"name\": ", 2, {1, 2}, {-1, 1}, "Maps/Map0 cannot be loaded"},
-      {"no Map component", {1}, R"({"name": "Map0"})", 2, {1, 2}, {-1, 1}, "Maps/Map0 has no Map at its root"},
+      {"unreadable", {1}, "{\"name\": ", 2, {1, 2}, {1, 1}, "Maps/Map0 cannot be loaded: Maps/Map1 is played in its place"},
+      {"no Map component", {1}, R"({"name": "Map0"})", 2, {1, 2}, {1, 1},
+       "Maps/Map0 has no Map at its root: Maps/Map1 is played in its place"},
       {"level below one", {0, 1, 2}, nullptr, 3, {0, -4}, {0, 0}, "LEVEL1 holds -4, below the least usable value 1"},
   };
   for (const Case& c : cases) {
@@ -136,16 +139,45 @@ TEST(ResourcesManagerTest, MissingMapsAreNamedAndNothingBreaks) {
   }
 }
 
-TEST(ResourcesManagerTest, AMapThatCannotBeLoadedIsReadAndReportedOnce) {
+int ErrorLines(const engine::LogCapture& logs) {
+  return static_cast<int>(std::count_if(logs.Lines().begin(), logs.Lines().end(),
+                                        [](const engine::LogLine& line) { return line.level == engine::LogLevel::Error; }));
+}
+
+TEST(ResourcesManagerTest, AMapThatCannotBeBuiltIsReplacedByTheNextThatCanAndReportedOnce) {
   MapContent content;
-  content.AddMap(1);
-  content.Write("Map0", "{\"name\": ");
+  content.AddMaps(4);
+  content.Write("Map1", "{\"name\": ");
+  content.Write("Map3", R"({"name": "Map3"})");
+  Level level(content);
+  // Level 4's Map3 counts on past the last map to Map0; presses of Play over them read nothing again.
+  for (int press = 0; press < 3; ++press) {
+    for (const auto& [playedLevel, map] : {std::pair{2, 2}, std::pair{4, 0}, std::pair{1, 0}}) {
+      level.loader->SetMapLast(nullptr);
+      EXPECT_EQ(level.MapFor(playedLevel), map) << "level " << playedLevel;
+    }
+  }
+  const engine::LogCapture& logs = level.world.Logs();
+  EXPECT_EQ(logs.Count("Maps/Map1 cannot be loaded: Maps/Map2 is played in its place"), 1);
+  EXPECT_EQ(logs.Count("Maps/Map3 has no Map at its root: Maps/Map0 is played in its place"), 1);
+  // The template loader's line for Map1's text, and the one for Map3.
+  EXPECT_EQ(ErrorLines(logs), 2);
+  EXPECT_EQ(logs.Lines().size(), 3u);
+}
+
+TEST(ResourcesManagerTest, WhenNoMapCanBeBuiltOneLineSaysSoAndPlayingAgainReadsNothing) {
+  MapContent content;
+  content.AddMaps(3);
+  for (const char* map : {"Map0", "Map1", "Map2"}) content.Write(map, R"({"name": "Broken"})");
   Level level(content);
   for (int press = 0; press < 3; ++press) {
     level.loader->SetMapLast(nullptr);
-    EXPECT_EQ(level.MapFor(1), -1);
+    EXPECT_EQ(level.MapFor(2), -1);
   }
-  EXPECT_EQ(level.world.Logs().Count("Maps/Map0 cannot be loaded"), 1);
+  ASSERT_EQ(level.world.Logs().Lines().size(), 1u);
+  EXPECT_EQ(level.world.Logs().Lines().front().text,
+            "[ResourcesManager] Maps/Map1 has no Map at its root; Maps/Map2 has no Map at its root; Maps/Map0 has no "
+            "Map at its root: no map can be loaded, so no level can be built");
 }
 
 TEST(ResourcesManagerTest, RandomBeyondTheGapStaysInsideTheCountedMaps) {
