@@ -10,10 +10,12 @@
 //   6. LateUpdates, then constraints
 //   7. rendering (windowed host), then routines waiting for the end of the frame
 //   8. deferred destruction
-// Systems of the later layers plug into the stages; a stage nobody filled is skipped.
+// Systems of the later layers plug into the stages; a stage nobody filled is skipped. A frame
+// that runs past a second of wall-clock time is logged with the stage it spent it in.
 
 #include <functional>
 
+#include "platform/app/frame_watchdog.h"
 #include "platform/scene/scene.h"
 #include "platform/time/clock.h"
 #include "platform/time/routine_scheduler.h"
@@ -38,6 +40,7 @@ class FrameDriver {
   // Runs one frame that follows `realSeconds` of real time.
   void RunFrame(double realSeconds);
   FrameStages& Stages() { return stages_; }
+  FrameWatchdog& Watchdog() { return watchdog_; }
 
  private:
   static void Run(const std::function<void()>& stage) {
@@ -48,6 +51,7 @@ class FrameDriver {
   Clock& clock_;
   RoutineScheduler& routines_;
   FrameStages stages_;
+  FrameWatchdog watchdog_;
 };
 
 }  // namespace engine
