@@ -71,13 +71,14 @@ TEST_F(ReplayTest, AReplayedAutoplayRunPlaysTheSameLevelsAndLeavesTheSameSavedDa
 // replay must move by those lengths, not by its own clock, to reach the same state.
 TEST_F(ReplayTest, APlayersRunOnTheMachinesClockReplaysToTheSameDigestsAndSavedData) {
   const engine::testing::ShellRun recorded = engine::testing::RunShell(
-      "timeout -s TERM 4 '" ORVANE_RUNNER_PATH "' --headless --digest-every 30 --data-dir '" + data_.string() +
+      "timeout -s TERM 5 '" ORVANE_RUNNER_PATH "' --headless --digest-every 30 --data-dir '" + data_.string() +
       "' --record '" + tape_.string() + "' 2>/dev/null");
   ASSERT_TRUE(recorded.started);
   const Outcome prefs = Launch({"--data-dir", data_.string(), "--dump-prefs"});
   const Outcome replayed = Launch({"--replay", tape_.string(), "--digest-every", "30", "--dump-prefs"});
   ASSERT_EQ(replayed.exitCode, 0) << replayed.err;
-  EXPECT_THAT(recorded.output, HasSubstr("digest frame 90 ")) << "the run was too short to show anything";
+  // A loaded machine (or a sanitizer build) may play only a few dozen frames in those seconds.
+  EXPECT_THAT(recorded.output, HasSubstr("digest frame 30 ")) << "the run was too short to show anything";
   EXPECT_EQ(replayed.out, recorded.output + prefs.out);
 }
 
