@@ -103,6 +103,7 @@ void Engine::ProvideServices() {
   services.Provide(quitRequest_);
   services.Provide(sdks_);
   services.Provide<AdMediation>(sdks_.adNetwork);
+  services.Provide<AdScreenLanguage>(*adPresenter_);
   services.Provide<ConsentService>(sdks_.adNetwork);
   services.Provide<HeaderBidding>(sdks_.bidder);
   services.Provide<AppAnalytics>(sdks_.appAnalytics);

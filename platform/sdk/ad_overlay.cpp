@@ -25,18 +25,19 @@ SceneObject& Band(SceneObject& parent, const std::string& name, float centreY, g
 
 }  // namespace
 
-void AdOverlay::StartAd(const AdPresentation& ad, AdPresentationCallbacks callbacks) {
+void AdOverlay::StartAd(const AdPresentation& ad, const AdScreenTexts& texts, AdPresentationCallbacks callbacks) {
   isAd_ = true;
   kind_ = ad.kind;
   callbacks_ = std::move(callbacks);
   duration_ = ad.durationSeconds;
   remaining_ = ad.durationSeconds;
   const bool rewarded = ad.kind == AdKind::Rewarded;
-  AddText(rewarded ? "Rewarded ad" : "Ad", 96.0f, 700.0f);
+  watchedMessage_ = rewarded ? texts.rewardEarned : texts.thanksForWatching;
+  AddText(rewarded ? texts.rewardedTitle : texts.adTitle, 96.0f, 700.0f);
   AddText(ad.networkName, 56.0f, 560.0f);
   countdown_ = AddText("", 72.0f, 0.0f);
   if (rewarded) {
-    AddText("Watch to the end to earn the reward", 48.0f, 300.0f);
+    AddText(texts.rewardedHint, 48.0f, 300.0f);
     SceneObject& track = Band(Object(), "Progress", -200.0f, {900.0f, 40.0f});
     track.AddComponent<Image>().color = {0.25f, 0.27f, 0.33f, 1.0f};
     SceneObject& fill = Band(track, "Fill", 0.0f, {900.0f, 40.0f});
@@ -47,18 +48,18 @@ void AdOverlay::StartAd(const AdPresentation& ad, AdPresentationCallbacks callba
     progress_ = bar;
   }
   // The advertiser's link, set apart from Close so that nobody taps it by mistake.
-  Button* link = AddButton("Learn more", -620.0f, [this] {
+  Button* link = AddButton(texts.learnMore, -620.0f, [this] {
     if (callbacks_.clicked) callbacks_.clicked();
   });
   if (Image* face = link->Object().GetComponent<Image>()) face->color = {0.45f, 0.7f, 1.0f, 1.0f};
-  close_ = AddButton("Close", -900.0f, [this] { CloseScreen(); });
+  close_ = AddButton(texts.close, -900.0f, [this] { CloseScreen(); });
   ShowRemaining();
   if (callbacks_.displayed) callbacks_.displayed();
 }
 
-void AdOverlay::StartPanel(std::function<void()> onClose) {
+void AdOverlay::StartPanel(const std::string& closeLabel, std::function<void()> onClose) {
   onPanelClose_ = std::move(onClose);
-  close_ = AddButton("Close", -900.0f, [this] { CloseScreen(); });
+  close_ = AddButton(closeLabel, -900.0f, [this] { CloseScreen(); });
 }
 
 void AdOverlay::Dismiss() {
@@ -107,7 +108,7 @@ void AdOverlay::Update() {
     return;
   }
   watched_ = true;
-  if (Text* countdown = countdown_.Get()) countdown->text = kind_ == AdKind::Rewarded ? "Reward earned!" : "Thanks for watching";
+  if (Text* countdown = countdown_.Get()) countdown->text = watchedMessage_;
   if (Image* progress = progress_.Get()) progress->SetFillAmount(1.0f);
   if (callbacks_.watchedToEnd) callbacks_.watchedToEnd();
 }

@@ -10,6 +10,7 @@
 #include "platform/scene/component.h"
 #include "platform/scene/ref.h"
 #include "platform/sdk/ad_presenter.h"
+#include "platform/sdk/ad_screen_texts.h"
 
 namespace engine {
 
@@ -19,10 +20,11 @@ class Text;
 
 class AdOverlay final : public Component {
  public:
-  // An ad screen: the countdown runs from `ad.durationSeconds`.
-  void StartAd(const AdPresentation& ad, AdPresentationCallbacks callbacks);
-  // A screen without countdown (consent, debugger); `onClose` runs when it is closed.
-  void StartPanel(std::function<void()> onClose);
+  // An ad screen in the words of `texts`: the countdown runs from `ad.durationSeconds`.
+  void StartAd(const AdPresentation& ad, const AdScreenTexts& texts, AdPresentationCallbacks callbacks);
+  // A screen without countdown (consent, debugger); `onClose` runs when its button labelled
+  // `closeLabel` closes it.
+  void StartPanel(const std::string& closeLabel, std::function<void()> onClose);
   // Takes the screen down without callbacks.
   void Dismiss();
 
@@ -51,6 +53,7 @@ class AdOverlay final : public Component {
   bool isAd_ = false;
   AdKind kind_ = AdKind::Interstitial;
   bool watched_ = false;
+  std::string watchedMessage_;  // replaces the countdown once it has run out
   double duration_ = 0.0;
   double remaining_ = 0.0;
   Ref<Text> countdown_;

@@ -27,7 +27,7 @@ AdOverlay& UiAdPresenter::Open(const std::string& name) {
 }
 
 void UiAdPresenter::Show(const AdPresentation& ad, AdPresentationCallbacks callbacks) {
-  Open("AdOverlay").StartAd(ad, std::move(callbacks));
+  Open("AdOverlay").StartAd(ad, texts_, std::move(callbacks));
 }
 
 void UiAdPresenter::Close() {
@@ -36,16 +36,16 @@ void UiAdPresenter::Close() {
 
 void UiAdPresenter::ShowConsentDialog(std::function<void(std::optional<std::string> error)> done) {
   AdOverlay& overlay = Open("ConsentDialog");
-  overlay.AddText("Personalised ads", 88.0f, 700.0f);
-  overlay.AddText("We and our partners use your device's data to show ads that fit you.", 48.0f, 420.0f);
+  overlay.AddText(texts_.consentTitle, 88.0f, 700.0f);
+  overlay.AddText(texts_.consentExplanation, 48.0f, 420.0f);
   // Either answer completes the flow; what the player chose is the consent service's business.
   auto answer = [done](AdOverlay& screen) {
     screen.Dismiss();
     if (done) done(std::nullopt);
   };
-  overlay.SetAcceptButton(overlay.AddButton("Accept", -300.0f, [answer, &overlay] { answer(overlay); }));
-  overlay.AddButton("Decline", -520.0f, [answer, &overlay] { answer(overlay); });
-  overlay.StartPanel([done] {
+  overlay.SetAcceptButton(overlay.AddButton(texts_.accept, -300.0f, [answer, &overlay] { answer(overlay); }));
+  overlay.AddButton(texts_.decline, -520.0f, [answer, &overlay] { answer(overlay); });
+  overlay.StartPanel(texts_.close, [done] {
     if (done) done(std::string("closed without an answer"));
   });
 }
@@ -58,7 +58,7 @@ void UiAdPresenter::ShowDebugger() {
     overlay.AddText(line, 44.0f, y);
     y -= 80.0f;
   }
-  overlay.StartPanel({});
+  overlay.StartPanel(texts_.close, {});
 }
 
 void UiAdPresenter::ShowBanner(const std::string& networkName, std::function<void()> clicked) {
@@ -90,8 +90,18 @@ void UiAdPresenter::ShowBanner(const std::string& networkName, std::function<voi
     banner_ = root;
     bannerCaption_ = text;
   }
-  if (Text* caption = bannerCaption_.Get()) caption->text = "Ad - " + networkName;
+  bannerNetwork_ = networkName;
+  CaptionBanner();
   banner_->SetActive(true);
+}
+
+void UiAdPresenter::CaptionBanner() {
+  if (Text* caption = bannerCaption_.Get()) caption->text = texts_.adTitle + " - " + bannerNetwork_;
+}
+
+void UiAdPresenter::SetTexts(AdScreenTexts texts) {
+  texts_ = std::move(texts);
+  CaptionBanner();
 }
 
 void UiAdPresenter::HideBanner() {

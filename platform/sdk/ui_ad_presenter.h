@@ -4,7 +4,7 @@
 // how much of it has been watched); the consent dialog with its two answers; the debugger
 // listing the ad network's facts; and the banner strip at the bottom centre, under the
 // full-screen screens. It counts in real time, so it runs while the game's time scale is 0
-// during an ad.
+// during an ad. Its words are English until the services set the player's language.
 
 #include <functional>
 #include <optional>
@@ -14,6 +14,7 @@
 #include "platform/scene/ref.h"
 #include "platform/scene/scene.h"
 #include "platform/sdk/ad_presenter.h"
+#include "platform/sdk/ad_screen_texts.h"
 
 namespace engine {
 
@@ -21,7 +22,7 @@ class AdOverlay;
 class Button;
 class Text;
 
-class UiAdPresenter final : public AdPresenter {
+class UiAdPresenter final : public AdPresenter, public AdScreenLanguage {
  public:
   static constexpr int kSortOrder = 1000;       // above every game canvas
   static constexpr int kBannerSortOrder = 999;  // above the game and the services, under an ad
@@ -36,6 +37,7 @@ class UiAdPresenter final : public AdPresenter {
   void ShowDebugger() override;
   void ShowBanner(const std::string& networkName, std::function<void()> clicked) override;
   void HideBanner() override;
+  void SetTexts(AdScreenTexts texts) override;
 
   // The close button of the screen that is up, or null; tests press it like a finger would.
   Button* CloseButton() const;
@@ -50,9 +52,12 @@ class UiAdPresenter final : public AdPresenter {
 
  private:
   AdOverlay& Open(const std::string& name);
+  void CaptionBanner();
 
   Scene& scene_;
   std::vector<std::string> debuggerLines_;
+  AdScreenTexts texts_;
+  std::string bannerNetwork_;
   Ref<AdOverlay> overlay_;
   Ref<SceneObject> banner_;
   Ref<Text> bannerCaption_;

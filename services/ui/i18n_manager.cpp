@@ -3,10 +3,12 @@
 #include <utility>
 
 #include "platform/device/device_info.h"
+#include "platform/sdk/ad_screen_texts.h"
 #include "platform/scene/log.h"
 #include "platform/scene/scene.h"
 #include "services/core/ov_data_manager.h"
 #include "services/core/ov_manager.h"
+#include "services/ui/ad_screen_translation.h"
 #include "services/ui/i18n_element.h"
 #include "services/ui/i18n_resources_manager.h"
 
@@ -50,9 +52,18 @@ void I18nManager::Awake() {
                        Object().Name());
   }
   OVDataManager* data = root ? root->dataManager().Get() : nullptr;
-  if (!data || data->HasLanguage()) return;
+  if (!data || data->HasLanguage()) {
+    PublishAdScreenTexts();
+    return;
+  }
   const auto* device = GetScene().Services().Find<engine::DeviceInfo>();
   SetLanguage(LanguageCodeFor(device ? std::string_view(device->SystemLanguage()) : std::string_view{}));
+}
+
+void I18nManager::PublishAdScreenTexts() const {
+  if (auto* screens = GetScene().Services().Find<engine::AdScreenLanguage>()) {
+    screens->SetTexts(TranslatedAdScreenTexts(*this));
+  }
 }
 
 std::string I18nManager::StoredLanguage() const {
@@ -83,6 +94,7 @@ void I18nManager::SetLanguage(const std::string& lang) {
   for (const auto& element : elements) {
     if (I18nElement* live = element.Get()) live->UpdateText();
   }
+  PublishAdScreenTexts();
   onChange.Invoke();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The player's language: chosen from the device's language on the first launch, stored by the
 // services data, and changed only through SetLanguage. Looks texts up for the game and keeps
-// every translated text on screen in step with the language.
+// every translated text on screen in step with the language, the ad network's screens among them.
 
 #include <optional>
 #include <string>
@@ -53,6 +53,7 @@ class I18nManager : public BaseManager {
 
  private:
   std::string StoredLanguage() const;
+  void PublishAdScreenTexts() const;
 
   std::vector<engine::Ref<I18nElement>> _elements;
 };

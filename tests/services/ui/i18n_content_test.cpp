@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/sdk/ad_screen_texts.h"
 #include "services/core/ov_bootstrapper.h"
 #include "services/core/ov_manager.h"
 #include "services/services_startup.h"
@@ -90,9 +91,11 @@ TEST(I18nContent, EveryLanguageHasEveryTextAndAFlag) {
     EXPECT_EQ(KeysOf(files, "I18nBase/" + lang), baseKeys) << lang;
     const I18nStrings& strings = Must(resources.GetStrings(lang));
     for (const auto& [key, text] : strings) EXPECT_FALSE(text.empty()) << lang << ": " << key;
-    // "Level" is asked for by code (the home menu), the rest by labels in the content.
+    // "Level" and the ad screens' words are asked for by code, the rest by labels in the content.
     std::set<std::string> used = ContentKeys();
     used.insert("Level");
+    const engine::AdScreenTexts english;
+    for (std::string engine::AdScreenTexts::*text : engine::AdScreenTexts::kAll) used.insert(english.*text);
     for (const std::string& key : used) EXPECT_TRUE(strings.find(key) != strings.end()) << lang << ": " << key;
   }
 }
