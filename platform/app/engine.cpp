@@ -69,6 +69,9 @@ Engine::Engine(const EngineSettings& settings)
     log::Error("no preference store: progress is kept in memory and will not be saved this run");
     prefs_ = PrefsStore::InMemory();
   }
+  // An installation's first launch finds its store empty: the services count launches in it,
+  // so the attribution stand-in and the services' own first-launch flag agree.
+  sdks_.attribution.SetFirstLaunchSinceInstall(prefs_->Entries().empty());
 
   RegisterComponentsAndLoaders();
   if (settings_.audio) audio_ = std::make_unique<AudioDevice>(*settings_.audio, *realTime_);

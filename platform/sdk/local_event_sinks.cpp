@@ -66,7 +66,10 @@ void LocalAttribution::RequestDeferredDeepLink(std::function<void(const DeepLink
   if (!RequireStarted("RequestDeferredDeepLink")) return;
   journal_.Record(JournalKind::Call, "request_deferred_deep_link");
   calls_.Post(0, [this, done = std::move(done)] {
-    if (done) done(deepLink_);
+    if (!done) return;
+    DeepLinkData answer = deepLink_;
+    answer["is_first_session"] = firstLaunch_ ? "true" : "false";
+    done(answer);
   });
 }
 

@@ -36,9 +36,15 @@ class LocalAppAnalytics final : public AppAnalytics {
 
 class LocalAttribution final : public Attribution {
  public:
-  // `deepLink` is what RequestDeferredDeepLink hands back: an organic first install by default.
+  // `deepLink` is what RequestDeferredDeepLink hands back besides "is_first_session": an
+  // organic install (no campaign) by default.
   LocalAttribution(std::filesystem::path journalFile, DeferredCalls& calls, const UtcClock& utc,
-                   DeepLinkData deepLink = {{"is_first_session", "true"}});
+                   DeepLinkData deepLink = {});
+
+  // Whether this launch is the first since the installation, which a real SDK keeps in its own
+  // storage and the host tells this one; the deep link's "is_first_session" says it. Until
+  // told, no launch is the first, so a host that never knows cannot count a player twice.
+  void SetFirstLaunchSinceInstall(bool first) { firstLaunch_ = first; }
 
   std::string ServiceName() const override { return "Local Attribution"; }
   void Start(std::string apiKey) override;
@@ -61,6 +67,7 @@ class LocalAttribution final : public Attribution {
   DeferredCalls& calls_;
   DeepLinkData deepLink_;
   std::string customerUserId_;
+  bool firstLaunch_ = false;
   bool started_ = false;
 };
 

@@ -18,6 +18,7 @@
 #include "services/core/ov_manager.h"
 #include "services/monetisation/ab_testing_manager.h"
 #include "services/monetisation/ads_manager.h"
+#include "services/ui/back_closes_dialog.h"
 #include "services/ui/i18n_element.h"
 #include "services/ui/setting_manager.h"
 #include "services/ui/settings_window.h"
@@ -30,6 +31,12 @@ constexpr glm::vec4 kRefusedColor{1.0f, 0.0f, 0.0f, 1.0f};
 
 void SetActive(const engine::Ref<engine::SceneObject>& object, bool active) {
   if (engine::SceneObject* target = object.Get()) target->SetActive(active);
+}
+
+void CloseOnBack(const engine::Ref<engine::SceneObject>& dialog) {
+  if (engine::SceneObject* target = dialog.Get(); target && !target->GetComponent<BackClosesDialog>()) {
+    target->AddComponent<BackClosesDialog>();
+  }
 }
 
 void OnClick(const engine::Ref<engine::Button>& button, const engine::Component& owner, std::function<void()> action) {
@@ -59,6 +66,9 @@ void SettingsDebugWindow::Init() {
   InitChooser();
   InitInputDialog();
   InitBuiltInTools();
+  // The dialogs open over the tool list: back closes the one on top before the window.
+  CloseOnBack(abInputWindow);
+  CloseOnBack(customInputWindow);
 }
 
 void SettingsDebugWindow::OnEnable() {

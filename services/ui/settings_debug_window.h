@@ -81,7 +81,7 @@ class SettingsDebugWindow : public engine::Component {
 
  protected:
   // Every opening starts on the unlock dialog or the tool list, with no dialog left open; the
-  // back button closes the window while it is shown.
+  // back button closes the window while it is shown, and a dialog over it first.
   void OnEnable() override;
   void OnDisable() override { _back.Stop(); }
 

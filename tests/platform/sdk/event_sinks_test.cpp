@@ -63,7 +63,7 @@ TEST(EventSinksTest, AnalyticsWritesOneJsonLinePerEventThatParsesBack) {
 TEST(EventSinksTest, AsynchronousAnswersComeFromALaterUpdate) {
   DeferredCalls calls;
   LocalAppAnalytics analytics({}, calls, systemUtc);
-  LocalAttribution attribution({}, calls, systemUtc, {{"is_first_session", "true"}, {"campaign_name", "spring"}});
+  LocalAttribution attribution({}, calls, systemUtc, {{"campaign_name", "spring"}});
   int dependencyChecks = 0;
   Attribution::DeepLinkData deepLink;
   analytics.CheckAndFixDependencies([&](DependencyStatus) { ++dependencyChecks; });

@@ -66,6 +66,36 @@ TEST_F(AttributionTest, TheStartedSdkFillsTheSessionsAttributionAndRestartsWitho
   EXPECT_EQ(analytics().GetSession().attribution.get(), &record) << "every session shares the one record";
 }
 
+// Launches of one installation: only the first is the first session, for the deep link as for
+// the session's own flag.
+TEST(AttributionLaunchesTest, OnlyTheFirstLaunchSinceInstallationIsTheFirstSession) {
+  engine::testing::TempDir data;
+  engine::LogCapture logs;
+  engine::log::SetConsole(false);
+  engine::log::AddSink(logs);
+  engine::EngineSettings settings;
+  settings.contentRoot = engine::testing::RepositoryContent();
+  settings.dataDir = data.Path();
+  settings.logToFile = false;
+  settings.launchBrowser = false;
+  for (int launch = 1; launch <= 3; ++launch) {
+    engine::Engine engine(settings);
+    Velmora::StartServices(engine.GetScene());
+    const auto delivered = [] {
+      AnalyticsManager* analytics = Live(OVManager::instance()).analyticsManager().Get();
+      return analytics && analytics->GetSession().attribution && analytics->GetSession().attribution->is_init;
+    };
+    for (int frame = 0; frame < 200 && !delivered(); ++frame) engine.RunFrame(0.25);
+    ASSERT_TRUE(delivered()) << "launch " << launch;
+    const SessionData& session = Live(OVManager::instance()->analyticsManager().Get()).GetSession();
+    EXPECT_EQ(session.attribution->is_first_session, launch == 1) << "launch " << launch;
+    EXPECT_EQ(session.attribution->is_first_session, OVManager::instance()->IsFirstTimeAppLaunched())
+        << "launch " << launch << ": the session's is_first says the same at its end";
+    engine.Quit();
+  }
+  engine::log::RemoveSink(logs);
+}
+
 TEST_F(AttributionTest, DeepLinkValuesFillTheirMembersAndClicksReadTrueInAnyCase) {
   StartServices();
   AttributionSdkManager& manager = Live(mmp().attributionSdkManager.Get());

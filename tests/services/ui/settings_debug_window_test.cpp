@@ -1,5 +1,6 @@
 #include "services/ui/settings_debug_window.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -261,6 +262,43 @@ TEST_F(DebugWindowTest, TheBackButtonClosesTheTopmostPageFirst) {
   EXPECT_TRUE(Window().Object().ActiveSelf());
   press();
   EXPECT_FALSE(Window().Object().ActiveSelf());
+}
+
+// A dialog over the tool list answers back before the window under it.
+TEST_F(DebugWindowTest, TheBackButtonClosesAnOpenDialogBeforeTheWindow) {
+  Configure(std::string(R"("gameOvId": ")") + kGameId + R"(", "InterstitialInterval": 20, "ABSamples": ["B"])");
+  Open();
+  Unlock();
+  engine::BackButton& back = GetScene().Services().Get<engine::InputSystem>().Back();
+  const auto press = [&] {
+    back.Press();
+    world.RunFrames(1);
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> open;
+    std::function<engine::SceneObject*()> dialog;
+  };
+  const Case cases[] = {
+      {"interstitial delay", [&] { world.Click(Tool("Change Interstitial Delay")); },
+       [&] { return Debug().customInputWindow.Get(); }},
+      {"A/B chooser", [&] { Tap(Debug().bChooseAB); }, [&] { return Debug().abInputWindow.Get(); }},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    if (!Debug().Object().ActiveSelf()) {
+      world.RunSeconds(1.0);  // apart from the last taps, or they would count as one double tap
+      OpenAgain();
+    }
+    test.open();
+    ASSERT_TRUE(Shown(test.dialog()));
+    press();
+    EXPECT_FALSE(Shown(test.dialog()));
+    EXPECT_TRUE(Debug().Object().ActiveSelf()) << "the window stays under the dialog";
+    press();
+    EXPECT_FALSE(Debug().Object().ActiveSelf());
+    EXPECT_TRUE(Window().Object().ActiveSelf());
+  }
 }
 
 }  // namespace
