@@ -191,11 +191,15 @@ struct GameRun::Parts {
   std::optional<engine::UiDrawer> ui;
   std::unique_ptr<Orvane::Autoplayer> bot;
   std::optional<engine::HeadlessLoop> headless;
-  uint64_t frame = 0;  // frames the autoplayer has played
-  uint64_t played = 0;  // frames of any run, for the digest lines
+  uint64_t played = 0;  // frames of the run so far
   bool shotWritten = true;
 
   engine::FrameStats* Kept() { return stats ? &*stats : nullptr; }
+  // One engine frame outside a host's loop, timed when the statistics are kept.
+  void RunFrame(double seconds) {
+    if (stats) return stats->Time([&] { engine->RunFrame(seconds); });
+    engine->RunFrame(seconds);
+  }
 };
 
 GameRun::GameRun(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {}
@@ -342,24 +346,21 @@ bool GameRun::PlayFrame() {
     const std::optional<double> step = run.player->NextFrame();
     if (!step) return false;
     if (run.bot) run.bot->BeforeFrame();
-    run.engine->RunFrame(*step);
+    run.RunFrame(*step);
     return true;
   }
   if (run.headless) return run.headless->Frame();
   if (!run.bot) return run.window->PlayFrame(*run.engine);
-  if (!KeepPlaying(*run.engine, *run.bot, run.frame, run.options)) return false;
+  if (!KeepPlaying(*run.engine, *run.bot, run.played, run.options)) return false;
   run.bot->BeforeFrame();
   if (run.window) {
-    const bool last = run.options.frames && run.frame + 1 == *run.options.frames;
+    const bool last = run.options.frames && run.played + 1 == *run.options.frames;
     if (!run.window->RunFrame(*run.engine, kAutoplayFrameSeconds, last ? run.options.screenshot : std::string())) {
       run.shotWritten = false;
     }
-  } else if (run.stats) {
-    run.stats->Time([&] { run.engine->RunFrame(kAutoplayFrameSeconds); });
   } else {
-    run.engine->RunFrame(kAutoplayFrameSeconds);
+    run.RunFrame(kAutoplayFrameSeconds);
   }
-  ++run.frame;
   return true;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "platform/scene/fnv1a.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/scene_object.h"
 #include "game/core/data_manager.h"
@@ -13,29 +14,9 @@
 namespace orvane {
 namespace {
 
-// FNV-1a: small, fixed by definition, the same on every platform.
-class Fnv1a {
- public:
-  void Add(std::string_view bytes) {
-    for (const char c : bytes) AddByte(static_cast<uint8_t>(c));
-  }
-  // Byte by byte from the lowest, so the hash does not depend on the machine's byte order.
-  void Add(int64_t value) {
-    for (int shift = 0; shift < 64; shift += 8) AddByte(static_cast<uint8_t>(static_cast<uint64_t>(value) >> shift));
-  }
-  uint64_t Value() const { return hash_; }
-
- private:
-  void AddByte(uint8_t byte) {
-    hash_ ^= byte;
-    hash_ *= 0x100000001b3ULL;
-  }
-  uint64_t hash_ = 0xcbf29ce484222325ULL;
-};
-
 int64_t Thousandths(float value) { return static_cast<int64_t>(std::llround(static_cast<double>(value) * 1000.0)); }
 
-void AddObject(Fnv1a& hash, const engine::SceneObject& object) {
+void AddObject(engine::Fnv1a& hash, const engine::SceneObject& object) {
   if (!object.ActiveSelf() || object.IsBeingDestroyed()) return;
   hash.Add(object.Name());
   const glm::vec3 position = object.Transform().Position();
@@ -49,7 +30,7 @@ void AddObject(Fnv1a& hash, const engine::SceneObject& object) {
 }  // namespace
 
 uint64_t StateDigest(const engine::Scene& scene) {
-  Fnv1a hash;
+  engine::Fnv1a hash;
   if (const Orvane::Game* game = Orvane::OVBehaviour::GAME.Get()) hash.Add(static_cast<int64_t>(game->state()));
   if (const Orvane::DataManager* data = Orvane::OVBehaviour::DATAMANAGER.Get()) {
     hash.Add(static_cast<int64_t>(data->GetLevel()));

@@ -4,6 +4,6 @@ namespace engine {
 
 // The browser calls each frame from its animation frames, which the display paces; a wait here
 // would only spin the page's one thread.
-void FramePacer::Pace() { WaitBefore(Clock::now()); }
+void FramePacer::Pace() {}
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 
 #include <cassert>
 
+#include "platform/scene/fnv1a.h"
+
 namespace engine::random {
 namespace {
 
@@ -16,19 +18,13 @@ uint64_t Mix(uint64_t z) {
   return z ^ (z >> 31);
 }
 
-// FNV-1a over the name's bytes: fixed by its definition, unlike std::hash.
-uint64_t NameHash(std::string_view name) {
-  uint64_t hash = 0xcbf29ce484222325ULL;
-  for (const char c : name) {
-    hash ^= static_cast<unsigned char>(c);
-    hash *= 0x100000001b3ULL;
-  }
-  return hash;
-}
-
 }  // namespace
 
-uint64_t StreamSeed(uint64_t runSeed, std::string_view name) { return Mix(runSeed ^ Mix(NameHash(name))); }
+uint64_t StreamSeed(uint64_t runSeed, std::string_view name) {
+  Fnv1a nameHash;
+  nameHash.Add(name);
+  return Mix(runSeed ^ Mix(nameHash.Value()));
+}
 
 Stream::Stream(uint64_t runSeed, std::string_view name) : generator_(StreamSeed(runSeed, name)) {}
 
