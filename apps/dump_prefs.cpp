@@ -8,7 +8,7 @@
 #include "platform/data/float_text.h"
 #include "platform/prefs/prefs_store.h"
 
-namespace orvane {
+namespace Orvane {
 namespace {
 
 // Tabs and line breaks inside values would break the one-entry-per-line form.
@@ -53,4 +53,4 @@ int DumpPrefs(const std::filesystem::path& dataDir) {
   return 0;
 }
 
-}  // namespace orvane
+}  // namespace Orvane

@@ -3,9 +3,9 @@
 
 #include <filesystem>
 
-namespace orvane {
+namespace Orvane {
 
 // The process's exit code: 1 when the store cannot be opened.
 int DumpPrefs(const std::filesystem::path& dataDir);
 
-}  // namespace orvane
+}  // namespace Orvane

@@ -8,10 +8,10 @@
 
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
-  const orvane::ParsedOptions parsed = orvane::ParseRunnerOptions(arguments, ORVANE_VERSION, orvane::DefaultsForHelp());
+  const Orvane::ParsedOptions parsed = Orvane::ParseRunnerOptions(arguments, ORVANE_VERSION, Orvane::DefaultsForHelp());
   if (!parsed.options) {
     std::fputs(parsed.output.c_str(), parsed.exitCode == 0 ? stdout : stderr);
     return parsed.exitCode;
   }
-  return orvane::RunGame(*parsed.options);
+  return Orvane::RunGame(*parsed.options);
 }

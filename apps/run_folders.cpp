@@ -11,7 +11,7 @@
 #include "platform/scene/log.h"
 #include "platform/window/preference_folder.h"
 
-namespace orvane {
+namespace Orvane {
 namespace {
 
 namespace fs = std::filesystem;
@@ -90,4 +90,4 @@ RunnerDefaults DefaultsForHelp() {
   return defaults;
 }
 
-}  // namespace orvane
+}  // namespace Orvane

@@ -8,7 +8,7 @@
 
 #include "apps/runner_options.h"
 
-namespace orvane {
+namespace Orvane {
 
 // The content folder: --content, or beside the executable (a build tree), the share folder of
 // an installed package, then the source tree the executable was built from; logged when none.
@@ -22,4 +22,4 @@ bool ScreenshotWritable(const std::string& path);
 // The machine's defaults that --help shows: the preference folder and the content found.
 RunnerDefaults DefaultsForHelp();
 
-}  // namespace orvane
+}  // namespace Orvane

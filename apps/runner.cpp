@@ -29,7 +29,7 @@
 #include "services/monetisation/request_manager.h"
 #include "services/services_startup.h"
 
-namespace orvane {
+namespace Orvane {
 namespace {
 
 namespace fs = std::filesystem;
@@ -393,4 +393,4 @@ int GameRun::Finish() {
   return exitCode;
 }
 
-}  // namespace orvane
+}  // namespace Orvane

@@ -6,7 +6,7 @@
 
 #include "apps/runner_options.h"
 
-namespace orvane {
+namespace Orvane {
 
 class GameRun {
  public:
@@ -36,4 +36,4 @@ class GameRun {
 // frames go on after this returns, and the page learns the exit code when they end.
 int RunGame(const RunnerOptions& options);
 
-}  // namespace orvane
+}  // namespace Orvane

@@ -1,6 +1,6 @@
 #include "apps/runner.h"
 
-namespace orvane {
+namespace Orvane {
 
 int RunGame(const RunnerOptions& options) {
   int exitCode = 0;
@@ -11,4 +11,4 @@ int RunGame(const RunnerOptions& options) {
   return run->Finish();
 }
 
-}  // namespace orvane
+}  // namespace Orvane

@@ -2,7 +2,7 @@
 
 #include "apps/runner.h"
 
-namespace orvane {
+namespace Orvane {
 namespace {
 
 void PlayOneFrame(void* run) {
@@ -28,4 +28,4 @@ int RunGame(const RunnerOptions& options) {
   return 0;  // not reached
 }
 
-}  // namespace orvane
+}  // namespace Orvane

@@ -9,7 +9,7 @@
 
 #include "services/monetisation/request_manager.h"
 
-namespace orvane {
+namespace Orvane {
 namespace {
 
 constexpr const char* kProgram = "orvane-runner";
@@ -217,4 +217,4 @@ ParsedOptions ParseRunnerOptions(const std::vector<std::string>& arguments, cons
   return parsed;
 }
 
-}  // namespace orvane
+}  // namespace Orvane

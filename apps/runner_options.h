@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace orvane {
+namespace Orvane {
 
 struct RunnerOptions {
   bool headless = false;
@@ -67,4 +67,4 @@ struct ParsedOptions {
 ParsedOptions ParseRunnerOptions(const std::vector<std::string>& arguments, const std::string& version,
                                  const RunnerDefaults& defaults = {});
 
-}  // namespace orvane
+}  // namespace Orvane

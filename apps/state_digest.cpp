@@ -11,7 +11,7 @@
 #include "game/core/game.h"
 #include "game/core/ov_behaviour.h"
 
-namespace orvane {
+namespace Orvane {
 namespace {
 
 int64_t Thousandths(float value) { return static_cast<int64_t>(std::llround(static_cast<double>(value) * 1000.0)); }
@@ -47,4 +47,4 @@ std::string DigestLine(uint64_t frame, uint64_t digest) {
   return text;
 }
 
-}  // namespace orvane
+}  // namespace Orvane

@@ -12,10 +12,10 @@ namespace engine {
 class Scene;
 }
 
-namespace orvane {
+namespace Orvane {
 
 uint64_t StateDigest(const engine::Scene& scene);
 // The line a run prints: "digest frame N 0123456789abcdef".
 std::string DigestLine(uint64_t frame, uint64_t digest);
 
-}  // namespace orvane
+}  // namespace Orvane

@@ -12,6 +12,8 @@
 #include "tools/collector/collector.h"
 
 namespace engine {
+using Orvane::Collector;
+
 namespace {
 
 const std::string kSession = R"({"session":{"level":12,"status":"WIN","playtime":83,"fps":59.8}})";

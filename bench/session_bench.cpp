@@ -52,7 +52,7 @@ BENCHMARK(BM_SessionEnd)->Unit(benchmark::kMicrosecond)->Iterations(400);
 // the rest waiting their turn. One frame's share: the outbox's look at the queue, the request
 // table's walk and the HTTP client's pump.
 void BM_UploadPumpWith100Queued(benchmark::State& state) {
-  engine::Collector collector({.hangPath = engine::kSessionPath});
+  Orvane::Collector collector({.hangPath = Orvane::kSessionPath});
   collector.Start();
   RequestManager::OverrideServerAddress("http://127.0.0.1:" + std::to_string(collector.Port()) + "/v");
   {
@@ -82,7 +82,7 @@ BENCHMARK(BM_UploadPumpWith100Queued)->Unit(benchmark::kMicrosecond);
 void BM_UploadPumpWith100InBackoff(benchmark::State& state) {
   std::string gone;
   {
-    engine::Collector closed({});
+    Orvane::Collector closed({});
     closed.Start();
     gone = "http://127.0.0.1:" + std::to_string(closed.Port()) + "/v";
   }

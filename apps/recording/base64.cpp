@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace orvane {
+namespace Orvane {
 namespace {
 
 constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -54,4 +54,4 @@ std::optional<std::string> Base64Decode(std::string_view text) {
   return bytes;
 }
 
-}  // namespace orvane
+}  // namespace Orvane

@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
-namespace orvane {
+namespace Orvane {
 
 std::string Base64Encode(std::string_view bytes);
 // None when `text` is not base64 (a damaged recording).
 std::optional<std::string> Base64Decode(std::string_view text);
 
-}  // namespace orvane
+}  // namespace Orvane

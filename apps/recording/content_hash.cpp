@@ -7,7 +7,7 @@
 
 #include "apps/recording/sha256.h"
 
-namespace orvane {
+namespace Orvane {
 
 std::string ContentHash(const std::filesystem::path& content) {
   std::vector<std::filesystem::path> files;
@@ -29,4 +29,4 @@ std::string ContentHash(const std::filesystem::path& content) {
   return hash.FinishHex();
 }
 
-}  // namespace orvane
+}  // namespace Orvane

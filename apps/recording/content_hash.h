@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string>
 
-namespace orvane {
+namespace Orvane {
 
 std::string ContentHash(const std::filesystem::path& content);
 
-}  // namespace orvane
+}  // namespace Orvane

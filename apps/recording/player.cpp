@@ -8,7 +8,7 @@
 #include "platform/scene/entropy.h"
 #include "platform/scene/log.h"
 
-namespace orvane {
+namespace Orvane {
 
 class RunPlayer::RecordedUtc final : public engine::UtcClock {
  public:
@@ -101,4 +101,4 @@ void RunPlayer::Departs(const std::string& what) {
   engine::log::Warning("the replay departs from its recording at frame " + std::to_string(frame_) + ": " + what);
 }
 
-}  // namespace orvane
+}  // namespace Orvane

@@ -13,7 +13,7 @@
 #include "platform/app/engine.h"
 #include "platform/time/utc_clock.h"
 
-namespace orvane {
+namespace Orvane {
 
 class RunPlayer final : public engine::HttpReplies {
  public:
@@ -54,4 +54,4 @@ class RunPlayer final : public engine::HttpReplies {
   bool departed_ = false;
 };
 
-}  // namespace orvane
+}  // namespace Orvane

@@ -3,7 +3,7 @@
 #include "platform/scene/entropy.h"
 #include "platform/scene/log.h"
 
-namespace orvane {
+namespace Orvane {
 
 class RunRecorder::RecordingUtc final : public engine::UtcClock {
  public:
@@ -49,4 +49,4 @@ bool RunRecorder::Close() {
   return false;
 }
 
-}  // namespace orvane
+}  // namespace Orvane

@@ -12,7 +12,7 @@
 #include "platform/app/engine.h"
 #include "platform/time/utc_clock.h"
 
-namespace orvane {
+namespace Orvane {
 
 class RunRecorder {
  public:
@@ -40,4 +40,4 @@ class RunRecorder {
   bool closed_ = false;
 };
 
-}  // namespace orvane
+}  // namespace Orvane

@@ -10,7 +10,7 @@
 #include "platform/device/device_id.h"
 #include "services/monetisation/session_outbox.h"
 
-namespace orvane {
+namespace Orvane {
 namespace {
 
 namespace fs = std::filesystem;
@@ -53,4 +53,4 @@ bool IsSavedDataFile(const std::string& name) {
   return std::find(Names().begin(), Names().end(), name) != Names().end();
 }
 
-}  // namespace orvane
+}  // namespace Orvane

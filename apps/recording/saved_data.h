@@ -8,7 +8,7 @@
 
 #include "apps/recording/tape.h"
 
-namespace orvane {
+namespace Orvane {
 
 // The files there are, as they are now.
 std::vector<SavedFile> ReadSavedData(const std::filesystem::path& dataDir);
@@ -17,4 +17,4 @@ bool WriteSavedData(const std::filesystem::path& dataDir, const std::vector<Save
 // Whether `name` is one of those files: a recording names no other.
 bool IsSavedDataFile(const std::string& name);
 
-}  // namespace orvane
+}  // namespace Orvane

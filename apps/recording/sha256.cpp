@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-namespace orvane {
+namespace Orvane {
 namespace {
 
 constexpr std::array<uint32_t, 64> kRound{
@@ -83,4 +83,4 @@ std::string Sha256Hex(std::string_view bytes) {
   return hash.FinishHex();
 }
 
-}  // namespace orvane
+}  // namespace Orvane

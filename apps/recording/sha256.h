@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace orvane {
+namespace Orvane {
 
 class Sha256 {
  public:
@@ -27,4 +27,4 @@ class Sha256 {
 
 std::string Sha256Hex(std::string_view bytes);
 
-}  // namespace orvane
+}  // namespace Orvane

@@ -9,7 +9,7 @@
 
 #include "apps/recording/base64.h"
 
-namespace orvane {
+namespace Orvane {
 namespace {
 
 constexpr const char* kMagic = "orvane-tape 1";
@@ -283,4 +283,4 @@ TapeRead ReadTape(const std::filesystem::path& path) {
   return {std::move(tape), {}};
 }
 
-}  // namespace orvane
+}  // namespace Orvane

@@ -30,7 +30,7 @@
 #include "platform/app/host_input.h"
 #include "platform/http/http_client.h"
 
-namespace orvane {
+namespace Orvane {
 
 // What a replay needs of the recorded run's command line to start the same game.
 struct TapeRun {
@@ -110,4 +110,4 @@ struct TapeRead {
 
 TapeRead ReadTape(const std::filesystem::path& path);
 
-}  // namespace orvane
+}  // namespace Orvane

@@ -12,7 +12,7 @@
 #include "tests/support/shell.h"
 #include "tests/support/temp_dir.h"
 
-namespace orvane {
+namespace Orvane {
 namespace {
 
 namespace fs = std::filesystem;
@@ -57,4 +57,4 @@ TEST(PackageTest, InstalledGameFindsItsContentAndRunsHeadless) {
 }
 
 }  // namespace
-}  // namespace orvane
+}  // namespace Orvane

@@ -14,7 +14,7 @@
 #include "tests/support/shell.h"
 #include "tests/support/temp_dir.h"
 
-namespace orvane {
+namespace Orvane {
 namespace {
 
 namespace fs = std::filesystem;
@@ -132,4 +132,4 @@ TEST_F(ReplayTest, RecordingsThatCannotReplayAreRefusedWithOneLineAndWriteNothin
 }
 
 }  // namespace
-}  // namespace orvane
+}  // namespace Orvane

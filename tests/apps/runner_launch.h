@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-namespace orvane::launch {
+namespace Orvane::launch {
 
 namespace fs = std::filesystem;
 
@@ -122,4 +122,4 @@ inline void Write(const fs::path& file, const std::string& text) {
   std::ofstream(file, std::ios::binary) << text;
 }
 
-}  // namespace orvane::launch
+}  // namespace Orvane::launch

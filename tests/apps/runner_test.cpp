@@ -18,7 +18,7 @@
 #include "tests/support/shell.h"
 #include "tests/support/temp_dir.h"
 
-namespace orvane {
+namespace Orvane {
 namespace {
 
 namespace fs = std::filesystem;
@@ -449,4 +449,4 @@ TEST(RunnerTest, TheAutoplayerMeetsTheAdsAndTheirCountsRevenuesAndPendingSumsAre
 }
 
 }  // namespace
-}  // namespace orvane
+}  // namespace Orvane

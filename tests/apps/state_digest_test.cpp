@@ -5,7 +5,7 @@
 #include "platform/scene/scene.h"
 #include "platform/scene/scene_object.h"
 
-namespace orvane {
+namespace Orvane {
 namespace {
 
 TEST(StateDigest, ChangesWithAPlacementOrAnActivityButNotWithTheLastBitsOfAFloat) {
@@ -30,4 +30,4 @@ TEST(StateDigest, LineNamesTheFrameAndSixteenHexDigits) {
 }
 
 }  // namespace
-}  // namespace orvane
+}  // namespace Orvane

@@ -20,6 +20,9 @@
 #include "tools/collector/collector.h"
 
 namespace engine::testing {
+
+using Orvane::Collector;
+using Orvane::CollectedSession;
 namespace {
 
 constexpr const char* kChromium = "/usr/bin/chromium";

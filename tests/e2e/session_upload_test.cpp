@@ -40,11 +40,11 @@ int AttemptLines(const std::string& output) {
   return count;
 }
 
-std::string Url(const engine::Collector& collector) { return "http://127.0.0.1:" + std::to_string(collector.Port()) + "/v"; }
+std::string Url(const Orvane::Collector& collector) { return "http://127.0.0.1:" + std::to_string(collector.Port()) + "/v"; }
 
 TEST(SessionUpload, AnAutoplayRunLeavesOneSessionWithItsAttemptsAndTheGroupStaysAcrossLaunches) {
   TempDir dir;
-  engine::Collector collector({.dbPath = (dir / "collector.sqlite").string()});
+  Orvane::Collector collector({.dbPath = (dir / "collector.sqlite").string()});
   ASSERT_TRUE(collector.Start());
   const ShellRun first = Play(dir / "game", 5, Url(collector));
   ASSERT_EQ(first.exitCode, 0) << first.output;
@@ -72,14 +72,14 @@ TEST(SessionUpload, AnAutoplayRunLeavesOneSessionWithItsAttemptsAndTheGroupStays
 
 TEST(SessionUpload, SessionsTheServerRefusedOrNeverSawArriveOnceItIsBack) {
   TempDir dir;
-  engine::Collector collector({.dbPath = (dir / "collector.sqlite").string(), .status = 500});
+  Orvane::Collector collector({.dbPath = (dir / "collector.sqlite").string(), .status = 500});
   ASSERT_TRUE(collector.Start());
   ASSERT_EQ(Play(dir / "game", 1, Url(collector)).exitCode, 0);
   EXPECT_TRUE(collector.Sessions().empty()) << "a 500 stores nothing";
   // A port nobody listens on: a collector that has come and gone.
   std::string gone;
   {
-    engine::Collector closed({});
+    Orvane::Collector closed({});
     ASSERT_TRUE(closed.Start());
     gone = Url(closed);
   }
@@ -100,7 +100,7 @@ TEST(SessionUpload, ARunKilledMidSessionIsSentAtTheNextLaunchAsOfItsLastLevelEnd
                                    Quoted(dir / "game") + " > " + Quoted(out) + " 2>/dev/null & pid=$!; for i in $(seq 1 400); do " +
                                    "[ \"$(grep -c '^level ' " + Quoted(out) + ")\" -ge 2 ] && break; sleep 0.05; done; kill -9 $pid; wait $pid ) 2>/dev/null");
   ASSERT_TRUE(killed.started);
-  engine::Collector collector({.dbPath = (dir / "collector.sqlite").string()});
+  Orvane::Collector collector({.dbPath = (dir / "collector.sqlite").string()});
   ASSERT_TRUE(collector.Start());
   ASSERT_EQ(Play(dir / "game", 1, Url(collector)).exitCode, 0);
   const auto sessions = collector.Sessions();
@@ -114,7 +114,7 @@ TEST(SessionUpload, ADamagedOutboxIsKeptAsideAndTheGameStillPlaysAndSends) {
   TempDir dir;
   fs::create_directories(dir / "game");
   std::ofstream(dir / "game" / "session_outbox.sqlite") << std::string(8192, '#');
-  engine::Collector collector({.dbPath = (dir / "collector.sqlite").string()});
+  Orvane::Collector collector({.dbPath = (dir / "collector.sqlite").string()});
   ASSERT_TRUE(collector.Start());
   const ShellRun run = RunShell(std::string(ORVANE_RUNNER_PATH) + " --headless --autoplay --levels 1 --seed 1 --data-dir " +
                                 Quoted(dir / "game") + " --services-url " + Url(collector) + " 2>&1");

@@ -10,6 +10,9 @@
 #include "tools/collector/collector.h"
 
 namespace engine {
+
+using Orvane::Collector;
+using Orvane::kSessionPath;
 namespace {
 
 const httplib::Headers kFromPage = {{"Origin", "http://127.0.0.1:8000"}};

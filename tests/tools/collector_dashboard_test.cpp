@@ -10,6 +10,9 @@
 #include "tools/collector/collector.h"
 
 namespace engine {
+
+using Orvane::Collector;
+using Orvane::kSessionPath;
 namespace {
 
 using Json = nlohmann::json;

@@ -21,6 +21,9 @@
 #include "tools/collector/collector_store.h"
 
 namespace engine::testing {
+
+using Orvane::Collector;
+using Orvane::kSessionPath;
 namespace {
 
 using Json = nlohmann::json;

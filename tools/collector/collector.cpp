@@ -21,7 +21,7 @@
 #include "tools/collector/collector_store.h"
 #include "tools/dashboard/dashboard.h"
 
-namespace engine {
+namespace Orvane {
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -305,7 +305,7 @@ bool Collector::Start() {
   State& state = *state_;
   if (state.thread.joinable()) return true;
   if (state.stopping) {
-    log::Error("Collector: a stopped collector cannot serve again; make a new one");
+    engine::log::Error("Collector: a stopped collector cannot serve again; make a new one");
     return false;
   }
   if (!state.store && !state.Open()) return false;
@@ -331,7 +331,7 @@ bool Collector::Start() {
   const std::string& host = state.options.bind;
   // The dashboard shows device keys: beyond this machine, only to whoever holds the token.
   if (!IsLoopback(host) && state.options.token.empty()) {
-    log::Error("Collector: serving on " + host + " needs a token for the dashboard (--token)");
+    engine::log::Error("Collector: serving on " + host + " needs a token for the dashboard (--token)");
     return false;
   }
   // The system's build of the HTTP library listens with a queue of 5: a burst of new
@@ -349,7 +349,7 @@ bool Collector::Start() {
     state.port = state.server.bind_to_port(host, state.options.port) ? state.options.port : -1;
   }
   if (state.port <= 0) {
-    log::Error("Collector: cannot listen on " + host + ":" + std::to_string(state.options.port));
+    engine::log::Error("Collector: cannot listen on " + host + ":" + std::to_string(state.options.port));
     state.port = 0;
     return false;
   }
@@ -399,4 +399,4 @@ void Collector::SetHangPath(std::string path) {
   state_->hangPath = std::move(path);
 }
 
-}  // namespace engine
+}  // namespace Orvane

@@ -28,7 +28,7 @@
 #include <string>
 #include <vector>
 
-namespace engine {
+namespace Orvane {
 
 // Every member has an initializer so that designated initialisers may name only what they change.
 struct CollectorOptions {
@@ -99,4 +99,4 @@ class Collector {
   std::unique_ptr<State> state_;
 };
 
-}  // namespace engine
+}  // namespace Orvane

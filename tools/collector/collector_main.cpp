@@ -15,8 +15,8 @@
 namespace {
 
 // Null, after CLI11 has printed help or the refusal, when the collector should not run.
-std::optional<engine::CollectorOptions> ParseOptions(int argc, char** argv, bool& dump, int& exitCode) {
-  engine::CollectorOptions options;
+std::optional<Orvane::CollectorOptions> ParseOptions(int argc, char** argv, bool& dump, int& exitCode) {
+  Orvane::CollectorOptions options;
   options.dbPath = "collector.sqlite";
   CLI::App app{"Stores posted JSON bodies and serves the studio's dashboard of the sessions among them.",
                "orvane-collector"};
@@ -45,9 +45,9 @@ std::optional<engine::CollectorOptions> ParseOptions(int argc, char** argv, bool
 }
 
 int Dump(const std::string& dbPath) {
-  const auto sessions = engine::Collector::ReadSessions(dbPath);
+  const auto sessions = Orvane::Collector::ReadSessions(dbPath);
   if (!sessions) return 1;
-  for (const engine::CollectedSession& session : *sessions) {
+  for (const Orvane::CollectedSession& session : *sessions) {
     // Stored as posted; written again compact so that each document is one line whatever its
     // sender's spacing.
     const auto document = nlohmann::ordered_json::parse(session.body, nullptr, false);
@@ -62,7 +62,7 @@ int Dump(const std::string& dbPath) {
 int main(int argc, char** argv) {
   int exitCode = 0;
   bool dump = false;
-  const std::optional<engine::CollectorOptions> options = ParseOptions(argc, argv, dump, exitCode);
+  const std::optional<Orvane::CollectorOptions> options = ParseOptions(argc, argv, dump, exitCode);
   if (!options) return exitCode;
   if (dump) return Dump(options->dbPath);
 
@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
   sigaddset(&signals, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
-  engine::Collector collector(*options);
+  Orvane::Collector collector(*options);
   if (!collector.Start()) return 1;
   std::cout << collector.Port() << std::endl;
 

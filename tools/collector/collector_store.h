@@ -16,7 +16,7 @@
 
 #include "tools/collector/collector.h"
 
-namespace engine {
+namespace Orvane {
 
 enum class StoreAccess { ReadWrite, ReadOnly };
 
@@ -46,4 +46,4 @@ std::unique_ptr<CollectorStore> OpenCollectorStore(const std::string& location, 
 std::unique_ptr<CollectorStore> OpenSqliteStore(const std::string& path, StoreAccess access);
 std::unique_ptr<CollectorStore> OpenPostgresStore(const std::string& url, StoreAccess access);
 
-}  // namespace engine
+}  // namespace Orvane

@@ -8,7 +8,7 @@
 #include "platform/scene/log.h"
 #include "tools/collector/collector_store.h"
 
-namespace engine {
+namespace Orvane {
 namespace {
 
 // Connections one collector opens at most: a libpq connection serves one query at a time,
@@ -36,7 +36,7 @@ class PostgresStore final : public CollectorStore {
     PGconn* connection = Connect(url_);
     if (PQstatus(connection) != CONNECTION_OK) {
       // libpq's message names the server, never the password the address may hold.
-      log::Error(std::string("Collector: cannot connect to PostgreSQL: ") + PQerrorMessage(connection));
+      engine::log::Error(std::string("Collector: cannot connect to PostgreSQL: ") + PQerrorMessage(connection));
       PQfinish(connection);
       return false;
     }
@@ -52,7 +52,7 @@ class PostgresStore final : public CollectorStore {
           "COMMIT"};
       for (const char* sql : schema) {
         if (Succeeded(Result(PQexec(connection, sql)))) continue;
-        log::Error(std::string("Collector: cannot create the tables in PostgreSQL database \"") + PQdb(connection) +
+        engine::log::Error(std::string("Collector: cannot create the tables in PostgreSQL database \"") + PQdb(connection) +
                    "\": " + PQerrorMessage(connection));
         PQfinish(connection);
         open_ = 0;
@@ -190,4 +190,4 @@ std::unique_ptr<CollectorStore> OpenPostgresStore(const std::string& url, StoreA
   return store;
 }
 
-}  // namespace engine
+}  // namespace Orvane

@@ -5,7 +5,7 @@
 #include "platform/scene/log.h"
 #include "tools/collector/collector_store.h"
 
-namespace engine {
+namespace Orvane {
 namespace {
 
 std::string Column(sqlite3_stmt* statement, int column) {
@@ -93,7 +93,7 @@ std::unique_ptr<CollectorStore> OpenSqliteStore(const std::string& location, Sto
   const int flags = access == StoreAccess::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
   sqlite3* db = nullptr;
   if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
-    log::Error("Collector: cannot open the store \"" + path + "\": " + sqlite3_errmsg(db));
+    engine::log::Error("Collector: cannot open the store \"" + path + "\": " + sqlite3_errmsg(db));
     sqlite3_close(db);
     return nullptr;
   }
@@ -103,7 +103,7 @@ std::unique_ptr<CollectorStore> OpenSqliteStore(const std::string& location, Sto
       "CREATE TABLE IF NOT EXISTS sessions (id INTEGER PRIMARY KEY AUTOINCREMENT, session_key TEXT NOT NULL "
       "UNIQUE, received_at TEXT NOT NULL, body TEXT NOT NULL);";
   if (access == StoreAccess::ReadWrite && sqlite3_exec(db, schema, nullptr, nullptr, nullptr) != SQLITE_OK) {
-    log::Error("Collector: cannot create the table in \"" + path + "\": " + sqlite3_errmsg(db));
+    engine::log::Error("Collector: cannot create the table in \"" + path + "\": " + sqlite3_errmsg(db));
     sqlite3_close(db);
     return nullptr;
   }
@@ -120,4 +120,4 @@ std::unique_ptr<CollectorStore> OpenCollectorStore(const std::string& location, 
   return IsPostgresLocation(location) ? OpenPostgresStore(location, access) : OpenSqliteStore(location, access);
 }
 
-}  // namespace engine
+}  // namespace Orvane

@@ -64,7 +64,7 @@ TEST_F(HttpClientTest, ErrorStatusesAreProtocolErrorsThatKeepTheReplyAndLogTheUr
 }
 
 TEST_F(HttpClientTest, RequestsThatGetNoReplyAreConnectionErrors) {
-  Collector closed({});
+  Orvane::Collector closed({});
   ASSERT_TRUE(closed.Start());
   const std::string closedHost = "127.0.0.1:" + std::to_string(closed.Port());
   closed.Stop();

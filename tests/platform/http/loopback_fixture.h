@@ -39,7 +39,7 @@ class LoopbackTest : public ::testing::Test {
 
   // Declared in this order so the client's connections close before the collector stops.
   TestWorld world_;
-  Collector collector_{{}};
+  Orvane::Collector collector_{{}};
   HttpClient client_;
 };
 

@@ -41,7 +41,7 @@ class MeasurementTest : public ::testing::Test {
   // Starts the services; with `server`, sessions go to a collector on loopback.
   void StartServices(bool server = false) {
     if (server) {
-      collector_ = std::make_unique<engine::Collector>(engine::CollectorOptions{});
+      collector_ = std::make_unique<Orvane::Collector>(Orvane::CollectorOptions{});
       ASSERT_TRUE(collector_->Start());
       RequestManager::OverrideServerAddress("http://127.0.0.1:" + std::to_string(collector_->Port()) + "/v");
     }
@@ -76,7 +76,7 @@ class MeasurementTest : public ::testing::Test {
   }
 
   // Before the world: the engine's last uploads at quit find the collector still up.
-  std::unique_ptr<engine::Collector> collector_;
+  std::unique_ptr<Orvane::Collector> collector_;
   engine::testing::TestWorld world;
 };
 

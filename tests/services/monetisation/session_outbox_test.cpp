@@ -141,7 +141,7 @@ TEST_F(SessionOutboxTest, ADocumentTheServerRefusesIsDroppedAndTheOthersStillGo)
 }
 
 TEST_F(SessionOutboxTest, AServerThatHangsTimesOutAndTheDocumentStays) {
-  collector_->SetHangPath(engine::kSessionPath);
+  collector_->SetHangPath(Orvane::kSessionPath);
   world.GetEngine().Http().SetTimeouts({.connectSeconds = 0.3, .totalSeconds = 0.3});
   own_->Submit("slow", Document("slow"));
   const uint64_t frameBefore = world.GetClock().FrameCount();
@@ -185,7 +185,7 @@ TEST_F(MeasurementTest, TheServicesOutboxTimesItsRetriesInFramesWhateverTheMachi
 }
 
 TEST(SessionOutboxReplyTest, AnAcknowledgementThatIsNotJsonStillCountsAsDelivered) {
-  engine::Collector odd({.replyText = "thanks!"});
+  Orvane::Collector odd({.replyText = "thanks!"});
   ASSERT_TRUE(odd.Start());
   RequestManager::OverrideServerAddress("http://127.0.0.1:" + std::to_string(odd.Port()) + "/v");
   {
@@ -224,7 +224,7 @@ TEST(SessionRecoveryTest, ASessionLeftOpenByAKilledRunIsClosedAsOfItsCheckpointA
     world.RunFrames(4, 0.25);
     fs::copy(world.DataDir().Path(), killed.Path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
   }
-  engine::Collector collector({});
+  Orvane::Collector collector({});
   ASSERT_TRUE(collector.Start());
   RequestManager::OverrideServerAddress("http://127.0.0.1:" + std::to_string(collector.Port()) + "/v");
   {

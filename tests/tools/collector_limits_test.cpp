@@ -17,6 +17,10 @@
 #include "tools/collector/collector.h"
 
 namespace engine::testing {
+
+using Orvane::Collector;
+using Orvane::CollectorOptions;
+using Orvane::kSessionPath;
 namespace {
 
 using namespace std::chrono_literals;

@@ -6,6 +6,10 @@
 #include "tests/support/temp_dir.h"
 
 namespace engine::testing {
+
+using Orvane::Collector;
+using Orvane::CollectorOptions;
+using Orvane::kSessionPath;
 namespace {
 
 using CollectorTest = LoopbackTest;
