@@ -17,7 +17,7 @@
 #include "bench/autoplayed_game.h"
 #include "game/autoplay/autoplayer.h"
 #include "game/core/game.h"
-#include "game/core/map.h"
+#include "game/level/map.h"
 #include "platform/app/engine.h"
 #include "platform/motion/animator.h"
 #include "platform/physics/collider.h"

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/core/game.h"
-#include "game/menus/coins.h"
+#include "game/core/game_flow.h"
 #include "platform/data/json_text.h"
 #include "platform/scene/log.h"
 #include "services/core/a_data_manager.h"
@@ -85,9 +85,7 @@ void DataManager::RemoveCoins(int value) { SetCoins(SaturatingSubtract(GetCoins(
 void DataManager::SetCoins(int value, bool add) {
   ADataManager::SetInt(COINS, value);
   // The counter animates the change; without a game or a counter the balance is just stored.
-  if (Game* game = GAME.Get()) {
-    if (Coins* counter = game->coins.Get()) counter->onCoinsValueChanged().Invoke(value, add);
-  }
+  if (Game* game = GAME.Get()) Flow().CoinsChanged(*game, value, add);
 }
 
 void DataManager::SaveLevelPower(const std::vector<LevelPower>& data) { ADataManager::SetObject(LEVELSTONE, data); }

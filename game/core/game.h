@@ -6,6 +6,10 @@
 //
 // The state is read with state() and changed with SetState(value); setting the state it already
 // has does nothing at all. map, multiLose and onStateChange are plain public fields.
+//
+// This folder knows the menus, the player and the map only by name: what a step does to them
+// goes through the flow (game_flow.h), and the references below are resolved and followed by
+// game/flow, which also describes this component's fields to the templates.
 
 #include <cstdint>
 #include <string_view>
@@ -82,7 +86,7 @@ class Game : public OVBehaviour {
   int currentIndexUnlock() const { return _currentIndexUnlock; }
   CharacterType currentCharacterType() const { return _currentCharacterType; }
 
-  // Defined in game.cpp, where the menu types are complete, for the engine's field visitors.
+  // Defined in game/flow, where the menu types are complete, for the engine's field visitors.
   template <class Fields>
   void Describe(Fields& fields);
 
@@ -92,8 +96,6 @@ class Game : public OVBehaviour {
 
  private:
   void HideAllMenus();
-  // Whether a level is in place that can be played; says why not in the log.
-  bool LevelReady() const;
   void OnHome();
   void OnPlaying();
   void OnLose();

@@ -1,8 +1,6 @@
 #include "game/core/game_core_components.h"
 
 #include "game/core/data_manager.h"
-#include "game/core/game.h"
-#include "game/core/map.h"
 #include "game/core/map_generator.h"
 #include "game/core/resources_manager.h"
 #include "platform/data/component_types.h"
@@ -11,10 +9,8 @@ namespace Orvane {
 
 void RegisterGameCoreComponents() {
   engine::ComponentTypes::Register<OVBehaviour>("OVBehaviour");
-  engine::ComponentTypes::Register<Game>("Game");
   engine::ComponentTypes::Register<DataManager>("DataManager");
   engine::ComponentTypes::Register<ResourcesManager>("ResourcesManager");
-  engine::ComponentTypes::Register<Map>("Map");
   engine::ComponentTypes::Register<MapGenerator>("MapGenerator");
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "game/core/game.h"
-#include "game/core/map.h"
+#include "game/level/map.h"
 #include "game/player/cam.h"
 #include "game/player/character.h"
 #include "game/player/player.h"

@@ -3,13 +3,12 @@
 // launches at them. Registers itself with the state machine when created.
 
 #include "game/core/ov_behaviour.h"
+#include "game/level/wall_end_manager.h"
 #include "platform/data/asset.h"
 #include "platform/data/template.h"
 #include "platform/scene/ref.h"
 
 namespace Orvane {
-
-class WallEndManager;
 
 class EndManager : public OVBehaviour {
  public:

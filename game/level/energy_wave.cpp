@@ -7,12 +7,12 @@
 #include <glm/geometric.hpp>
 
 #include "game/core/game.h"
+#include "game/core/game_flow.h"
 #include "game/core/game_draws.h"
-#include "game/core/map.h"
+#include "game/level/map.h"
 #include "game/level/end_manager.h"
 #include "game/level/wall_end.h"
 #include "game/level/wall_end_manager.h"
-#include "game/menus/menu_win.h"
 #include "game/player/player.h"
 #include "game/player/stone.h"
 #include "platform/data/component_types.h"
@@ -156,9 +156,7 @@ void EnergyWave::OnTriggerEnter(engine::Collider& other) {
   if (!wall) return;
 
   wall->DestroyWall();
-  Game* g = game().Get();
-  MenuWin* win = g ? g->menuWin.Get() : nullptr;
-  if (win) win->colorMult = wall->wallColor;
+  if (Game* g = game().Get()) Flow().SetWinColour(*g, wall->wallColor);
   _nbWall -= 1;
   // The front effect goes; a wall met before it was launched spends one still to come.
   if (!_listCurrentWave.empty()) {
@@ -181,7 +179,7 @@ void EnergyWave::EndRow() {
                         Unrotated(Transform().Position() + glm::vec3(0.0f, 0.0f, 2.0f)));
   }
   if (Game* g = game().Get()) {
-    if (MenuWin* win = g->menuWin.Get()) win->mult = nbWallDestroyed;
+    Flow().SetWinMultiplier(*g, nbWallDestroyed);
     g->SetState(Game::States::Win);
   }
   Object().SetActive(false);

@@ -6,6 +6,7 @@
 #include "game/level/end_manager.h"
 #include "game/level/energy_wave.h"
 #include "game/level/ground.h"
+#include "game/level/map.h"
 #include "game/level/obstacle_block.h"
 #include "game/level/obstacle_simple.h"
 #include "game/level/power_impacted.h"
@@ -16,6 +17,7 @@
 namespace Orvane {
 
 void RegisterGameLevelComponents() {
+  engine::ComponentTypes::Register<Map>("Map");
   engine::ComponentTypes::Register<Door>("Door");
   engine::ComponentTypes::Register<PowerImpacted>("PowerImpacted");
   engine::ComponentTypes::Register<EndManager>("EndManager");

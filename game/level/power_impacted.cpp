@@ -6,7 +6,7 @@
 
 #include "game/core/game.h"
 #include "game/core/game_draws.h"
-#include "game/core/map.h"
+#include "game/level/map.h"
 #include "game/player/cam.h"
 #include "game/player/character.h"
 #include "game/player/player.h"

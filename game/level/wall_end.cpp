@@ -6,7 +6,7 @@
 
 #include "game/core/game.h"
 #include "game/core/game_draws.h"
-#include "game/core/map.h"
+#include "game/level/map.h"
 #include "game/player/cam.h"
 #include "platform/data/component_types.h"
 #include "platform/data/instantiate.h"

@@ -5,7 +5,7 @@
 
 #include "game/core/data_manager.h"
 #include "game/core/game.h"
-#include "game/core/map.h"
+#include "game/level/map.h"
 #include "game/player/character.h"
 #include "game/player/player.h"
 #include "services/core/ov_manager.h"

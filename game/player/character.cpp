@@ -8,16 +8,10 @@
 #include <glm/vec4.hpp>
 
 #include "game/core/game.h"
-#include "game/core/map.h"
-#include "game/level/door.h"
-#include "game/level/end_manager.h"
-#include "game/level/energy_wave.h"
-#include "game/level/power_impacted.h"
-#include "game/level/wall_end_manager.h"
-#include "game/menus/menu_game.h"
-#include "game/menus/menu_win.h"
+#include "game/core/game_flow.h"
 #include "game/player/cam.h"
 #include "game/player/player.h"
+#include "game/player/player_surroundings.h"
 #include "game/player/stone.h"
 #include "game/player/stone_power.h"
 #include "platform/data/component_types.h"
@@ -167,10 +161,9 @@ engine::SceneObject* Character::SpawnFlash(engine::SceneObject& at, engine::Scen
   return &engine::Instantiate(GetScene(), *source, parent, placement);
 }
 
-void Character::ShowOverlay(engine::Ref<engine::SceneObject> MenuGame::*overlay) {
-  Game* g = game().Get();
-  MenuGame* menu = g ? g->menuGame.Get() : nullptr;
-  engine::SceneObject* object = menu ? (menu->*overlay).Get() : nullptr;
+void Character::ShowOverlay(Power_e power) {
+  const Game* g = game().Get();
+  engine::SceneObject* object = g ? Surroundings().PowerOverlay(*g, power) : nullptr;
   if (!object) return;
   object->SetActive(true);
   // From its first frame again, even when an earlier power left it playing.
@@ -178,17 +171,17 @@ void Character::ShowOverlay(engine::Ref<engine::SceneObject> MenuGame::*overlay)
 }
 
 void Character::ActivateSpacePower() {
-  ShowOverlay(&MenuGame::space);
+  ShowOverlay(Power_e::Space);
   PlayEffect("SpaceEnvironment");
 }
 
 void Character::ActivateTimePower() {
-  ShowOverlay(&MenuGame::time);
+  ShowOverlay(Power_e::Time);
   PlayEffect("Timer");
 }
 
 void Character::ActivateRealityPower() {
-  ShowOverlay(&MenuGame::reality);
+  ShowOverlay(Power_e::Reality);
   PlayEffect("Disappear");
 }
 
@@ -206,7 +199,7 @@ void Character::ActivateMindPower() {
     node.SetLocalPosition(node.LocalPosition() + glm::vec3(0.0f, FLY_COLLIDER_LIFT, 0.0f));
   }
   SetCollider(true);
-  ShowOverlay(&MenuGame::spirit);
+  ShowOverlay(Power_e::Mind);
 }
 
 void Character::ActivateSoulPower() {
@@ -226,7 +219,7 @@ void Character::ActivatePowerPower() {
         .SetEase(engine::Ease::Linear)
         .SetLoops(engine::kEndlessLoops, engine::LoopType::Incremental);
   }
-  ShowOverlay(&MenuGame::power);
+  ShowOverlay(Power_e::Power);
 }
 
 void Character::SetSoulDoor() {
@@ -234,14 +227,7 @@ void Character::SetSoulDoor() {
     const Stone* stone = _stones[i].Get();
     if (!stone || !stone->Object().ActiveInHierarchy()) return;
   }
-  Game* g = game().Get();
-  Map* map = g ? g->map.Get() : nullptr;
-  if (!map) return;
-  // A copy: a door may take itself off the level's list while it changes.
-  const std::vector<engine::Ref<Door>> doors = map->doors;
-  for (const engine::Ref<Door>& entry : doors) {
-    if (Door* door = entry.Get()) door->SetPowerAtRuntime(Power_e::Soul);
-  }
+  if (Game* g = game().Get()) Surroundings().SetDoorsPower(*g, Power_e::Soul);
 }
 
 void Character::SetCollider(bool flying) {
@@ -286,8 +272,7 @@ void Character::Stop() {
 
 engine::SceneObject* Character::MapObject() const {
   const Game* g = game().Get();
-  Map* map = g ? g->map.Get() : nullptr;
-  return map ? &map->Object() : nullptr;
+  return g ? Surroundings().MapObject(*g) : nullptr;
 }
 
 void Character::Clack() {
@@ -299,15 +284,7 @@ void Character::Clack() {
     }
   }
   if (_isAlive) {
-    const Game* g = game().Get();
-    if (const Map* map = g ? g->map.Get() : nullptr) {
-      // A copy: shrinking obstacles leave the level while the list is walked.
-      const std::vector<engine::Ref<PowerImpacted>> impacted = map->impacted;
-      for (const engine::Ref<PowerImpacted>& entry : impacted) {
-        PowerImpacted* obstacle = entry.Get();
-        if (obstacle && !obstacle->isGround && !obstacle->isSawEndMap) obstacle->ActivateClack();
-      }
-    }
+    if (Game* g = game().Get()) Surroundings().ClackObstacles(*g);
     PlayEffect("Disintegrate");
   } else {
     End();
@@ -353,34 +330,10 @@ void Character::End() {
     if (stone && stone->Object().ActiveInHierarchy()) anyStone = true;
   }
   if (anyStone || additionalPowerWave > 0) {
-    if (LaunchEnergyWave(*g)) return;
+    if (Surroundings().LaunchEnergyWave(*g, *this, _stones, additionalPowerWave)) return;
   }
-  if (MenuWin* win = g->menuWin.Get()) win->mult = 0;
+  Flow().SetWinMultiplier(*g, 0);
   g->SetState(Game::States::Win);
-}
-
-bool Character::LaunchEnergyWave(Game& g) {
-  const EndManager* endManager = g.endManager.Get();
-  const engine::Template* source = endManager ? endManager->EnergyWave() : nullptr;
-  engine::SceneObject* mapObject = MapObject();
-  if (!source) {
-    const std::string mapName = mapObject ? mapObject->Name() : std::string("no map");
-    engine::log::Error(std::string(endManager ? "End manager without an energy wave" : "No end manager") +
-                           " in " + mapName + ": the level is won without walls",
-                       Object().Name());
-    return false;
-  }
-  const engine::Placement placement{Object().Transform().Position(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f)};
-  engine::SceneObject& copy = engine::Instantiate(GetScene(), *source, mapObject, placement);
-  EnergyWave* wave = copy.GetComponent<EnergyWave>();
-  if (!wave) {
-    engine::log::Error("The energy wave of " + std::string(mapObject ? mapObject->Name() : "no map") +
-                           " has no EnergyWave: the level is won without walls",
-                       Object().Name());
-    return false;
-  }
-  wave->SetWave(_stones, additionalPowerWave);
-  return true;
 }
 
 void Character::OnTriggerEnter(engine::Collider& other) {

@@ -21,7 +21,6 @@
 namespace Orvane {
 
 class Game;
-class MenuGame;
 class Stone;
 
 using PowerEvent = engine::Event<Power_e>;
@@ -94,12 +93,10 @@ class Character : public OVBehaviour {
  private:
   // A copy of the flash at `at`'s world placement, under `parent` (a root when null).
   engine::SceneObject* SpawnFlash(engine::SceneObject& at, engine::SceneObject* parent);
-  // Switches an overlay of the in-game menu on and plays it from its start.
-  void ShowOverlay(engine::Ref<engine::SceneObject> MenuGame::*overlay);
+  // Switches the in-game menu's overlay of `power` on and plays it from its start.
+  void ShowOverlay(Power_e power);
   // The current level's map object; null between levels.
   engine::SceneObject* MapObject() const;
-  // False, with an error line, when the level has nothing to launch.
-  bool LaunchEnergyWave(Game& g);
 
   std::vector<engine::Ref<Stone>> _stones;  // one per power, Soul first
   engine::Ref<engine::SceneObject> stonePos;

@@ -1,7 +1,7 @@
 #include "game/player/character_variants.h"
 
 #include "game/core/game.h"
-#include "game/core/map.h"
+#include "game/player/player_surroundings.h"
 #include "game/player/cam.h"
 #include "game/player/player.h"
 #include "platform/data/component_types.h"
@@ -25,12 +25,12 @@ void ZeveCharacter::FxWalk() {
   if (Cam* c = cam().Get()) c->CamShake();
   const engine::Template* fx = fxFootStepBig.Get();
   const Game* g = game().Get();
-  Map* map = g ? g->map.Get() : nullptr;
+  engine::SceneObject* mapObject = g ? Surroundings().MapObject(*g) : nullptr;
   if (!fx) return;
   // The local position under the player: the character's place on the track, whatever the rig.
   const glm::vec3 local = Transform().LocalPosition();
   const glm::vec3 at{local.x, FOOTSTEP_HEIGHT, local.z + FOOTSTEP_AHEAD};
-  engine::Instantiate(GetScene(), *fx, map ? &map->Object() : nullptr, engine::Placement{at, fx->Root().rotation});
+  engine::Instantiate(GetScene(), *fx, mapObject, engine::Placement{at, fx->Root().rotation});
 }
 
 void PantherCharacter::InitCharacter() {

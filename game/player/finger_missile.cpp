@@ -5,7 +5,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "game/level/power_impacted.h"
+#include "game/player/player_surroundings.h"
 #include "game/player/player.h"
 #include "platform/data/instantiate.h"
 #include "platform/motion/tween_system.h"
@@ -70,11 +70,7 @@ void FingerMissile::OnTriggerEnter(engine::Collider& other) {
 }
 
 bool FingerMissile::IsDestroyableObstacle(const engine::Collider& other) {
-  const engine::SceneObject& object = other.Object();
-  const PowerImpacted* obstacle = object.GetComponent<PowerImpacted>();
-  if (!obstacle) obstacle = object.GetComponentInChildren<PowerImpacted>();
-  if (!obstacle) obstacle = object.GetComponentInParent<PowerImpacted>();
-  return obstacle && obstacle->canBeDestroyed;
+  return Surroundings().IsDestroyableObstacle(other.Object());
 }
 
 void FingerMissile::DestroyMissile() {

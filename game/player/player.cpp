@@ -2,15 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include <glm/vec3.hpp>
 
 #include "game/core/game.h"
-#include "game/core/map.h"
-#include "game/menus/menu_ads.h"
-#include "game/menus/menu_game.h"
 #include "game/player/cam.h"
 #include "game/player/character.h"
+#include "game/player/player_surroundings.h"
 #include "game/player/ui_joystick.h"
 #include "platform/data/instantiate.h"
 #include "platform/scene/log.h"
@@ -32,8 +31,7 @@ void Player::Awake() {
 void Player::Start() {
   speed = _baseSpeed;
   Game* state = game().Get();
-  MenuGame* menu = state ? state->menuGame.Get() : nullptr;
-  UiJoystick* joystick = menu ? menu->uiJoystick.Get() : nullptr;
+  UiJoystick* joystick = state ? Surroundings().Joystick(*state) : nullptr;
   if (!joystick) {
     engine::log::Error("[Player] no joystick on the in-game menu: the character cannot be steered", Object().Name());
     return;
@@ -68,7 +66,7 @@ bool Player::IsPlaying() const {
 
 bool Player::IsFullScreenAdVisible() const {
   // The stand-in a host put in the scene speaks for the ads, as it does for the menus.
-  if (const MenuAds* standIn = GetScene().Services().Find<MenuAds>()) return standIn->IsFullScreenVisible();
+  if (const std::optional<bool> standIn = Surroundings().StandInFullScreenAdVisible(GetScene())) return *standIn;
   const Velmora::OVManager* root = ovManager().Get();
   const Velmora::AdsManager* ads = root ? root->adsManager().Get() : nullptr;
   return ads && ads->IsInterstitialOrRewardedVisible();
@@ -82,8 +80,7 @@ bool Player::CanSteer() const {
 
 bool Player::HalfTrackWidth(float& half) const {
   const Game* state = game().Get();
-  const Map* map = state ? state->map.Get() : nullptr;
-  const engine::SceneObject* ground = map ? map->ground.Get() : nullptr;
+  const engine::SceneObject* ground = state ? Surroundings().Ground(*state) : nullptr;
   if (!ground) return false;
   half = std::abs(ground->Transform().LocalScale().x) / 2.0f;
   return true;

@@ -13,7 +13,7 @@
 
 #include "game/core/data_manager.h"
 #include "game/core/game.h"
-#include "game/core/map.h"
+#include "game/level/map.h"
 #include "game/game_startup.h"
 #include "game/menus/menu_game.h"
 #include "game/menus/menu_home.h"

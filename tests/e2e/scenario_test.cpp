@@ -16,7 +16,7 @@
 #include "game/core/data_manager.h"
 #include "game/core/game.h"
 #include "game/core/level_power.h"
-#include "game/core/map.h"
+#include "game/level/map.h"
 #include "game/game_startup.h"
 #include "game/level/door.h"
 #include "game/level/energy_wave.h"

@@ -21,7 +21,7 @@
 #include <gtest/gtest.h>
 
 #include "game/core/game.h"
-#include "game/core/map.h"
+#include "game/level/map.h"
 #include "game/game_startup.h"
 #include "game/menus/menu_game.h"
 #include "game/menus/menu_home.h"

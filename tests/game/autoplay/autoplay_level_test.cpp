@@ -11,7 +11,6 @@
 #include "game/autoplay/autoplayer.h"
 #include "game/core/data_manager.h"
 #include "game/core/game.h"
-#include "game/menus/game_menus_components.h"
 #include "platform/audio/audio_device.h"
 #include "services/services_startup.h"
 #include "tests/game/core/game_core_fixture.h"
@@ -51,7 +50,6 @@ class OneMapContent {
 class AutoplayLevelTest : public ::testing::Test {
  protected:
   AutoplayLevelTest() {
-    RegisterGameMenusComponents();
     world.GetScene().Services().Provide(device_);
     Velmora::StartServices(world.GetScene());
     world.RunFrames(1);

@@ -1,6 +1,6 @@
 #pragma once
-// A test world with the core's and the player's types registered and the key-value gateway bound
-// to the world's fresh store, and a content root of map templates written by the test.
+// A test world with the game's types registered and the key-value gateway bound to the world's
+// fresh store, and a content root of map templates written by the test.
 
 #include <filesystem>
 #include <fstream>
@@ -8,11 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "game/core/game_core_components.h"
 #include "game/core/ov_behaviour.h"
-#include "game/level/game_level_components.h"
+#include "game/game_startup.h"
 #include "game/player/cam.h"
-#include "game/player/game_player_components.h"
 #include "game/player/player.h"
 #include "platform/data/instantiate.h"
 #include "platform/data/template_loader.h"
@@ -48,10 +46,11 @@ class MapContent {
 
 class GameCoreWorld : public engine::testing::TestWorld {
  public:
-  explicit GameCoreWorld(std::filesystem::path contentRoot = {}) : TestWorld(std::move(contentRoot)) {
-    RegisterGameCoreComponents();
-    RegisterGamePlayerComponents();
-    RegisterGameLevelComponents();
+  // Every folder of the game registered, and its flow in place.
+  explicit GameCoreWorld(std::filesystem::path contentRoot = {}) : GameCoreWorld(std::move(contentRoot), RegisterGame) {}
+  // Only what `registerFolders` registers: a test of one folder built against the folders below it.
+  GameCoreWorld(std::filesystem::path contentRoot, void (*registerFolders)()) : TestWorld(std::move(contentRoot)) {
+    registerFolders();
     ADataManager::UseStore(GetEngine().Prefs());
   }
   ~GameCoreWorld() { ADataManager::UseStore(nullptr); }

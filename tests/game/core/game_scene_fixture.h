@@ -12,9 +12,8 @@
 
 #include "game/core/data_manager.h"
 #include "game/core/game.h"
-#include "game/core/map.h"
+#include "game/level/map.h"
 #include "game/core/resources_manager.h"
-#include "game/menus/game_menus_components.h"
 #include "game/menus/menu_game.h"
 #include "game/menus/menu_home.h"
 #include "game/menus/menu_lose.h"
@@ -39,7 +38,6 @@ T& Live(T* target) {
 class GameSceneTest : public ::testing::Test {
  protected:
   GameSceneTest() {
-    RegisterGameMenusComponents();
     device_ = std::make_unique<engine::AudioDevice>(engine::AudioDeviceSettings{engine::AudioOutput::Null},
                                                     world.GetEngine().RealTime());
     device_->SetCapture(&sounds);

@@ -6,7 +6,6 @@
 
 #include "game/level/end_manager.h"
 #include "game/level/energy_wave.h"
-#include "game/level/game_level_components.h"
 #include "game/level/wall_end.h"
 #include "game/level/wall_end_manager.h"
 #include "game/player/stone.h"
@@ -33,7 +32,6 @@ constexpr glm::vec4 kSpaceColor{0.1f, 0.9f, 0.9f, 1.0f};
 class EndRowTest : public GameSceneTest {
  protected:
   void SetUp() override {
-    RegisterGameLevelComponents();
     StartGame();
     Play();
     GetScene().Destroy(Live(game().map.Get()).Object());

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/core/map.h"
+#include "game/level/map.h"
 #include "game/player/character.h"
 #include "platform/data/template_loader.h"
 #include "platform/physics/collider.h"

@@ -1,4 +1,4 @@
-#include "game/core/map.h"
+#include "game/level/map.h"
 
 #include <string>
 

@@ -11,10 +11,8 @@
 
 #include "game/core/data_manager.h"
 #include "game/core/game.h"
-#include "game/core/game_core_components.h"
-#include "game/menus/game_menus_components.h"
+#include "game/game_startup.h"
 #include "game/menus/menu_ads.h"
-#include "game/player/game_player_components.h"
 #include "platform/data/instantiate.h"
 #include "platform/data/template_loader.h"
 #include "platform/scene/scene.h"
@@ -41,9 +39,7 @@ class MenusWorld : public engine::testing::TestWorld {
  public:
   // `game` is spliced into the state machine's component: extra fields such as AllPowerLevel.
   explicit MenusWorld(std::string_view game = "") {
-    RegisterGameCoreComponents();
-    RegisterGamePlayerComponents();
-    RegisterGameMenusComponents();
+    RegisterGame();
     Velmora::StartServices(GetScene());
     GetScene().Services().Provide<MenuAds>(ads);
     const std::string text = std::string(R"({"name": "Canvas", "components": [{"type": "Canvas"}], "children": [

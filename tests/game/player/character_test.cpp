@@ -17,7 +17,6 @@
 #include "game/level/end_manager.h"
 #include "game/level/energy_wave.h"
 #include "game/level/wall_end_manager.h"
-#include "game/level/game_level_components.h"
 #include "game/player/stone.h"
 #include "game/player/stone_power.h"
 #include "platform/motion/constraints.h"
@@ -316,8 +315,6 @@ class EndContent {
 class CharacterEndTest : public ::testing::Test {
  protected:
   CharacterEndTest() {
-    RegisterGameMenusComponents();
-    RegisterGameLevelComponents();
     device_ = std::make_unique<engine::AudioDevice>(engine::AudioDeviceSettings{engine::AudioOutput::Null},
                                                     world.GetEngine().RealTime());
     world.GetScene().Services().Provide(*device_);
