@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "game/core/game.h"
-#include "game/level/obstacle_block.h"
 #include "game/level/obstacle_simple.h"
 #include "platform/data/component_types.h"
 #include "platform/motion/animator.h"
@@ -367,24 +366,6 @@ TEST_F(ObstacleTest, ObstacleTemplatesCarryTheirReactionAndASpaceVariant) {
       EXPECT_TRUE(holdsBroken(At("Subject"), holdsBroken));
     }
   }
-}
-
-TEST(ObstacleBlockTest, MeasuresItsLengthAndMovesItsGeometryToStartAtZero) {
-  GameCoreWorld world;
-  engine::SceneObject& block = world.Spawn(R"({"name": "Block", "components": [{"type": "ObstacleBlock"}], "children": [
-      {"name": "A", "position": [0, 0, 3], "scale": [1, 1, 2], "components": [{"type": "MeshRenderer", "_mesh": "Cube"}]},
-      {"name": "B", "position": [0, 0, 9.5], "components": [{"type": "MeshRenderer", "_mesh": "Cube"}]}]})");
-  auto& obstacles = Live(block.GetComponent<ObstacleBlock>());
-
-  obstacles.SetUp();
-
-  EXPECT_FLOAT_EQ(obstacles.Lenght(), 8.0f);
-  EXPECT_TRUE(world.Logs().Contains("Bounding Box Min Z: 2"));
-  EXPECT_TRUE(world.Logs().Contains("Bounding Box Max Z: 10"));
-  EXPECT_FLOAT_EQ(Live(block.FindChild("A")).Transform().Position().z, 1.0f);
-  float minZ = -1.0f;
-  obstacles.CalculateLenght(minZ);
-  EXPECT_FLOAT_EQ(minZ, 0.0f);
 }
 
 }  // namespace

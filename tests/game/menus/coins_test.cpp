@@ -2,19 +2,42 @@
 
 #include <gtest/gtest.h>
 
+#include "game/core/game_core_components.h"
+#include "game/level/game_level_components.h"
+#include "game/menus/game_menus_components.h"
+#include "game/player/game_player_components.h"
 #include "platform/motion/tween_system.h"
-#include "tests/game/menus/menus_fixture.h"
+#include "platform/ui/text.h"
+#include "tests/game/core/game_core_fixture.h"
 
 namespace Orvane::testing {
 namespace {
 
+template <class T>
+T& Live(T* target) {
+  if (!target) std::abort();
+  return *target;
+}
+
+// Built against the menus and the folders below them: the counter runs on its event alone.
+void RegisterMenusAndBelow() {
+  RegisterGameCoreComponents();
+  RegisterGamePlayerComponents();
+  RegisterGameLevelComponents();
+  RegisterGameMenusComponents();
+}
+
 class CoinsTest : public ::testing::Test {
  protected:
+  // The counter listens from its first frame.
+  CoinsTest() { world.RunFrames(1); }
+
   float Scale() const { return label.Object().Transform().LocalScale().x; }
 
-  MenusWorld world;
-  Coins& counter = world.Get<Coins>("Coins");
-  engine::Text& label = world.Get<engine::Text>("Coins/Count");
+  GameCoreWorld world{{}, RegisterMenusAndBelow};
+  engine::SceneObject& object = world.Spawn(R"({"template": "Templates/Menus/Coins"})");
+  Coins& counter = Live(object.GetComponent<Coins>());
+  engine::Text& label = Live(Live(object.FindChild("Count")).GetComponent<engine::Text>());
 };
 
 TEST_F(CoinsTest, PulsesThenShowsTheNewBalance) {
