@@ -88,6 +88,8 @@ void DataManager::SetCoins(int value, bool add) {
   if (Game* game = GAME.Get()) Flow().CoinsChanged(*game, value, add);
 }
 
+engine::PrefsStore::Transaction DataManager::SaveTogether() const { return ADataManager::SaveTogether(); }
+
 void DataManager::SaveLevelPower(const std::vector<LevelPower>& data) { ADataManager::SetObject(LEVELSTONE, data); }
 
 std::vector<LevelPower> DataManager::GetLevelPower() const {

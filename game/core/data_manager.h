@@ -16,6 +16,7 @@
 #include "game/core/character_type.h"
 #include "game/core/level_power.h"
 #include "game/core/ov_behaviour.h"
+#include "platform/prefs/prefs_store.h"
 
 namespace Orvane {
 
@@ -43,6 +44,10 @@ class DataManager : public OVBehaviour {
   int GetCoins() const;
   void AddCoins(int value);
   void RemoveCoins(int value);
+
+  // The saves made while the result lives reach the file together or not at all: a purchase's
+  // coins and what they buy, so that a crash between them cannot take one without the other.
+  [[nodiscard]] engine::PrefsStore::Transaction SaveTogether() const;
 
   void SaveLevelPower(const std::vector<LevelPower>& data);
   // Empty when none is saved or the saved one is unreadable.

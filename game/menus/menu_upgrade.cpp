@@ -11,6 +11,7 @@
 #include "game/menus/coins.h"
 #include "game/menus/menu_ads.h"
 #include "game/menus/translate.h"
+#include "platform/prefs/prefs_store.h"
 #include "platform/scene/log.h"
 #include "platform/time/routine_scheduler.h"
 
@@ -142,6 +143,7 @@ void MenuUpgrade::BuyWithCoins(Power_e power, size_t row) {
   if (!lp || !data || lp->level >= LevelPower::kMaxLevel) return;
   const int price = priceUpgrade[static_cast<size_t>(lp->level)];
   if (data->GetCoins() < price) return;
+  const engine::PrefsStore::Transaction purchase = data->SaveTogether();
   data->RemoveCoins(price);
   AddLevel(power, row);
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The screen between a won level and home: up to three of the powers the level's doors
 // offered, each with its upgrade level (0 to 3) as a three-step gauge, raised one level at a
-// time for coins or for a rewarded ad. Upgrades are saved at once. Soul, when offered, always
-// takes the first row.
+// time for coins or for a rewarded ad. Upgrades are saved at once, one bought for coins in the
+// same commit as its price. Soul, when offered, always takes the first row.
 
 #include <array>
 #include <string>

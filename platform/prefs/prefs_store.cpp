@@ -86,6 +86,8 @@ struct PrefsStore::Database {
   OpenStatus Connect(const std::string& path, Cache& cache, PrefsAccess access);
   // Runs a prepared write; returns SQLite's message when it did not commit.
   std::optional<std::string> Run(sqlite3_stmt* statement);
+  // Runs one statement that takes nothing (BEGIN, COMMIT, ROLLBACK); SQLite's message on failure.
+  std::optional<std::string> Exec(const char* sql);
   // Copies each unusable row aside as it is stored, and says so.
   void KeepUnusable(const std::string& path, Cache& cache);
 
@@ -224,6 +226,11 @@ std::optional<std::string> PrefsStore::Database::Run(sqlite3_stmt* statement) {
   return failure;
 }
 
+std::optional<std::string> PrefsStore::Database::Exec(const char* sql) {
+  if (sqlite3_exec(db.get(), sql, nullptr, nullptr, nullptr) == SQLITE_OK) return std::nullopt;
+  return std::string(sqlite3_errmsg(db.get()));
+}
+
 std::unique_ptr<PrefsStore> PrefsStore::Open(const std::string& path, PrefsAccess access) {
   std::error_code error;
   const std::filesystem::path folder = std::filesystem::path(path).parent_path();
@@ -277,6 +284,14 @@ std::unique_ptr<PrefsStore> PrefsStore::InMemory() {
 
 PrefsStore::~PrefsStore() = default;
 
+PrefsStore::Transaction::Transaction(PrefsStore* store) : store_(store) {
+  if (store_) ++store_->openTransactions_;
+}
+
+PrefsStore::Transaction::~Transaction() {
+  if (store_ && --store_->openTransactions_ == 0) store_->SaveChanges();
+}
+
 bool PrefsStore::Writable() const { return !database_->readOnly; }
 
 std::optional<PrefKind> PrefsStore::Kind(const std::string& key) const {
@@ -318,8 +333,48 @@ void PrefsStore::SetString(const std::string& key, const std::string& value) { W
 void PrefsStore::Write(const std::string& key, const Value& value) {
   // The memory copy is updated first so a failed write still leaves the value for this run.
   cache_.insert_or_assign(key, value);
+  Changed(key);
+}
+
+bool PrefsStore::HasKey(const std::string& key) const { return cache_.contains(key); }
+
+void PrefsStore::DeleteKey(const std::string& key) {
+  cache_.erase(key);
+  Changed(key);
+}
+
+void PrefsStore::DeleteAll() {
+  cache_.clear();
   if (!Writable()) return;
+  // The wipe stands for every change before it.
+  unsaved_.clear();
+  unsavedWipe_ = true;
+  if (openTransactions_ == 0) SaveChanges();
+}
+
+void PrefsStore::Changed(const std::string& key) {
+  if (!Writable()) return;
+  if (openTransactions_ == 0 && unsaved_.empty() && !unsavedWipe_) {
+    // The common case, one change that commits by itself, needs no bookkeeping.
+    if (const auto failure = SaveKey(key)) {
+      unsaved_.insert(key);
+      LogUnsaved(*failure);
+    }
+    return;
+  }
+  unsaved_.insert(key);
+  if (openTransactions_ == 0) SaveChanges();
+}
+
+std::optional<std::string> PrefsStore::SaveKey(const std::string& key) {
+  const auto found = cache_.find(key);
+  if (found == cache_.end()) {
+    sqlite3_stmt* eraseOne = database_->eraseOne.get();
+    sqlite3_bind_text(eraseOne, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    return database_->Run(eraseOne);
+  }
   sqlite3_stmt* upsert = database_->upsert.get();
+  const Value& value = found->second;
   sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
   sqlite3_bind_int(upsert, 2, static_cast<int>(value.index()));
   std::visit(
@@ -334,29 +389,41 @@ void PrefsStore::Write(const std::string& key, const Value& value) {
         }
       },
       value);
-  if (const auto failure = database_->Run(upsert)) {
-    log::Error("prefs: could not save key '" + key + "' to " + path_ + ": " + *failure);
-  }
+  return database_->Run(upsert);
 }
 
-bool PrefsStore::HasKey(const std::string& key) const { return cache_.contains(key); }
-
-void PrefsStore::DeleteKey(const std::string& key) {
-  cache_.erase(key);
-  if (!Writable()) return;
-  sqlite3_stmt* eraseOne = database_->eraseOne.get();
-  sqlite3_bind_text(eraseOne, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-  if (const auto failure = database_->Run(eraseOne)) {
-    log::Error("prefs: could not delete key '" + key + "' from " + path_ + ": " + *failure);
+void PrefsStore::SaveChanges() {
+  if (unsaved_.empty() && !unsavedWipe_) return;
+  const bool several = unsaved_.size() + (unsavedWipe_ ? 1 : 0) > 1;
+  std::optional<std::string> failure;
+  // Taking the write lock first makes a file held by another copy of the game fail here,
+  // before anything is written, rather than halfway.
+  if (several) failure = database_->Exec("BEGIN IMMEDIATE");
+  if (!failure && unsavedWipe_) failure = database_->Run(database_->eraseAll.get());
+  for (auto key = unsaved_.begin(); !failure && key != unsaved_.end(); ++key) failure = SaveKey(*key);
+  if (several && !failure) failure = database_->Exec("COMMIT");
+  if (!failure) {
+    unsaved_.clear();
+    unsavedWipe_ = false;
+    return;
   }
+  // SQLite ends the transaction itself after some failures (a full disk) and not after others
+  // (a refused row, a busy commit); one left open would swallow the next changes.
+  if (sqlite3_get_autocommit(database_->db.get()) == 0) database_->Exec("ROLLBACK");
+  LogUnsaved(*failure);
 }
 
-void PrefsStore::DeleteAll() {
-  cache_.clear();
-  if (!Writable()) return;
-  if (const auto failure = database_->Run(database_->eraseAll.get())) {
-    log::Error("prefs: could not delete all keys from " + path_ + ": " + *failure);
-  }
+void PrefsStore::LogUnsaved(const std::string& failure) const {
+  std::string keys;
+  for (const std::string& key : unsaved_) keys += (keys.empty() ? "'" : ", '") + key + "'";
+  if (!keys.empty()) keys = (unsaved_.size() > 1 ? "keys " : "key ") + keys;
+  std::string what = unsavedWipe_ ? "the deletion of every key" : "";
+  if (!what.empty() && !keys.empty()) what += " and ";
+  what += keys;
+  const bool several = unsaved_.size() + (unsavedWipe_ ? 1 : 0) > 1;
+  log::Error("prefs: could not save " + what + (several ? " together" : "") + " to " + path_ + ": " + failure +
+             (several ? "; the file keeps none of them, and this run keeps them to save with the next change"
+                      : "; this run keeps it to save with the next change"));
 }
 
 void PrefsStore::Save() {}

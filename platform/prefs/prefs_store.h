@@ -1,10 +1,13 @@
 #pragma once
 // The key-value preference store: integers, floats and strings under string keys, kept in one
 // SQLite file. Every write is committed before the call returns, so a value written survives
-// the process being killed right after. Reads are served from memory.
+// the process being killed right after, unless a Transaction is open: its writes are committed
+// together when it ends. Reads are served from memory.
 //
 // A store that cannot be written (a read-only file or folder) still serves what it holds and
 // keeps writes in memory for the session, with one warning at open rather than one per write.
+// A change the file refuses (a full disk, another copy of the game holding the file) is logged
+// and kept in memory, and goes to the file again with the next change, in the same commit.
 // A value the program cannot use is copied aside under its key + kUnusableSuffix before
 // anything may overwrite it, so a damaged or hand-edited entry is never lost.
 
@@ -12,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -66,6 +70,23 @@ class PrefsStore {
   // Writes are already durable; kept so callers that ask for a flush have one to call.
   void Save();
 
+  // The changes made while one lives (sets and deletes) reach the file in one commit when the
+  // outermost one ends: a process killed before that keeps none of them, and a file that
+  // refuses one of them takes none, with one log line. For changes that only make sense
+  // together, such as coins and what they bought. One opened while another is open joins it.
+  // Reads meanwhile see the changes; a store that cannot be written keeps them in memory as
+  // ever. With no store (null) it does nothing; a store must outlive its transactions.
+  class Transaction {
+   public:
+    explicit Transaction(PrefsStore* store);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+   private:
+    PrefsStore* store_;
+  };
+
   // Every entry, sorted by key.
   std::vector<PrefEntry> Entries() const;
   const std::string& Path() const { return path_; }
@@ -76,10 +97,25 @@ class PrefsStore {
   struct Database;
   PrefsStore(std::string path, std::unique_ptr<Database> database);
   void Write(const std::string& key, const std::variant<int, float, std::string>& value);
+  // Marks `key` for the file and, outside a transaction, saves at once.
+  void Changed(const std::string& key);
+  // Takes every change the file does not hold yet to it, in one commit.
+  void SaveChanges();
+  // Makes the file's row of `key` what memory holds (its value, or no row); SQLite's message
+  // when the file refused it.
+  std::optional<std::string> SaveKey(const std::string& key);
+  // One error line naming what the file does not hold, and why.
+  void LogUnsaved(const std::string& failure) const;
 
   std::string path_;
   std::unique_ptr<Database> database_;
   std::map<std::string, std::variant<int, float, std::string>, std::less<>> cache_;
+  // Keys whose value in memory (or absence) the file does not hold yet: changed inside the open
+  // transaction, or refused by the file before.
+  std::set<std::string, std::less<>> unsaved_;
+  // A DeleteAll the file does not hold yet; it goes before the keys of unsaved_.
+  bool unsavedWipe_ = false;
+  int openTransactions_ = 0;
 };
 
 }  // namespace engine

@@ -43,6 +43,11 @@ class ADataManager {
   // Wipes the whole store, entries of other writers included; only when forced.
   static void DeleteAll(bool forceDeletion);
   static void ForceSave();
+  // The writes made while the result lives reach the file in one commit, all of them or none
+  // (the store's Transaction); one made while another lives joins it.
+  [[nodiscard]] static engine::PrefsStore::Transaction SaveTogether() {
+    return engine::PrefsStore::Transaction(_store);
+  }
 
   static int GetInt(std::string_view key, int defaultValue = 0);
   // A stored integer below `least` is unusable like one of another kind.

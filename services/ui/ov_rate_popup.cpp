@@ -88,6 +88,9 @@ void OVRatePopup::SelectStar(int index, bool submit) {
 
 void OVRatePopup::Submit() {
   if (engine::SceneObject* window = _starsWindow.Get()) window->SetActive(false);
+  // What completing pays (the game's coins) and the mark that it is done are saved together:
+  // paid without the mark, the prompt would come back and pay again.
+  const engine::PrefsStore::Transaction completed = ADataManager::SaveTogether();
   onComplete.Invoke(true);
   SetRatePopupDone(true);
 }

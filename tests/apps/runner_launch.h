@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,9 +13,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace Orvane::launch {
@@ -27,6 +30,17 @@ struct Outcome {
   std::string err;
 };
 
+// In a forked child: becomes the executable with `arguments`.
+[[noreturn]] inline void BecomeRunner(const std::vector<std::string>& arguments) {
+  std::vector<std::string> argv{ORVANE_RUNNER_PATH};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  std::vector<char*> cArgv;
+  for (std::string& argument : argv) cArgv.push_back(argument.data());
+  cArgv.push_back(nullptr);
+  execv(cArgv[0], cArgv.data());
+  _exit(127);
+}
+
 // Runs the executable with `arguments`; a run that hangs is killed after `timeout`, so a
 // missing --frames cannot stall the suite.
 inline Outcome Launch(const std::vector<std::string>& arguments, std::chrono::seconds timeout = std::chrono::seconds(30)) {
@@ -36,12 +50,6 @@ inline Outcome Launch(const std::vector<std::string>& arguments, std::chrono::se
     ADD_FAILURE() << "pipe failed";
     return {};
   }
-  std::vector<std::string> argv{ORVANE_RUNNER_PATH};
-  argv.insert(argv.end(), arguments.begin(), arguments.end());
-  std::vector<char*> cArgv;
-  for (std::string& argument : argv) cArgv.push_back(argument.data());
-  cArgv.push_back(nullptr);
-
   const pid_t child = fork();
   if (child == 0) {
     dup2(outPipe[1], STDOUT_FILENO);
@@ -50,8 +58,7 @@ inline Outcome Launch(const std::vector<std::string>& arguments, std::chrono::se
     close(outPipe[1]);
     close(errPipe[0]);
     close(errPipe[1]);
-    execv(cArgv[0], cArgv.data());
-    _exit(127);
+    BecomeRunner(arguments);
   }
   close(outPipe[1]);
   close(errPipe[1]);
@@ -90,6 +97,59 @@ inline Outcome Launch(const std::vector<std::string>& arguments, std::chrono::se
   waitpid(child, &status, 0);
   EXPECT_FALSE(timedOut) << "still running after " << timeout.count() << " s";
   if (WIFEXITED(status)) outcome.exitCode = WEXITSTATUS(status);
+  return outcome;
+}
+
+// The executable run with `arguments`, its output thrown away, and killed with SIGKILL as a
+// crash or a phone's task killer would end it: `after` the file `watched` has grown by `bytes`
+// since the start. A journal begun afresh grows by the same bytes for the same commits, however
+// fast the machine, so this places a kill among the run's commits where a clock would not.
+struct Killed {
+  bool killed = false;  // false: it exited before
+  std::uintmax_t grown = 0;  // the bytes `watched` grew by until then
+};
+
+inline std::uintmax_t SizeOf(const fs::path& file) {
+  std::error_code missing;
+  const std::uintmax_t size = fs::file_size(file, missing);
+  return missing ? 0 : size;
+}
+
+inline Killed KillAfterGrowth(const std::vector<std::string>& arguments, const fs::path& watched, std::uintmax_t bytes,
+                              std::chrono::microseconds after) {
+  const int events = inotify_init1(IN_CLOEXEC);
+  if (events < 0 || inotify_add_watch(events, watched.parent_path().c_str(), IN_MODIFY) < 0) {
+    ADD_FAILURE() << "cannot watch " << watched;
+    return {};
+  }
+  const std::uintmax_t start = SizeOf(watched);
+  const pid_t child = fork();
+  if (child == 0) {
+    const int nowhere = open("/dev/null", O_WRONLY);
+    dup2(nowhere, STDOUT_FILENO);
+    dup2(nowhere, STDERR_FILENO);
+    close(nowhere);
+    BecomeRunner(arguments);
+  }
+  Killed outcome;
+  int status = 0;
+  bool exited = false;
+  while (outcome.grown < bytes && !(exited = waitpid(child, &status, WNOHANG) == child)) {
+    pollfd ready{events, POLLIN, 0};
+    if (poll(&ready, 1, 1) <= 0) continue;
+    alignas(inotify_event) char buffer[4096];
+    if (read(events, buffer, sizeof buffer) <= 0) continue;
+    // The journal goes when the run closes the file; what it had grown by stays.
+    const std::uintmax_t size = SizeOf(watched);
+    if (size > start) outcome.grown = std::max(outcome.grown, size - start);
+  }
+  close(events);
+  if (exited) return outcome;
+  std::this_thread::sleep_for(after);
+  // Not reaped yet, an exited child is still ours: the kill cannot reach another process.
+  kill(child, SIGKILL);
+  waitpid(child, &status, 0);
+  outcome.killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
   return outcome;
 }
 

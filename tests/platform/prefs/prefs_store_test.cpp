@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -282,7 +283,7 @@ INSTANTIATE_TEST_SUITE_P(Damages, CorruptFileTest,
                                            Damage{"DamagedIndexPage", 3, false}),
                          [](const auto& param) { return std::string(param.param.name); });
 
-TEST_F(PrefsStoreTest, AFailedWriteIsLoggedWithItsKeyAndKeptInMemory) {
+TEST_F(PrefsStoreTest, AFailedWriteIsLoggedWithItsKeyKeptInMemoryAndSavedWithTheNextChange) {
   auto store = PrefsStore::Open(path_);
   store->SetInt("volume", 1);
 
@@ -295,8 +296,122 @@ TEST_F(PrefsStoreTest, AFailedWriteIsLoggedWithItsKeyAndKeptInMemory) {
   EXPECT_EQ(capture_.Count("'volume'"), 1);
   EXPECT_EQ(store->GetInt("volume"), 2);
   store->SetInt("after", 3);
-  EXPECT_EQ(PrefsStore::Open(path_)->GetInt("after"), 3);
+  auto reopened = PrefsStore::Open(path_);
+  EXPECT_EQ(reopened->GetInt("after"), 3);
+  EXPECT_EQ(reopened->GetInt("volume"), 2);
+  EXPECT_EQ(ErrorLines(), 1);
 }
+
+// What the file holds, as another connection reads it: "key=value,..." in key order.
+std::string FileHolds(const std::string& path) {
+  return Sql(path, "SELECT group_concat(key || '=' || value, ',') FROM (SELECT key, value FROM prefs ORDER BY key)");
+}
+
+TEST_F(PrefsStoreTest, ATransactionsChangesReachTheFileTogetherWhenTheOutermostOneEnds) {
+  auto store = PrefsStore::Open(path_);
+  store->SetInt("coins", 5000);
+  store->SetString("offer", "open");
+  {
+    const PrefsStore::Transaction purchase(store.get());
+    store->SetInt("coins", 3000);
+    {
+      const PrefsStore::Transaction upgrade(store.get());
+      store->SetString("levels", "[1]");
+      store->DeleteKey("offer");
+    }
+    EXPECT_EQ(FileHolds(path_), "coins=5000,offer=open");
+    EXPECT_EQ(store->GetInt("coins"), 3000);
+    EXPECT_FALSE(store->HasKey("offer"));
+  }
+  EXPECT_EQ(FileHolds(path_), "coins=3000,levels=[1]");
+  EXPECT_EQ(ErrorLines(), 0);
+}
+
+TEST_F(PrefsStoreTest, AProcessKilledInsideATransactionKeepsNoneOfItsChanges) {
+  const pid_t child = fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    auto store = PrefsStore::Open(path_);
+    if (store == nullptr) _exit(1);
+    {
+      const PrefsStore::Transaction first(store.get());
+      store->SetInt("coins", 3000);
+      store->SetString("levels", "[1]");
+    }
+    const PrefsStore::Transaction second(store.get());
+    store->SetInt("coins", 1000);
+    store->SetString("levels", "[2]");
+    raise(SIGKILL);
+    _exit(2);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child status " << status;
+  EXPECT_EQ(FileHolds(path_), "coins=3000,levels=[1]");
+}
+
+// The ways a file refuses a transaction: at its commit, halfway through, or before it starts.
+enum class Refusal { FullDisk, RefusedRow, HeldByAnotherCopy };
+
+class RefusedTransactionTest : public PrefsStoreTest, public ::testing::WithParamInterface<Refusal> {
+ protected:
+  void Refuse() {
+    switch (GetParam()) {
+      case Refusal::FullDisk: full_.emplace(); break;
+      case Refusal::RefusedRow:
+        // Sorted after "coins", so the file has taken that row when this one fails.
+        Sql(path_, "CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = 'levels' "
+                   "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        break;
+      case Refusal::HeldByAnotherCopy:
+        sqlite3_open(path_.c_str(), &holder_);
+        sqlite3_exec(holder_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        break;
+    }
+  }
+  void Allow() {
+    full_.reset();
+    if (GetParam() == Refusal::RefusedRow) Sql(path_, "DROP TRIGGER refuse");
+    sqlite3_close(holder_);  // its transaction is rolled back
+    holder_ = nullptr;
+  }
+
+  std::optional<testing::WritesFail> full_;
+  sqlite3* holder_ = nullptr;
+};
+
+TEST_P(RefusedTransactionTest, LeavesTheFileWithNoneOfItsChangesAndSavesThemWithTheNextChange) {
+  auto store = PrefsStore::Open(path_);
+  store->SetInt("coins", 5000);
+  Refuse();
+  {
+    const PrefsStore::Transaction purchase(store.get());
+    store->SetInt("coins", 3000);
+    store->SetString("levels", "[1]");
+  }
+  Allow();
+  EXPECT_EQ(FileHolds(path_), "coins=5000");
+  EXPECT_EQ(ErrorLines(), 1);
+  EXPECT_EQ(capture_.Count("keys 'coins', 'levels' together to " + path_), 1);
+  // This run goes on with what the player saw.
+  EXPECT_EQ(store->GetInt("coins"), 3000);
+  EXPECT_EQ(store->GetString("levels"), "[1]");
+
+  store->SetInt("wins", 1);
+  EXPECT_EQ(FileHolds(path_), "coins=3000,levels=[1],wins=1");
+  EXPECT_EQ(ErrorLines(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Refusals, RefusedTransactionTest,
+                         ::testing::Values(Refusal::FullDisk, Refusal::RefusedRow, Refusal::HeldByAnotherCopy),
+                         [](const auto& param) {
+                           switch (param.param) {
+                             case Refusal::FullDisk: return std::string("FullDisk");
+                             case Refusal::RefusedRow: return std::string("RefusedRow");
+                             case Refusal::HeldByAnotherCopy: return std::string("HeldByAnotherCopy");
+                           }
+                           return std::string("Unknown");
+                         });
 
 TEST_F(PrefsStoreTest, OpenGivesNullWithOneErrorWhenNoStoreCanBeMade) {
   WriteBytes(dir_ / "file", "a file where a folder should be");
@@ -414,7 +529,10 @@ TEST_F(PrefsStoreTest, AStoreInAReadOnlyFolderOpensReadOnlyWithOneWarning) {
 
 TEST_F(PrefsStoreTest, AnInMemoryStoreHoldsValuesForTheRun) {
   auto store = PrefsStore::InMemory();
-  store->SetInt("LEVEL1", 3);
+  {
+    const PrefsStore::Transaction together(store.get());
+    store->SetInt("LEVEL1", 3);
+  }
   EXPECT_EQ(store->GetInt("LEVEL1"), 3);
   EXPECT_FALSE(store->Writable());
   EXPECT_TRUE(capture_.Lines().empty());

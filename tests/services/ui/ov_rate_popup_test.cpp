@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include "platform/device/url_opener.h"
 #include "platform/input/back_button.h"
 #include "platform/input/input_system.h"
+#include "platform/prefs/prefs_store.h"
 #include "platform/scene/scene.h"
 #include "services/core/a_data_manager.h"
 #include "services/core/ov_manager.h"
@@ -101,6 +103,25 @@ TEST_F(RatePopupTest, SubmittingFeedbackCompletesAsAHighRatingDoes) {
   EXPECT_EQ(completions, std::vector<bool>{true});
   EXPECT_TRUE(OVRatePopup::GetRatePopupDone());
   EXPECT_FALSE(Shown());
+}
+
+// Completing pays (the game gives coins) and marks the prompt done. Were they two commits, a
+// crash between them would keep the pay without the mark, and the prompt would pay again.
+TEST_F(RatePopupTest, WhatCompletingPaysAndTheDoneMarkReachTheFileInOneCommit) {
+  const std::string path = Must(ADataManager::Store()).Path();
+  const auto onFile = [&path](std::string_view key) {
+    return Must(engine::PrefsStore::Open(path, engine::PrefsAccess::ReadOnly).get()).HasKey(ADataManager::GetKey(key));
+  };
+  bool paidOnFileBeforeTheMark = true;
+  popup().onComplete.Add([&](bool) {
+    ADataManager::SetInt("COINS", 300);
+    paidOnFileBeforeTheMark = onFile("COINS");
+  });
+  popup().Show(-1);
+  PressStar(4);
+  EXPECT_FALSE(paidOnFileBeforeTheMark);
+  EXPECT_TRUE(onFile("COINS"));
+  EXPECT_TRUE(onFile(OVRatePopup::RATE_POPUP_DONE));
 }
 
 TEST_F(RatePopupTest, ClosingReportsFalseAndTheNextShowOpensAgainUnlessShownOnce) {
