@@ -11,29 +11,16 @@
 #include "platform/app/quit_signal.h"
 #include "platform/scene/log.h"
 #include "platform/window/draw_counts.h"
+#include "platform/window/driver_leak_check.h"
 #include "platform/window/gamepad_haptics.h"
 #include "platform/window/pointer_translator.h"
 #include "platform/window/screenshot.h"
 #include "platform/window/window_platform.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
 namespace engine {
 namespace {
 
 constexpr double kFrameStep = 1.0 / 60.0;
-
-// Closing the video system unloads the GL driver, and whatever its globals still held would then
-// read as leaks that no frame can name (their module is gone), so no suppression can match them.
-// Under the sanitizer the leak check therefore runs here, while the driver is loaded; it does
-// not run a second time at exit.
-void CheckLeaksWhileTheDriverIsLoaded() {
-#if defined(__SANITIZE_ADDRESS__)
-  __lsan_do_leak_check();
-#endif
-}
 
 }  // namespace
 
