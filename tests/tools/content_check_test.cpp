@@ -105,7 +105,7 @@ const Breakage kBreakages[] = {
      [](const fs::path& root) {
        Edit(root, "Maps/Map3", [](ordered_json& map) { Child(Child(map, "End"), "Walls")["children"].erase(7); });
      },
-     "Maps/Map3", "end walls for up to 8 waves"},
+     "Maps/Map3", "end walls for up to 16 waves"},
     {"a first wall at the finish line",
      [](const fs::path& root) {
        Edit(root, "Maps/Map3", [](ordered_json& map) { Child(Child(map, "End"), "Walls")["children"][0]["position"][2] = 2; });

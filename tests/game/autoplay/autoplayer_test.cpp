@@ -72,7 +72,7 @@ int SummaryFigure(const std::string& summary, const std::string& name) {
   return std::stoi(found[1]);
 }
 
-// The first shipped maps: the tutorial with its Time door, then two levels of moving obstacles.
+// The first shipped maps: levels that forgive, each with a door of every power beside the line.
 TEST_F(AutoplayerTest, WinsTheFirstMapsAndReportsWhatTheSaveShows) {
   StartGame();
   Autoplayer bot(world.GetEngine(), {.levels = 3, .seed = 5});
@@ -90,7 +90,7 @@ TEST_F(AutoplayerTest, WinsTheFirstMapsAndReportsWhatTheSaveShows) {
     EXPECT_EQ(bot.Attempts()[static_cast<size_t>(i)].outcome, Outcome::Won) << lines[static_cast<size_t>(i)];
     EXPECT_EQ(bot.Attempts()[static_cast<size_t>(i)].level, i + 1);
   }
-  EXPECT_THAT(lines[0], ::testing::MatchesRegex("level 1 map Map0 char Ririze won powers Time walls [1-9][0-9]* coins [1-9][0-9]*00"));
+  EXPECT_EQ(lines[0], "level 1 map Map0 char Ririze won powers Time,Reality,Space,Power,Mind walls 5 coins 500");
   EXPECT_THAT(lines[1], ::testing::StartsWith("level 2 map Map1 char Ririze won"));
   EXPECT_EQ(game().state(), States::Home) << "done means back home with the rewards collected";
   EXPECT_EQ(data().GetLevel(), 4);
@@ -148,7 +148,7 @@ TEST_F(AutoplayerTest, APlayerWhoTakesNoVideoNeverAsksForOne) {
 // ad and plays the next level with it.
 TEST_F(AutoplayerTest, DragsTheShopListToACharacterBelowItsFirstScreenAndPlaysIt) {
   StartGame();
-  Autoplayer bot(world.GetEngine(), {.levels = 4, .seed = 2});
+  Autoplayer bot(world.GetEngine(), {.levels = 4, .seed = 9});
   const MenuShop& shop = Live(Live(game().menuHome.Get()).MenuShop.Get());
   const engine::ScrollRect& list = Live(Live(shop.Object().FindChild("List")).GetComponent<engine::ScrollRect>());
   float lowestShown = 1.0f;  // 1 is the list's top, 0 its bottom
