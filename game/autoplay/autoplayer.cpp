@@ -98,7 +98,8 @@ Autoplayer::Autoplayer(engine::Engine& engine, AutoplayOptions options)
     : _engine(engine),
       _options(options),
       _random(options.seed, "autoplay"),
-      _ads(engine::random::Stream(options.seed, "autoplay.ads")) {}
+      _ads(engine::random::Stream(options.seed, "autoplay.ads")),
+      _reflexes(options.skill, engine::random::Stream(options.seed, "autoplay.skill")) {}
 
 bool Autoplayer::Done() const { return _finished; }
 
@@ -208,7 +209,8 @@ void Autoplayer::BeforeFrame() {
       Lift();
       const MenuLose* lose = game->menuLose.Get();
       if (!lose || !Ready()) return;
-      if (Pressable(lose->bNext.Get())) {
+      const bool patient = _options.lossesBeforeSkip && game->multiLose < *_options.lossesBeforeSkip;
+      if (Pressable(lose->bNext.Get()) && !patient) {
         if (_current) FinishAttempt(AutoplayAttempt::Outcome::Skipped);
         Press(lose->bNext.Get());
       } else {
@@ -252,6 +254,7 @@ void Autoplayer::StartAttempt() {
   _door = nullptr;
   _claimed.clear();
   _heading = 0.0f;
+  _reflexes.StartAttempt();
 }
 
 void Autoplayer::FinishAttempt(AutoplayAttempt::Outcome outcome) {
@@ -414,12 +417,14 @@ Door* Autoplayer::ChooseDoor(const glm::vec3& position) {
 }
 
 void Autoplayer::Steer() {
-  const autoplay::SteeringChoice choice = autoplay::ChooseSteering(Look());
+  const autoplay::SteeringChoice wanted = autoplay::ChooseSteering(Look());
+  // The planner goes on from what it meant, not from where the hand wobbled to.
+  if (wanted.hold) _heading = wanted.heading;
+  const autoplay::SteeringChoice choice = _reflexes.Act(wanted, _engine.GetClock().Time());
   if (!choice.hold) {
     Lift();
     return;
   }
-  _heading = choice.heading;
   Hold(choice.stick);
 }
 
@@ -449,7 +454,7 @@ bool Autoplayer::ShopForUpgrades() {
 
 bool Autoplayer::TakeDoubledReward(const MenuWin& win) {
   const engine::SceneObject* panel = win.coins.Get();
-  const bool offered = panel && panel->ActiveInHierarchy();
+  const bool offered = _options.takesVideos && panel && panel->ActiveInHierarchy();
   // The video asked for has come and gone: the reward panel goes only when it paid the double.
   if (std::exchange(_askedDoubledReward, false) && !offered) _earned += win.mult * MenuWin::kCoinsPerWall;
   if (!offered || !std::exchange(_wantsDoubledReward, false) || !Pressable(win.bCoinsReward.Get())) return false;
@@ -460,7 +465,7 @@ bool Autoplayer::TakeDoubledReward(const MenuWin& win) {
 }
 
 bool Autoplayer::TakeAdUpgrade(const MenuUpgrade& upgrade) {
-  if (!_wantsAdUpgrade) return false;
+  if (!_wantsAdUpgrade || !_options.takesVideos) return false;
   _wantsAdUpgrade = false;
   std::vector<const engine::Button*> offered;
   for (const MenuUpgrade::UpgradeUi& row : upgrade._AllUpgradeUi) {

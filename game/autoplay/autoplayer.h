@@ -20,6 +20,7 @@
 
 #include "game/autoplay/ad_watcher.h"
 #include "game/autoplay/obstacle_forecast.h"
+#include "game/autoplay/reflexes.h"
 #include "game/autoplay/steering_planner.h"
 #include "game/core/character_type.h"
 #include "game/core/power.h"
@@ -44,6 +45,13 @@ struct AutoplayOptions {
   uint64_t seed = 1;  // of the autoplayer's own streams; the runner gives it the run's seed
   // Game seconds of one attempt before the player gives up and leaves by the back button.
   double attemptSeconds = 120.0;
+  // How late and how unsteadily the finger follows the planner (reflexes.h).
+  autoplay::Skill skill = autoplay::Skill::Exact;
+  // Whether it ever asks for a rewarded video: the doubled reward, an upgrade or a character
+  // for an ad. Without, it plays on what the levels pay alone.
+  bool takesVideos = true;
+  // Losses of one level before it takes the lose screen's skip; none: as soon as it is offered.
+  std::optional<int> lossesBeforeSkip{};
 };
 
 struct AutoplayAttempt {
@@ -139,6 +147,7 @@ class Autoplayer {
   int _playPressesWithoutLevel = 0;
 
   autoplay::AdWatcher _ads;
+  autoplay::Reflexes _reflexes;
   // Drawn at each win: whether this one's doubled reward and an upgrade by video are taken.
   bool _wantsDoubledReward = false;
   bool _wantsAdUpgrade = false;

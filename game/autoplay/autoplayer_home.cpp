@@ -86,7 +86,7 @@ bool Autoplayer::VisitShop() {
   const Game* game = OVBehaviour::GAME.Get();
   const MenuHome* home = game ? game->menuHome.Get() : nullptr;
   const MenuShop* shop = home ? home->MenuShop.Get() : nullptr;
-  if (!shop || _shopVisit == ShopVisit::Done) return false;
+  if (!shop || _shopVisit == ShopVisit::Done || !_options.takesVideos) return false;
   if (!shop->Object().ActiveInHierarchy()) {
     _shopChoice.reset();
     _shopScrolls = 0;

@@ -9,6 +9,7 @@
 
 #include "tests/support/temp_dir.h"
 #include "tools/content-check/content_check.h"
+#include "tools/content-check/difficulty_curve.h"
 
 namespace Orvane::ContentCheck {
 namespace {
@@ -105,7 +106,7 @@ const Breakage kBreakages[] = {
      [](const fs::path& root) {
        Edit(root, "Maps/Map3", [](ordered_json& map) { Child(Child(map, "End"), "Walls")["children"].erase(7); });
      },
-     "Maps/Map3", "end walls for up to 8 waves"},
+     "Maps/Map3", "end walls for up to 16 waves"},
     {"a first wall at the finish line",
      [](const fs::path& root) {
        Edit(root, "Maps/Map3", [](ordered_json& map) { Child(Child(map, "End"), "Walls")["children"][0]["position"][2] = 2; });
@@ -120,6 +121,12 @@ const Breakage kBreakages[] = {
      [](const fs::path& root) { Edit(root, "I18n/DE", [](ordered_json& table) { table.erase("Play"); }); }, "Templates/Menus/MenuHome",
      "\"Play\" is missing from I18n/DE"},
     {"a gap in the maps", [](const fs::path& root) { fs::remove(root / "Maps/Map7.json"); }, "Maps", "gap-free"},
+    {"an obstacle near the edge of a level that forgives",
+     [](const fs::path& root) { Edit(root, "Maps/Map0", [](ordered_json& map) { Child(map, "Obstacle 1")["position"][0] = 8.5; }); },
+     "Maps/Map0", "from the track's edge"},
+    {"a first obstacle too soon on a level that forgives",
+     [](const fs::path& root) { Edit(root, "Maps/Map1", [](ordered_json& map) { Child(map, "Obstacle 1")["position"][2] = 40; }); },
+     "Maps/Map1", "the first obstacle is reached after 1.7"},
     {"a destroyable obstacle without its broken copy",
      [](const fs::path& root) {
        Edit(root, "Templates/Level/BreakableWall", [](ordered_json& wall) { wall["components"][0].erase("_fracturedObj"); });
@@ -152,6 +159,70 @@ const Breakage kBreakages[] = {
 
 INSTANTIATE_TEST_SUITE_P(OnePerInvariant, BrokenContent, ::testing::ValuesIn(kBreakages),
                          [](const ::testing::TestParamInfo<Breakage>& param) {
+                           std::string name = param.param.what;
+                           for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                           return name;
+                         });
+
+// The curve, on the figures the balance report measured for the shipped maps, and on copies of
+// them changed in one way each.
+ordered_json MeasuredCurve() { return ordered_json::parse(std::ifstream(ORVANE_BALANCE_CURVE)); }
+
+ordered_json& CurveOf(ordered_json& figures, const std::string& map) {
+  for (ordered_json& entry : figures["maps"]) {
+    if (entry["map"] == map) return entry;
+  }
+  throw std::runtime_error("no figures of " + map);
+}
+
+TEST(DifficultyCurve, TheShippedMapsKeepIt) {
+  const std::vector<Problem> problems = CheckCurve(kContent, MeasuredCurve());
+  EXPECT_TRUE(problems.empty()) << Describe(problems);
+}
+
+struct CurveBreakage {
+  const char* what;
+  std::function<void(ordered_json& figures)> breakIt;
+  const char* path;
+  const char* message;
+};
+
+class BrokenCurve : public ::testing::TestWithParam<CurveBreakage> {};
+
+TEST_P(BrokenCurve, IsReported) {
+  ordered_json figures = MeasuredCurve();
+  GetParam().breakIt(figures);
+
+  const std::vector<Problem> problems = CheckCurve(kContent, figures);
+
+  const bool found = std::any_of(problems.begin(), problems.end(), [&](const Problem& problem) {
+    return problem.path == GetParam().path && problem.message.find(GetParam().message) != std::string::npos;
+  });
+  EXPECT_TRUE(found) << "expected " << GetParam().path << ": …" << GetParam().message << "…\ngot:\n" << Describe(problems);
+}
+
+const CurveBreakage kCurveBreakages[] = {
+    {"a first level most new players lose", [](ordered_json& f) { CurveOf(f, "Map1")["firstTryWinRate"] = 0.4; }, "Maps/Map1",
+     "fewer than 60%"},
+    {"a map changed since it was measured", [](ordered_json& f) { CurveOf(f, "Map3")["hash"] = "0123456789abcdef"; }, "Maps/Map3",
+     "changed since"},
+    {"a map never measured", [](ordered_json& f) { f["maps"].erase(f["maps"].size() - 1); }, "Maps/Map39", "no balance figures"},
+    {"a map measured too few times", [](ordered_json& f) { CurveOf(f, "Map7")["plays"] = 5; }, "Maps/Map7", "5 plays"},
+    {"a wall of a map before easier ones",
+     [](ordered_json& f) {
+       CurveOf(f, "Map12")["firstTryWinRate"] = 0.0;
+       for (const char* map : {"Map13", "Map14", "Map15", "Map16", "Map17"}) CurveOf(f, map)["firstTryWinRate"] = 0.5;
+     },
+     "Maps/Map12", "much harder than the ones after it"},
+    {"later levels easier than the first ones",
+     [](ordered_json& f) {
+       for (int map = 10; map < 20; ++map) CurveOf(f, "Map" + std::to_string(map))["firstTryWinRate"] = 0.99;
+     },
+     "Maps", "levels 11-20"},
+};
+
+INSTANTIATE_TEST_SUITE_P(OnePerRule, BrokenCurve, ::testing::ValuesIn(kCurveBreakages),
+                         [](const ::testing::TestParamInfo<CurveBreakage>& param) {
                            std::string name = param.param.what;
                            for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
                            return name;

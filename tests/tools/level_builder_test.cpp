@@ -119,6 +119,17 @@ TEST(LevelBuilder, KnowsWhichBlocksHoldSomethingToFadeOrBreak) {
   }
 }
 
+// Whether an obstacle placed on its own, outside a block, can be faded and broken.
+bool LooseDestroyable(const nlohmann::json& entry) {
+  const std::string path = Str(entry, "template");
+  if (path.rfind("Templates/Level/", 0) != 0) return false;
+  const nlohmann::json obstacle = nlohmann::json::parse(Read(kContent / (path + ".json")));
+  for (const nlohmann::json& component : obstacle["components"]) {
+    if (Str(component, "type") == "PowerImpacted") return component.value("canBeDestroyed", true) && !component.value("isGround", false);
+  }
+  return false;
+}
+
 // Over many layouts, not only the committed ones: the doors whose powers act on destroyable
 // obstacles always have one ahead of them.
 TEST(LevelBuilder, RealityAndPowerDoorsAlwaysHaveSomethingToActOnAhead) {
@@ -135,7 +146,7 @@ TEST(LevelBuilder, RealityAndPowerDoorsAlwaysHaveSomethingToActOnAhead) {
           ++acting;
         }
         const BlockInfo* block = BlockOf(blocks, entry);
-        if (block && block->destroyable) waiting = false;
+        if ((block && block->destroyable) || LooseDestroyable(entry)) waiting = false;
       }
       EXPECT_FALSE(waiting) << "a Reality or Power door with nothing destroyable after it";
     }
@@ -170,10 +181,13 @@ Measure MeasureMap(const std::vector<BlockInfo>& blocks, int number) {
 
 TEST(LevelBuilder, MapsGrowHarderWithTheirNumber) {
   const std::vector<BlockInfo> blocks = Blocks();
-  const Measure tutorial = MeasureMap(blocks, 0);
-  EXPECT_EQ(tutorial.doors, 1);
-  EXPECT_LE(tutorial.blocks, 3);
-  EXPECT_EQ(tutorial.tiers, 0);
+  // The first levels forgive: single obstacles rather than blocks, and a single door of each power.
+  for (int number = 0; number < 3; ++number) {
+    const Measure forgiving = MeasureMap(blocks, number);
+    EXPECT_EQ(forgiving.blocks, 0) << "Map" << number;
+    EXPECT_EQ(forgiving.doors, 5) << "Map" << number;
+    EXPECT_EQ(forgiving.pairedDoors, 0) << "Map" << number;
+  }
   Measure early, late;
   for (int number = 1; number <= 10; ++number) {
     const Measure a = MeasureMap(blocks, number);

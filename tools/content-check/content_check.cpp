@@ -10,11 +10,14 @@
 #include <string_view>
 #include <utility>
 
+#include <glm/common.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <glm/mat3x3.hpp>
 #include <nlohmann/json.hpp>
 
 #include "game/core/power.h"
 #include "game/game_startup.h"
+#include "game/player/player.h"
 #include "platform/app/engine.h"
 #include "platform/data/component_types.h"
 #include "platform/data/json_text.h"
@@ -61,6 +64,7 @@ struct Node {
   const TemplateObject* object;
   Placed world;
   int scopeOffset;  // of the ids and fields written in the object
+  bool deadly;      // active, and it or an object above it is tagged "Obstacle"
 };
 
 class Checker {
@@ -71,29 +75,39 @@ class Checker {
     path_ = path;
     nodes_.clear();
     ids_.clear();
-    Collect(loaded.Root(), Placed{}, 0);
+    Collect(loaded.Root(), Placed{}, 0, Above{});
     for (const Node& node : nodes_) {
       scopeOffset_ = node.scopeOffset;
       CheckObject(*node.object);
     }
     if (path.rfind("Maps/", 0) == 0) CheckMap(loaded.Root());
+    for (int number = 0; number < FORGIVING_MAPS; ++number) {
+      if (path == "Maps/Map" + std::to_string(number)) CheckForgiving();
+    }
   }
 
  private:
   void Report(std::string message) { problems_.push_back({path_, std::move(message)}); }
 
-  void Collect(const TemplateObject& object, const Placed& parent, int scopeOffset) {
+  // `above`: whether every object above is active, and whether one is tagged "Obstacle".
+  struct Above {
+    bool active = true;
+    bool tagged = false;
+  };
+  void Collect(const TemplateObject& object, const Placed& parent, int scopeOffset, Above above) {
     Placed world;
     world.position = parent.position + parent.rotation * (parent.scale * object.position);
     world.rotation = parent.rotation * object.rotation;
     world.scale = parent.scale * object.scale;
-    nodes_.push_back({&object, world, scopeOffset});
+    // What is switched off (a broken obstacle's pieces) stands nowhere until the game shows it.
+    const Above here{above.active && object.active, above.tagged || object.tag == "Obstacle"};
+    nodes_.push_back({&object, world, scopeOffset, here.active && here.tagged});
     for (const engine::TemplateId& id : object.ids) ids_[{id.scope + scopeOffset, id.id}] = {&object, nullptr};
     for (const TemplateComponent& component : object.components) {
       for (const engine::TemplateId& id : component.ids) ids_[{id.scope + scopeOffset, id.id}] = {&object, &component};
     }
     for (const engine::TemplateChild& child : object.children) {
-      Collect(*child.object, world, scopeOffset + child.scopeOffset);
+      Collect(*child.object, world, scopeOffset + child.scopeOffset, here);
     }
   }
 
@@ -250,6 +264,59 @@ class Checker {
       const std::optional<json> base = ReadJson("I18nBase" + table.substr(table.find('/')));
       const bool found = (entries && entries->contains(key)) || (base && base->is_object() && base->contains(key));
       if (!found) Report(where + "'s key \"" + key + "\" is missing from " + table);
+    }
+  }
+
+  // The x and z extent of a node's collider at rest; none when it has no box or sphere.
+  static std::optional<std::pair<glm::vec2, glm::vec2>> Footprint(const Node& node) {
+    for (const TemplateComponent& component : node.object->components) {
+      const std::string type = TypeName(component);
+      glm::vec3 centre = ReadVec(component, "center", glm::vec3(0.0f));
+      glm::vec3 half;
+      if (type == "BoxCollider") {
+        half = 0.5f * ReadVec(component, "size", glm::vec3(1.0f));
+      } else if (type == "SphereCollider") {
+        half = glm::vec3(Value(component, "radius", 0.5f));
+      } else {
+        continue;
+      }
+      const glm::vec3 at = node.world.position + node.world.rotation * (node.world.scale * centre);
+      const glm::mat3 turn = glm::mat3_cast(node.world.rotation);
+      const glm::vec3 scaled = glm::abs(node.world.scale) * half;
+      glm::vec3 reach(0.0f);
+      for (int axis = 0; axis < 3; ++axis) reach += glm::abs(turn[axis]) * scaled[axis];
+      return std::pair{glm::vec2(at.x - reach.x, at.z - reach.z), glm::vec2(at.x + reach.x, at.z + reach.z)};
+    }
+    return std::nullopt;
+  }
+  static glm::vec3 ReadVec(const TemplateComponent& component, std::string_view name, glm::vec3 fallback) {
+    const json& value = Json(component, name);
+    if (!value.is_array() || value.size() != 3 || !value[0].is_number()) return fallback;
+    return glm::vec3(value[0].get<float>(), value[1].get<float>(), value[2].get<float>());
+  }
+
+  void CheckForgiving() {
+    float half = 0.0f;
+    for (const Node& node : nodes_) {
+      if (Component(*node.object, "Ground")) half = 0.5f * std::abs(node.world.scale.x);
+    }
+    float first = std::numeric_limits<float>::infinity();
+    for (const Node& node : nodes_) {
+      if (!node.deadly) continue;
+      const auto footprint = Footprint(node);
+      if (!footprint) continue;
+      first = std::min(first, footprint->first.y);
+      const float clearance = std::min(footprint->first.x + half, half - footprint->second.x);
+      if (clearance < FORGIVING_EDGE_CLEARANCE) {
+        Report("\"" + node.object->name + "\" stands " + std::to_string(std::max(clearance, 0.0f)).substr(0, 4) +
+               " units from the track's edge, less than " + std::to_string(static_cast<int>(FORGIVING_EDGE_CLEARANCE)) +
+               " on a level that forgives");
+      }
+    }
+    const float seconds = first / Player::BASE_SPEED;
+    if (seconds < FORGIVING_FIRST_OBSTACLE_SECONDS) {
+      Report("the first obstacle is reached after " + std::to_string(seconds).substr(0, 4) + " s of running, less than " +
+             std::to_string(FORGIVING_FIRST_OBSTACLE_SECONDS).substr(0, 3) + " s on a level that forgives");
     }
   }
 

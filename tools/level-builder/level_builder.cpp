@@ -84,6 +84,72 @@ class Rng {
 double Round(double value) { return std::round(value * 100.0) / 100.0 + 0.0; }
 Json Vec(double x, double y, double z) { return Json::array({Round(x), Round(y), Round(z)}); }
 
+// Levels 1 to 3 are where a player learns to steer, so they forgive: their obstacles are single
+// ones, slowed, set clear of the track's edges so that the edge is always a way past, and the
+// first one lies far enough ahead (four seconds at the running speed) for the player to have
+// steered through a door before it.
+constexpr int kForgivingMaps = 3;
+constexpr float kForgivingFirstObstacle = 90.0f;
+constexpr float kForgivingGap = 30.0f;
+
+// A forgiving row: one obstacle, its template, where it stands in the row, and its animator's
+// speed (0 keeps the template's).
+struct Loose {
+  std::string_view path;
+  float x = 0.0f;
+  float z = 0.0f;
+  float speed = 0.0f;
+};
+struct Row {
+  float length = 0.0f;
+  Loose obstacle;
+};
+// Each stands in the middle of the track, so either side is a way past it; its footprint stays
+// more than three metres inside the edges, a saw's and a hammer's whole sweep included.
+constexpr Row kCrateMiddle{4.0f, {Loose{"Templates/Level/Crate", 0.0f, 1.0f}}};
+constexpr Row kSlowSaw{4.0f, {Loose{"Templates/Level/Saw", 0.0f, 2.0f, 0.5f}}};
+constexpr Row kSlowHammer{6.0f, {Loose{"Templates/Level/Hammer", 0.0f, 3.0f, 0.5f}}};
+constexpr Row kHoleMiddle{6.0f, {Loose{"Templates/Level/Trapdoor", 0.0f, 3.0f}}};
+
+// A forgiving map, in order: a door of each power beside the straight line, each followed by a
+// row in the middle or by nothing. A row stands only between two doors on one side, so the way
+// from one door to the next is open; the way across to a door on the other side crosses empty
+// track. Five doors pay five walls a win, so a player who takes no video can afford the first
+// upgrade after a handful of levels. Reality and Power each have a crate after them to fade or
+// break.
+struct Step {
+  Power_e door;
+  float doorX;
+  const Row* row;
+};
+constexpr std::array<std::array<Step, 5>, kForgivingMaps> kForgivingPlans{{
+    {{{Power_e::Time, -6.0f, &kCrateMiddle},
+      {Power_e::Reality, -6.0f, nullptr},
+      {Power_e::Space, 6.0f, &kCrateMiddle},
+      {Power_e::Power, 6.0f, &kCrateMiddle},
+      {Power_e::Mind, 6.0f, nullptr}}},
+    {{{Power_e::Time, -6.0f, &kCrateMiddle},
+      {Power_e::Reality, -7.0f, &kSlowSaw},
+      {Power_e::Space, -7.0f, nullptr},
+      {Power_e::Power, 7.0f, &kSlowHammer},
+      {Power_e::Mind, 7.0f, &kCrateMiddle}}},
+    {{{Power_e::Space, 6.0f, &kCrateMiddle},
+      {Power_e::Time, 7.0f, &kSlowSaw},
+      {Power_e::Reality, 7.0f, nullptr},
+      {Power_e::Power, -7.0f, &kHoleMiddle},
+      {Power_e::Mind, -7.0f, &kCrateMiddle}}},
+}};
+
+// Until level 10 the blocks stay at the first two tiers: a level there that draws the third
+// tier stands out as a wall among easier ones.
+constexpr int kFirstHardTierMap = 10;
+constexpr int kEarlyTierCap = 1;
+
+// The next two levels still offer three single doors, for the same reason: with the five walls
+// of each of the first three levels, the first upgrade is paid by the end of level 5.
+constexpr int kGenerousMaps = 5;
+constexpr int kGenerousDoors = 3;
+
 std::string DoorTemplate(Power_e power) {
   return "Templates/Level/Doors/Door" + std::string(kPowerNames[static_cast<size_t>(power)]);
 }
@@ -95,9 +161,11 @@ struct Slot {
 };
 
 struct Placed {
-  const BlockInfo* block = nullptr;  // null for a door slot
+  const BlockInfo* block = nullptr;  // null for a door slot and a row
   std::optional<Slot> slot;
   bool mirrored = false;
+  const Row* row = nullptr;
+  float doorX = 0.0f;  // of a single door set by the plan
 };
 
 class MapPlan {
@@ -106,8 +174,8 @@ class MapPlan {
       : blocks_(blocks), rng_(seed * 1000003ull + static_cast<uint64_t>(number)), number_(number) {}
 
   Json Build() {
-    if (number_ == 0) {
-      PlanTutorial();
+    if (number_ < kForgivingMaps) {
+      PlanForgiving();
     } else {
       PlanLevel();
     }
@@ -129,21 +197,23 @@ class MapPlan {
     return *block;
   }
 
-  // One slow obstacle, a door beside the straight line, a second slow obstacle.
-  void PlanTutorial() {
-    gap_ = 45.0f;
-    AddBlock(Require("CrateField"), false);
-    AddSlot(SoloDoor(Power_e::Time));
-    AddBlock(Require("SawPair"), false);
-    tutorialDoorX_ = -6.0f;
+  void PlanForgiving() {
+    gap_ = kForgivingGap;
+    startRun_ = kForgivingFirstObstacle - kDoorSlot;
+    for (const Step& step : kForgivingPlans[static_cast<size_t>(number_)]) {
+      AddSlot(SoloDoor(step.door));
+      placed_.back().doorX = step.doorX;
+      if (step.row) placed_.push_back({nullptr, std::nullopt, false, step.row});
+    }
   }
 
   void PlanLevel() {
     // 0 on Map1, 1 on the last map: everything that grows with the level follows it.
     const double d = std::clamp((number_ - 1) / 38.0, 0.0, 1.0);
     const int blockCount = 5 + static_cast<int>(std::lround(d * 7.0));
-    const int slotCount = std::min(6, 1 + static_cast<int>(std::lround(d * 5.0)));
-    const double pairChance = 0.15 + 0.75 * d;
+    const bool generous = number_ < kGenerousMaps;
+    const int slotCount = generous ? kGenerousDoors : std::min(6, 1 + static_cast<int>(std::lround(d * 5.0)));
+    const double pairChance = generous ? 0.0 : 0.15 + 0.75 * d;
     gap_ = static_cast<float>(24.0 - 12.0 * d);
 
     std::vector<int> slotBefore;
@@ -154,7 +224,8 @@ class MapPlan {
       for (int before : slotBefore) {
         if (before == k) AddSlot(rng_.Uniform() < pairChance ? DuoDoor() : SoloDoor(FreshPower()));
       }
-      const int tier = std::clamp(static_cast<int>(std::lround(d * 2.6 + (rng_.Uniform() - 0.5) * 2.2)), 0, 3);
+      const int drawn = std::clamp(static_cast<int>(std::lround(d * 2.6 + (rng_.Uniform() - 0.5) * 2.2)), 0, 3);
+      const int tier = number_ < kFirstHardTierMap ? std::min(drawn, kEarlyTierCap) : drawn;
       const BlockInfo& block = Draw(tier, previous);
       previous = block.name;
       AddBlock(block, block.canBeMirrored && rng_.Uniform() < 0.5);
@@ -294,7 +365,7 @@ class MapPlan {
 
   Json Write() {
     Json children = Json::array();
-    float z = kStartRun;
+    float z = startRun_;
     int obstacle = 0;
     int door = 0;
     int slots = 0;
@@ -314,11 +385,20 @@ class MapPlan {
         z += item.block->length + gap_;
         continue;
       }
+      if (item.row) {
+        const Loose& loose = item.row->obstacle;
+        Json entry{{"template", std::string(loose.path)}, {"name", "Obstacle " + std::to_string(++obstacle)},
+                   {"position", Vec(loose.x, 0, z + loose.z)}};
+        if (loose.speed > 0.0f) entry["components"] = Json::array({Json{{"type", "Animator"}, {"_speed", loose.speed}}});
+        children.push_back(std::move(entry));
+        z += item.row->length + gap_;
+        continue;
+      }
       ++slots;
       const float doorZ = z + kDoorSlot / 2.0f - gap_ / 2.0f;
       const Slot& slot = *item.slot;
       if (slot.type == DoorType::DoorSolo) {
-        const double x = number_ == 0 ? tutorialDoorX_ : (rng_.Below(3) - 1) * 4.0;
+        const double x = number_ < kForgivingMaps ? item.doorX : (rng_.Below(3) - 1) * 4.0;
         children.push_back(Json{{"template", slot.doors[0].DoorTemplate.Path()},
                                 {"name", "Door " + std::to_string(++door)},
                                 {"position", Vec(x, 0, doorZ)}});
@@ -398,7 +478,7 @@ class MapPlan {
   Rng rng_;
   int number_;
   float gap_ = 20.0f;
-  float tutorialDoorX_ = 0.0f;
+  float startRun_ = kStartRun;
   std::vector<Placed> placed_;
   int offered_ = 0;     // powers some door so far offers
   int guaranteed_ = 0;  // powers a single door so far hands out

@@ -1,6 +1,8 @@
 #include "game/autoplay/autoplayer.h"
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <regex>
 #include <string>
 #include <vector>
@@ -32,6 +34,32 @@ class AutoplayerTest : public GameSceneTest {
     }
     ASSERT_TRUE(bot.Done()) << "the autoplayer did not finish its attempts";
   }
+
+  // A frame step that kills the first two attempts: a wall spawned ahead of the character that
+  // runs into it.
+  std::function<void()> RamTheFirstTwoAttempts() {
+    struct Ram {
+      int rams = 0;
+      engine::Ref<engine::SceneObject> wall;
+    };
+    auto ram = std::make_shared<Ram>();
+    return [this, ram] {
+      if (game().state() != States::Playing) return;
+      Map& map = Live(game().map.Get());
+      if (ram->rams < 2 && (!ram->wall.Get() || ram->wall.Get()->Parent() != &map.Object())) {
+        engine::SceneObject& spawned =
+            world.Spawn(R"({"name": "Ram", "tag": "Obstacle", "scale": [12, 4, 1], "components": [{"type": "BoxCollider"}, {"type": "ObstacleSimple"}]})");
+        spawned.SetParent(&map.Object());
+        const glm::vec3 at = Live(player().rbCharacter.Get()).Position();
+        spawned.Transform().SetPosition({0.0f, at.y, at.z + 6.0f});
+        ram->wall = &spawned;
+        ++ram->rams;
+      }
+      if (engine::SceneObject* moving = ram->wall.Get()) {
+        moving->Transform().SetPosition(moving->Transform().Position() + glm::vec3(0.0f, 0.0f, -1.0f));
+      }
+    };
+  }
 };
 
 // A figure of the summary line, as "earned 2000" holds it.
@@ -44,7 +72,7 @@ int SummaryFigure(const std::string& summary, const std::string& name) {
   return std::stoi(found[1]);
 }
 
-// The first shipped maps: the tutorial with its Time door, then two levels of moving obstacles.
+// The first shipped maps: levels that forgive, each with a door of every power beside the line.
 TEST_F(AutoplayerTest, WinsTheFirstMapsAndReportsWhatTheSaveShows) {
   StartGame();
   Autoplayer bot(world.GetEngine(), {.levels = 3, .seed = 5});
@@ -62,7 +90,7 @@ TEST_F(AutoplayerTest, WinsTheFirstMapsAndReportsWhatTheSaveShows) {
     EXPECT_EQ(bot.Attempts()[static_cast<size_t>(i)].outcome, Outcome::Won) << lines[static_cast<size_t>(i)];
     EXPECT_EQ(bot.Attempts()[static_cast<size_t>(i)].level, i + 1);
   }
-  EXPECT_THAT(lines[0], ::testing::MatchesRegex("level 1 map Map0 char Ririze won powers Time walls [1-9][0-9]* coins [1-9][0-9]*00"));
+  EXPECT_EQ(lines[0], "level 1 map Map0 char Ririze won powers Time,Reality,Space,Power,Mind walls 5 coins 500");
   EXPECT_THAT(lines[1], ::testing::StartsWith("level 2 map Map1 char Ririze won"));
   EXPECT_EQ(game().state(), States::Home) << "done means back home with the rewards collected";
   EXPECT_EQ(data().GetLevel(), 4);
@@ -75,29 +103,8 @@ TEST_F(AutoplayerTest, WinsTheFirstMapsAndReportsWhatTheSaveShows) {
 TEST_F(AutoplayerTest, RetriesALossAndSkipsTheSecondInARow) {
   StartGame();
   Autoplayer bot(world.GetEngine(), {.levels = 3, .seed = 2});
-  int rams = 0;
-  engine::Ref<engine::SceneObject> wall;
-  const auto ram = [&] {
-    if (game().state() != States::Playing || rams >= 2) return;
-    Map& map = Live(game().map.Get());
-    if (!wall.Get() || wall.Get()->Parent() != &map.Object()) {
-      engine::SceneObject& spawned =
-          world.Spawn(R"({"name": "Ram", "tag": "Obstacle", "scale": [12, 4, 1], "components": [{"type": "BoxCollider"}, {"type": "ObstacleSimple"}]})");
-      spawned.SetParent(&map.Object());
-      const glm::vec3 at = Live(player().rbCharacter.Get()).Position();
-      spawned.Transform().SetPosition({0.0f, at.y, at.z + 6.0f});
-      wall = &spawned;
-      ++rams;
-    }
-  };
-  const auto step = [&] {
-    ram();
-    if (engine::SceneObject* moving = wall.Get(); moving && game().state() == States::Playing) {
-      moving->Transform().SetPosition(moving->Transform().Position() + glm::vec3(0.0f, 0.0f, -1.0f));
-    }
-  };
 
-  PlayUntilDone(bot, step);
+  PlayUntilDone(bot, RamTheFirstTwoAttempts());
 
   ASSERT_EQ(bot.Attempts().size(), 3u);
   EXPECT_EQ(bot.Attempts()[0].outcome, Outcome::Lost);
@@ -109,12 +116,39 @@ TEST_F(AutoplayerTest, RetriesALossAndSkipsTheSecondInARow) {
   EXPECT_EQ(game().multiLose, 0);
 }
 
+TEST_F(AutoplayerTest, APatientPlayerRetriesUntilItsLossesAllowASkip) {
+  StartGame();
+  Autoplayer bot(world.GetEngine(), {.levels = 3, .seed = 2, .lossesBeforeSkip = 3});
+
+  PlayUntilDone(bot, RamTheFirstTwoAttempts());
+
+  ASSERT_EQ(bot.Attempts().size(), 3u);
+  EXPECT_EQ(bot.Attempts()[0].outcome, Outcome::Lost);
+  EXPECT_EQ(bot.Attempts()[1].outcome, Outcome::Lost) << "two losses: the skip offered is not taken";
+  EXPECT_EQ(bot.Attempts()[2].outcome, Outcome::Won);
+  EXPECT_EQ(bot.Attempts()[2].level, 1);
+}
+
+// Past three attempts it would look into the shop, and each win offers a doubled reward: a
+// player who takes no video passes both by.
+TEST_F(AutoplayerTest, APlayerWhoTakesNoVideoNeverAsksForOne) {
+  StartGame();
+  Autoplayer bot(world.GetEngine(), {.levels = 6, .seed = 5, .takesVideos = false});
+  bool shopped = false;
+  const engine::SceneObject& shop = Live(Live(game().menuHome.Get()).MenuShop.Get()).Object();
+
+  PlayUntilDone(bot, [&] { shopped = shopped || shop.ActiveInHierarchy(); });
+
+  EXPECT_EQ(SummaryFigure(bot.Summary(), "rewarded"), 0) << bot.Summary();
+  EXPECT_FALSE(shopped);
+}
+
 // After three attempts the autoplayer looks into the shop; the character its seed draws stands
 // below the list's first screen, so it drags the list up to reach it, unlocks it with a watched
 // ad and plays the next level with it.
 TEST_F(AutoplayerTest, DragsTheShopListToACharacterBelowItsFirstScreenAndPlaysIt) {
   StartGame();
-  Autoplayer bot(world.GetEngine(), {.levels = 4, .seed = 2});
+  Autoplayer bot(world.GetEngine(), {.levels = 4, .seed = 9});
   const MenuShop& shop = Live(Live(game().menuHome.Get()).MenuShop.Get());
   const engine::ScrollRect& list = Live(Live(shop.Object().FindChild("List")).GetComponent<engine::ScrollRect>());
   float lowestShown = 1.0f;  // 1 is the list's top, 0 its bottom

@@ -12,6 +12,7 @@
 #include "platform/data/instantiate.h"
 #include "platform/motion/animator.h"
 #include "platform/physics/collider.h"
+#include "services/core/a_data_manager.h"
 #include "tests/game/core/game_scene_fixture.h"
 
 namespace Orvane::testing {
@@ -20,6 +21,7 @@ namespace {
 using ObstacleForecastTest = GameSceneTest;
 
 TEST_F(ObstacleForecastTest, PredictsWhereTheAnimatedCollidersOfAMapWillBe) {
+  ADataManager::SetInt(DataManager::LEVEL, 2);
   StartGame();
   constexpr int kFrames = 30;
   const float step = static_cast<float>(engine::testing::TestWorld::kFrameSeconds);
@@ -35,7 +37,7 @@ TEST_F(ObstacleForecastTest, PredictsWhereTheAnimatedCollidersOfAMapWillBe) {
     std::vector<autoplay::WorldBox> boxes = forecast.Boxes(step, kFrames);
     if (!boxes.empty()) watched.push_back({collider, collider->Object().Name(), std::move(boxes), autoplay::BoxNow(*collider)});
   }
-  ASSERT_GE(watched.size(), 2u) << "the first map's saws move";
+  ASSERT_GE(watched.size(), 2u) << "the second map's saw and hammer move";
 
   world.RunFrames(kFrames);
 
