@@ -132,6 +132,46 @@ TEST(CharacterShots, TheShopsTranslatedTitlesKeepToOneLineInEveryLanguage) {
   }
 }
 
+// The unlock marker of a locked entry, in the languages with the longest label: the label keeps
+// to one line, clear of the marker's edges.
+TEST(CharacterShots, TheUnlockLabelKeepsToItsMarkerInTheLongestLanguages) {
+  ORVANE_NEEDS_VIRTUAL_DISPLAY();
+  for (const std::string language : {"English", "French", "Italian", "Russian", "German"}) {
+    SCOPED_TRACE(language);
+    WindowedGame play({}, language);
+    ASSERT_TRUE(play.Open());
+    play.RunFrames(kSettleFrames);
+    play.Tap(Live(play.game().menuHome.Get()).bShop);
+    play.RunFrames(kSettleFrames);
+    MenuShop& shop = Live(Live(play.game().menuHome.Get()).MenuShop.Get());
+    Live(Live(shop.Object().FindChild("List")).GetComponent<engine::ScrollRect>()).SetNormalizedPosition({0.0f, 0.0f});
+    play.RunFrames(2);
+    const Shot shot = play.Screenshot("shop_unlock_" + language + ".png");
+    const ButtonShop* locked = nullptr;
+    for (const auto& entry : shop.CurrentButtons()) {
+      const ButtonShop& button = Live(Live(entry.Get()).GetComponent<ButtonShop>());
+      if (button.ShowsReward()) locked = &button;
+    }
+    ASSERT_TRUE(locked) << "no locked entry";
+    const engine::SceneObject& marker = Live(locked->Object().FindChild("Reward"));
+    const engine::Text& label = Live(Live(marker.FindChild("Reward Label")).GetComponent<engine::Text>());
+    // One line sits in the marker's middle; two fill it to its edges, where the last one is cut.
+    const engine::UiRect box = play.World().GetEngine().Ui().ScreenRect(marker);
+    int spilled = 0;
+    // Bands a little inside the marker's rim, so the entry's pale ground around it is left out.
+    for (const auto& [from, to] : {std::pair{box.max.y - 14.0f, box.max.y - 3.0f}, std::pair{box.min.y + 3.0f, box.min.y + 14.0f}}) {
+      const glm::vec2 topLeft = shot.FromReference({box.min.x + 6.0f, to});
+      const glm::vec2 bottomRight = shot.FromReference({box.max.x - 6.0f, from});
+      for (float y = topLeft.y; y <= bottomRight.y; y += 1.0f) {
+        for (float x = topLeft.x; x <= bottomRight.x; x += 1.0f) {
+          if (glm::distance(shot.At({x, y}), glm::vec3(label.color)) < 0.15f) ++spilled;
+        }
+      }
+    }
+    EXPECT_EQ(spilled, 0) << "\"" << label.text << "\" wraps to its marker's edges";
+  }
+}
+
 // The shop opened from home, DiziZez unlocked by a rewarded ad that the services' ads manager
 // plays on the local network's ad screen, and DiziZez then in play: every step a tap or a drag.
 TEST(CharacterShots, TheShopUnlocksDiziZezByAWatchedAdAndItPlays) {
