@@ -120,6 +120,41 @@ TEST(GameScreens, TheLevelLineOfARunKeepsToOneLineInEveryLanguage) {
   }
 }
 
+// The Skip button of a second loss says that an ad may come before the next level, and both of
+// its lines keep to one line each in every language: a text that wraps fills the top of its
+// box, where a single line leaves it clear.
+TEST(GameScreens, TheSkipButtonSaysAnAdMayComeOnOneLineEachInEveryLanguage) {
+  ORVANE_NEEDS_VIRTUAL_DISPLAY();
+  for (const std::string language :
+       {"English", "German", "Spanish", "French", "Italian", "Japanese", "Portuguese", "Russian", "Chinese"}) {
+    SCOPED_TRACE(language);
+    WindowedGame play({}, language);
+    ASSERT_TRUE(play.Open());
+    play.RunFrames(kSettleFrames);
+    for (const States state : {States::Lose, States::Home, States::Lose}) play.game().SetState(state);
+    play.RunFrames(kSettleFrames);
+    const MenuLose& lose = Live(play.game().menuLose.Get());
+    const engine::SceneObject& skip = Live(lose.bNext.Get()).Object();
+    ASSERT_TRUE(skip.ActiveInHierarchy()) << "a second loss offers the skip";
+    const Shot shot = play.Screenshot("lose_skip_" + language + ".png");
+    const engine::Text& note = Live(Live(skip.FindChild("Skip Ad Note")).GetComponent<engine::Text>());
+    EXPECT_TRUE(language == "English" || note.text != "An ad may play") << "the note is not translated";
+    for (const char* line : {"Skip level Label", "Skip Ad Note"}) {
+      const engine::Text& text = Live(Live(skip.FindChild(line)).GetComponent<engine::Text>());
+      const engine::UiRect box = play.World().GetEngine().Ui().ScreenRect(text.Object());
+      const glm::vec2 topLeft = shot.FromReference({box.min.x + 4.0f, box.max.y - 1.0f});
+      const glm::vec2 bottomRight = shot.FromReference({box.max.x - 4.0f, box.max.y - box.Size().y * 0.22f});
+      int ink = 0;
+      for (float y = topLeft.y; y <= bottomRight.y; y += 1.0f) {
+        for (float x = topLeft.x; x <= bottomRight.x; x += 1.0f) {
+          if (glm::distance(shot.At({x, y}), glm::vec3(text.color)) < 0.12f) ++ink;
+        }
+      }
+      EXPECT_EQ(ink, 0) << "\"" << text.text << "\" takes more than one line";
+    }
+  }
+}
+
 }  // namespace
 }  // namespace Orvane
 
