@@ -15,6 +15,7 @@
 #include "game/core/data_manager.h"
 #include "game/core/resources_manager.h"
 #include "game/menus/game_hud.h"
+#include "platform/render/world_text.h"
 #include "services/core/a_data_manager.h"
 #include "services/ui/ov_rate_popup.h"
 #include "tests/e2e/windowed_game.h"
@@ -92,6 +93,25 @@ TEST(GameScreens, EachScreenOfALevelIsShotAsThePlayerSeesIt) {
     EXPECT_EQ(play.game().state(), States::Win);
     EXPECT_EQ(play.Shown(), std::vector<std::string>{"MenuWin"});
     EXPECT_LE(play.ButtonMiss(shot, Live(play.game().menuWin.Get()).bNext), 0.0f) << "no next button in the picture";
+    // A win without a bonus: the unbroken first wall and its label stand right behind the line
+    // that says so, and must not show through it. Shot again without the level's labels, the
+    // line must look the same.
+    const engine::SceneObject& noBonus = Live(Live(play.game().menuWin.Get()).noBonus.Get());
+    ASSERT_TRUE(noBonus.ActiveInHierarchy());
+    for (engine::WorldText* label : Live(play.game().map.Get()).Object().GetComponentsInChildren<engine::WorldText>()) {
+      label->SetEnabled(false);
+    }
+    const Shot unlabelled = play.Screenshot("game_win_unlabelled.png");
+    const engine::UiRect line = play.World().GetEngine().Ui().ScreenRect(noBonus);
+    const glm::vec2 topLeft = shot.FromReference({line.min.x, line.max.y});
+    const glm::vec2 bottomRight = shot.FromReference({line.max.x, line.min.y});
+    int differing = 0;
+    for (float y = topLeft.y; y <= bottomRight.y; y += 1.0f) {
+      for (float x = topLeft.x; x <= bottomRight.x; x += 1.0f) {
+        if (glm::distance(shot.At({x, y}), unlabelled.At({x, y})) > 0.05f) ++differing;
+      }
+    }
+    EXPECT_EQ(differing, 0) << "the wall's label shows through the line";
   }
   EXPECT_EQ(play.LoggedErrors(), "");
 }
