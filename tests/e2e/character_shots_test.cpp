@@ -12,6 +12,7 @@
 #include "game/player/finger_missile.h"
 #include "platform/sdk/ui_ad_presenter.h"
 #include "platform/ui/scroll_rect.h"
+#include "platform/window/synthetic_wheel.h"
 #include "services/core/ov_manager.h"
 #include "services/monetisation/ads_manager.h"
 #include "tests/e2e/windowed_game.h"
@@ -170,6 +171,33 @@ TEST(CharacterShots, TheUnlockLabelKeepsToItsMarkerInTheLongestLanguages) {
     }
     EXPECT_EQ(spilled, 0) << "\"" << label.text << "\" wraps to its marker's edges";
   }
+}
+
+// On a desktop (and in a desktop's browser) the mouse wheel scrolls the shop's list, as the
+// window system reports the wheel over it.
+TEST(CharacterShots, TheMouseWheelScrollsTheShop) {
+  ORVANE_NEEDS_VIRTUAL_DISPLAY();
+  WindowedGame play;
+  ASSERT_TRUE(play.Open());
+  play.RunFrames(kSettleFrames);
+  play.Tap(Live(play.game().menuHome.Get()).bShop);
+  play.RunFrames(kSettleFrames);
+  MenuShop& shop = Live(Live(play.game().menuHome.Get()).MenuShop.Get());
+  const engine::SceneObject& list = Live(shop.Object().FindChild("List"));
+  const engine::ScrollRect& scroll = Live(list.GetComponent<engine::ScrollRect>());
+  ASSERT_FLOAT_EQ(scroll.NormalizedPosition().y, 1.0f) << "the list opens at its top";
+  const Shot shot = play.Screenshot("shop_wheel_before.png");
+  const glm::vec2 over = shot.FromReference(play.World().GetEngine().Ui().ScreenRect(list).Center());
+
+  engine::PostWheel(over, {0.0f, -3.0f});
+  play.RunFrames(2);
+  const float turned = scroll.NormalizedPosition().y;
+  EXPECT_LT(turned, 1.0f) << "turned towards the player, the list shows what lies below";
+  ExpectAPicture(play.Screenshot("shop_wheel_turned.png"));
+  engine::PostWheel(over, {0.0f, 1.0f});
+  play.RunFrames(2);
+  EXPECT_GT(scroll.NormalizedPosition().y, turned);
+  EXPECT_LT(scroll.NormalizedPosition().y, 1.0f) << "a notch back moves back a notch";
 }
 
 // The shop opened from home, DiziZez unlocked by a rewarded ad that the services' ads manager
