@@ -93,6 +93,34 @@ TEST(CharacterShots, TheNineCharactersOnOneSheetEachItsOwnFigure) {
   EXPECT_NE(stbi_write_png(path.c_str(), sheetWidth, crop.height * rows, 4, sheet.data(), sheetWidth * 4), 0);
 }
 
+// White Ririze as the player follows it, from behind: its back is its suit, not a plate of its
+// trim colour over the whole figure.
+TEST(CharacterShots, WhiteRirizeFromBehindShowsItsSuit) {
+  ORVANE_NEEDS_VIRTUAL_DISPLAY();
+  WindowedGame play;
+  ASSERT_TRUE(play.Open());
+  play.RunFrames(kSettleFrames);
+  Live(play.game().menuHome.Get()).Hide();
+  Live(OVBehaviour::PLAYER.Get()).ChangeCharacter(CharacterType::RirizeWhite);
+  play.RunFrames(kSettleFrames);
+  const Shot shot = play.Screenshot("ririze_white_back.png");
+  const Crop crop;
+  const glm::vec3 trim(0.5f, 0.66f, 0.95f);
+  int trimmed = 0;
+  int figure = 0;
+  for (int y = crop.y; y < crop.y + crop.height; ++y) {
+    for (int x = crop.x; x < crop.x + crop.width; ++x) {
+      const glm::vec3 seen = shot.At({static_cast<float>(x), static_cast<float>(y)});
+      if (glm::distance(seen, shot.At({static_cast<float>(crop.x), static_cast<float>(crop.y)})) < 0.1f) continue;
+      ++figure;
+      // The lit trim, in shade or in light: blue well above red.
+      if (seen.b > seen.r + 0.2f && seen.b > 0.4f) ++trimmed;
+    }
+  }
+  ASSERT_GT(figure, 0) << "no figure in the picture";
+  EXPECT_LT(static_cast<double>(trimmed) / figure, 0.15) << "the back is mostly trim";
+}
+
 TEST(CharacterShots, DiziZezFliesWithAMissileOnItsTrail) {
   ORVANE_NEEDS_VIRTUAL_DISPLAY();
   WindowedGame play;
