@@ -15,6 +15,7 @@
 #include "game/core/data_manager.h"
 #include "game/core/resources_manager.h"
 #include "game/menus/game_hud.h"
+#include "game/menus/win_celebration.h"
 #include "platform/render/world_text.h"
 #include "services/core/a_data_manager.h"
 #include "services/ui/ov_rate_popup.h"
@@ -138,6 +139,25 @@ TEST(GameScreens, TheLevelLineOfARunKeepsToOneLineInEveryLanguage) {
     const engine::Text& level = Live(hud.tLevel.Get());
     EXPECT_EQ(play.InkAboveItsBox(shot, level, 16.0f), 0) << "\"" << level.text << "\" takes more than its line";
   }
+}
+
+// The win celebration caught mid-flight, for people to judge: the stars burst round the title
+// and the coins arc up to the counter, over a screen whose buttons are already there.
+TEST(GameScreens, TheWinCelebrationIsShotMidFlight) {
+  ORVANE_NEEDS_VIRTUAL_DISPLAY();
+  WindowedGame play;
+  ASSERT_TRUE(play.Open());
+  play.RunFrames(kSettleFrames);
+  Live(play.game().menuWin.Get()).mult = 4;
+  play.game().SetState(States::Win);
+  const WinCelebration& show = Live(Live(play.game().menuWin.Get()).celebration.Get());
+  // Once the screen is in, a moment more: the first coins are on their way.
+  ASSERT_TRUE(play.RunUntil([&] { return Live(Live(play.game().menuWin.Get()).reveal.Get()).Alpha() >= 1.0f; }, 2.0));
+  play.RunFrames(12);
+  ASSERT_GT(show.ShownPieces().size(), static_cast<size_t>(WinCelebration::kStars)) << "no coins in flight";
+  const Shot shot = play.Screenshot("win_celebration.png");
+  ExpectAPicture(shot);
+  EXPECT_LE(play.ButtonMiss(shot, Live(play.game().menuWin.Get()).bNext), 0.0f) << "no next button in the picture";
 }
 
 // The Skip button of a second loss says that an ad may come before the next level, and both of
