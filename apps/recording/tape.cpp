@@ -19,7 +19,8 @@ using engine::HttpResult;
 using engine::PointerPhase;
 using Kind = HostInput::Kind;
 
-constexpr std::array<std::pair<Kind, const char*>, 8> kKindNames{{{Kind::Pointer, "pointer"},
+constexpr std::array<std::pair<Kind, const char*>, 9> kKindNames{{{Kind::Pointer, "pointer"},
+                                                                  {Kind::Wheel, "wheel"},
                                                                   {Kind::BackKey, "back"},
                                                                   {Kind::Text, "text"},
                                                                   {Kind::Enter, "enter"},
@@ -119,6 +120,15 @@ bool ParseRecord(const std::vector<std::string_view>& w, Tape& tape) {
       const auto id = Whole<int>(w[6]);
       if (!phase || !x || !y || !id) return false;
       input.input.pointer = {*id, *phase, {static_cast<float>(*x), static_cast<float>(*y)}};
+    } else if (*kind == Kind::Wheel) {
+      if (w.size() != 7) return false;
+      const auto x = Real(w[3]);
+      const auto y = Real(w[4]);
+      const auto across = Real(w[5]);
+      const auto up = Real(w[6]);
+      if (!x || !y || !across || !up) return false;
+      input.input.wheel = {{static_cast<float>(*x), static_cast<float>(*y)},
+                           {static_cast<float>(*across), static_cast<float>(*up)}};
     } else if (*kind == Kind::Text) {
       auto text = w.size() == 4 ? Base64Decode(w[3]) : std::nullopt;
       if (!text) return false;
@@ -227,6 +237,9 @@ void TapeWriter::Input(uint64_t frame, const HostInput& input) {
   if (input.kind == Kind::Pointer) {
     line += std::string(" ") + NameOf(kPhaseNames, input.pointer.phase) + " " + Exact(input.pointer.position.x) + " " +
             Exact(input.pointer.position.y) + " " + std::to_string(input.pointer.pointerId);
+  } else if (input.kind == Kind::Wheel) {
+    line += " " + Exact(input.wheel.position.x) + " " + Exact(input.wheel.position.y) + " " +
+            Exact(input.wheel.notches.x) + " " + Exact(input.wheel.notches.y);
   } else if (input.kind == Kind::Text) {
     line += " " + Base64Encode(input.text);
   }

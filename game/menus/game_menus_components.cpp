@@ -11,6 +11,7 @@
 #include "game/menus/menu_win.h"
 #include "game/menus/power_overlay.h"
 #include "game/menus/quit_question.h"
+#include "game/menus/win_celebration.h"
 #include "platform/data/component_types.h"
 
 namespace Orvane {
@@ -28,6 +29,7 @@ void RegisterGameMenusComponents() {
   engine::ComponentTypes::Register<GameHud>("GameHud");
   engine::ComponentTypes::Register<PowerOverlay>("PowerOverlay");
   engine::ComponentTypes::Register<QuitQuestion>("QuitQuestion");
+  engine::ComponentTypes::Register<WinCelebration>("WinCelebration");
 }
 
 }  // namespace Orvane

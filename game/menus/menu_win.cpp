@@ -80,6 +80,7 @@ void MenuWin::Display() {
     engine::TweenGroupAlpha(engine::TweensOf(GetScene()), *group, 1.0f, kRevealSeconds).SetDelay(kRevealDelay);
   }
   if (engine::SceneObject* line = noBonus.Get()) line->SetActive(mult <= 0);
+  if (WinCelebration* show = celebration.Get()) show->Play(/*coinsFly=*/mult > 0, kRevealDelay);
   engine::SceneObject* panel = coins.Get();
   if (!panel) return;
   if (mult <= 0) {

@@ -7,6 +7,7 @@
 
 #include "game/menus/a_menu.h"
 #include "game/menus/menu_upgrade.h"
+#include "game/menus/win_celebration.h"
 #include "platform/scene/ref.h"
 #include "platform/scene/scene_object.h"
 #include "platform/ui/button.h"
@@ -39,6 +40,8 @@ class MenuWin : public AMenu {
   engine::Ref<engine::SceneObject> noBonus;
   // Fades the whole screen in; none shows it at once.
   engine::Ref<engine::CanvasGroup> reveal;
+  // Plays as the screen comes in; none plays nothing.
+  engine::Ref<WinCelebration> celebration;
 
   // Arms the reward of this win.
   void Display() override;
@@ -63,6 +66,7 @@ class MenuWin : public AMenu {
     fields.Field("tMultx2", tMultx2);
     fields.Field("noBonus", noBonus);
     fields.Field("reveal", reveal);
+    fields.Field("celebration", celebration);
   }
 
  protected:

@@ -9,6 +9,7 @@ void ApplyHostInput(Engine& engine, const HostInput& input) {
   DesktopKeyboard& keyboard = engine.Keyboard();
   switch (input.kind) {
     case HostInput::Kind::Pointer: engine.Input().Push(input.pointer); break;
+    case HostInput::Kind::Wheel: engine.Input().PushWheel(input.wheel); break;
     case HostInput::Kind::BackKey:
       if (keyboard.HasOpenSession()) {
         keyboard.PressEscape();

@@ -18,6 +18,7 @@ class Engine;
 struct HostInput {
   enum class Kind {
     Pointer,      // `pointer`, in reference pixels
+    Wheel,        // `wheel`: the mouse wheel turned, where the mouse is (reference pixels)
     BackKey,      // Escape or the phone's back button: leaves the text field, else the back button, else quits
     Text,         // `text` typed (UTF-8) into the open text field
     Enter,        // in the open text field
@@ -28,6 +29,7 @@ struct HostInput {
   };
   Kind kind = Kind::Pointer;
   PointerEvent pointer;
+  WheelEvent wheel;
   std::string text;
 
   static HostInput Of(Kind kind) {
@@ -38,6 +40,11 @@ struct HostInput {
   static HostInput Touch(const PointerEvent& pointer) {
     HostInput input;
     input.pointer = pointer;
+    return input;
+  }
+  static HostInput Turned(const WheelEvent& wheel) {
+    HostInput input = Of(Kind::Wheel);
+    input.wheel = wheel;
     return input;
   }
   static HostInput Typed(std::string text) {

@@ -7,11 +7,18 @@ namespace engine {
 void InputSystem::Drain() {
   std::vector<PointerEvent> events;
   events.swap(queue_);
+  std::vector<WheelEvent> wheels;
+  wheels.swap(wheels_);
   draining_ = true;
   for (const PointerEvent& event : events) {
     // By index: a receiver may add another, which then sees the events still to come.
     for (size_t i = 0; i < receivers_.size(); ++i) {
       if (receivers_[i]) receivers_[i]->OnPointer(event);
+    }
+  }
+  for (const WheelEvent& wheel : wheels) {
+    for (size_t i = 0; i < receivers_.size(); ++i) {
+      if (receivers_[i]) receivers_[i]->OnWheel(wheel);
     }
   }
   draining_ = false;

@@ -14,7 +14,9 @@ namespace engine {
 class InputSystem {
  public:
   void Push(const PointerEvent& event) { queue_.push_back(event); }
-  // Stage 1 of the frame. Events pushed by a receiver while draining wait for the next drain.
+  void PushWheel(const WheelEvent& event) { wheels_.push_back(event); }
+  // Stage 1 of the frame, the frame's wheel turns after its pointer events. Events pushed by a
+  // receiver while draining wait for the next drain.
   void Drain();
 
   // The receiver must outlive its registration; removing it during a drain is safe.
@@ -27,6 +29,7 @@ class InputSystem {
  private:
   BackButton back_;
   std::vector<PointerEvent> queue_;
+  std::vector<WheelEvent> wheels_;
   std::vector<PointerReceiver*> receivers_;  // null slots are removals made during a drain
   bool draining_ = false;
 };

@@ -17,11 +17,20 @@ struct PointerEvent {
   glm::vec2 position{0.0f};
 };
 
+// A turn of the mouse wheel (or a touchpad's two-finger swipe) over `position`, held or not.
+// In notches: positive y turns away from the user, positive x to the right.
+struct WheelEvent {
+  glm::vec2 position{0.0f};
+  glm::vec2 notches{0.0f};
+};
+
 // Anything that wants every pointer event of the frame (the UI, gesture recognisers).
 class PointerReceiver {
  public:
   virtual ~PointerReceiver() = default;
   virtual void OnPointer(const PointerEvent& event) = 0;
+  // Only a mouse has a wheel: a receiver that follows fingers alone leaves this empty.
+  virtual void OnWheel(const WheelEvent& event) { (void)event; }
 };
 
 }  // namespace engine

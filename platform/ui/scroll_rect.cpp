@@ -12,6 +12,14 @@ void ScrollRect::OnDrag(const UiPointer& pointer) {
   if (pointer.system) MoveContent(*pointer.system, pointer.delta * mask);
 }
 
+void ScrollRect::Turn(const UiSystem& system, glm::vec2 notches) {
+  const RectLayout* moved = content.Get();
+  if (!moved) return;
+  // The content moves against the wheel: turned right, the view shows what lies to the right.
+  const glm::vec2 units(horizontal ? -notches.x : 0.0f, vertical ? -notches.y : 0.0f);
+  MoveContent(system, units * kUnitsPerNotch * system.PixelsPerUnit(moved->Object()));
+}
+
 void ScrollRect::MoveContent(const UiSystem& system, glm::vec2 pixels) {
   RectLayout* moved = content.Get();
   if (!moved) return;

@@ -1,5 +1,6 @@
 #pragma once
-// A viewport (this element's rectangle) over a larger content element, moved by dragging.
+// A viewport (this element's rectangle) over a larger content element, moved by dragging or
+// by the mouse wheel.
 // The content is kept covering the viewport; content smaller than it sits at its top-left.
 // No inertia or elastic edges. Positions need the UiSystem service for the screen layout.
 
@@ -23,6 +24,12 @@ class ScrollRect : public Selectable {
   void SetNormalizedPosition(glm::vec2 position);
 
   bool TakesDrags() const override { return true; }
+
+  // Units of the content's layout one notch of the wheel moves it: about half a row of the
+  // lists here, so a turn never skips a row unseen.
+  static constexpr float kUnitsPerNotch = 150.0f;
+  // The wheel turned by `notches` over the view: away from the user it shows what lies above.
+  void Turn(const UiSystem& system, glm::vec2 notches);
 
   void Describe(auto& fields) {
     DescribeSelectable(fields);

@@ -11,6 +11,7 @@
 #include "platform/ui/dropdown.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_layout.h"
+#include "platform/ui/scroll_rect.h"
 #include "platform/ui/selectable.h"
 
 namespace engine {
@@ -170,6 +171,18 @@ void UiSystem::OnPointer(const PointerEvent& event) {
     case PointerPhase::Move: return Move(event);
     case PointerPhase::Up: return Up(event);
     case PointerPhase::Cancel: return Cancel(event);
+  }
+}
+
+void UiSystem::OnWheel(const WheelEvent& event) {
+  const Hit hit = HitTest(event.position);
+  if (hit.openList) return;  // modal: the list does not scroll, and nothing under it may
+  for (SceneObject* at = hit.target; at; at = at->Parent()) {
+    ScrollRect* scroll = at->GetComponent<ScrollRect>();
+    if (scroll && scroll->IsActiveAndEnabled() && scroll->IsInteractable()) {
+      scroll->Turn(*this, event.notches);
+      return;
+    }
   }
 }
 

@@ -8,7 +8,8 @@
 // or above it; a non-interactable one swallows the press. A click is a press and a lift on
 // the same control; the pointer's moves go to the pressed control when it takes drags, else
 // to the nearest control above it that does (a scroll view), which then takes the press over
-// once the finger has moved kDragStartPixels.
+// once the finger has moved kDragStartPixels. A turn of the mouse wheel scrolls the nearest
+// scroll view at or above what lies under the mouse.
 //
 // Screen space: pixels, origin at the bottom-left corner, y up.
 
@@ -42,6 +43,7 @@ class UiSystem final : public PointerReceiver {
 
   // Stage 1 of the frame, through the input system.
   void OnPointer(const PointerEvent& event) override;
+  void OnWheel(const WheelEvent& event) override;
 
   // An element as the drawer sees it; visited back to front.
   struct VisibleElement {

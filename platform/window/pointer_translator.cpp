@@ -17,6 +17,13 @@ glm::vec2 ToDrawable(const WindowTouch& touch, const WindowMetrics& metrics) {
 
 }  // namespace
 
+glm::vec2 PointerTranslator::MouseAt(glm::vec2 windowPoints, const WindowMetrics& metrics) {
+  WindowTouch mouse;
+  mouse.position = windowPoints;
+  const Viewport viewport = Letterbox(metrics.drawableSize.x, metrics.drawableSize.y);
+  return ToReference(viewport, metrics.drawableSize.y, ToDrawable(mouse, metrics));
+}
+
 std::optional<PointerEvent> PointerTranslator::Translate(const WindowTouch& touch, const WindowMetrics& metrics) {
   if (touch.synthesized) return std::nullopt;
   const Viewport viewport = Letterbox(metrics.drawableSize.x, metrics.drawableSize.y);

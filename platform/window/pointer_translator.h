@@ -38,6 +38,9 @@ class PointerTranslator {
   // Nothing for reports that are no pointer event: made-up ones, moves and lifts of a pointer
   // that is not down.
   std::optional<PointerEvent> Translate(const WindowTouch& touch, const WindowMetrics& metrics);
+  // Where the mouse is, held or not (a wheel turns without a press): `windowPoints` from the
+  // window's top left.
+  static glm::vec2 MouseAt(glm::vec2 windowPoints, const WindowMetrics& metrics);
   // Every pointer still down, cancelled (the window lost focus and will not hear the lifts).
   std::vector<PointerEvent> CancelAll();
 

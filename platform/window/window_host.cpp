@@ -213,6 +213,16 @@ void WindowHost::PumpEvents(Engine& engine) {
     }
     switch (event.type) {
       case SDL_QUIT: ApplyHostInput(engine, HostInput::Of(HostInput::Kind::Close)); break;
+      case SDL_MOUSEWHEEL: {
+        if (event.wheel.which == SDL_TOUCH_MOUSEID) break;  // a touch screen's own scrolling
+        const float flipped = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+        WheelEvent wheel;
+        wheel.position = PointerTranslator::MouseAt(
+            {static_cast<float>(event.wheel.mouseX), static_cast<float>(event.wheel.mouseY)}, platform_->Metrics());
+        wheel.notches = glm::vec2(event.wheel.preciseX, event.wheel.preciseY) * flipped;
+        ApplyHostInput(engine, HostInput::Turned(wheel));
+        break;
+      }
       case SDL_KEYDOWN:
         // The keys of the text field only while one is open, so that a recording holds the
         // presses that did something.

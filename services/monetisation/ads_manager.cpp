@@ -5,6 +5,7 @@
 #endif
 
 #include <cmath>
+#include <cstdio>
 #include <exception>
 #include <utility>
 
@@ -250,6 +251,7 @@ void AdsManager::InitializeInterstitialAds() {
     TimeScaleOff();
     if (AdAnalyticsPort* analytics = Analytics()) analytics->InterstitialShow();
     if (OVDataManager* data = Data()) data->IncrementInterstitialsNb();
+    LogFullScreenShown("interstitial");
   });
   events.clicked.Add(*this, [this](const std::string&, const engine::AdInfo&) {
     if (AdAnalyticsPort* analytics = Analytics()) analytics->InterstitialClick();
@@ -392,6 +394,7 @@ void AdsManager::InitializeRewardedAds() {
     TimeScaleOff();
     if (AdAnalyticsPort* analytics = Analytics()) analytics->RewardedShow();
     if (OVDataManager* data = Data()) data->IncrementRewardedsNb();
+    LogFullScreenShown("rewarded video");
   });
   events.clicked.Add(*this, [this](const std::string&, const engine::AdInfo&) {
     if (AdAnalyticsPort* analytics = Analytics()) analytics->RewardedClick();
@@ -462,6 +465,14 @@ bool AdsManager::RewardedRestartsCountdown() const {
   }
   const OVConfig* config = Config();
   return config && config->rewardedResetDelay;
+}
+
+void AdsManager::LogFullScreenShown(const char* format) const {
+  // A player who reports "an ad came too soon" or "ads one after another" sends the log: the
+  // times since start-up, in the clock the countdown runs on, show the pacing they met.
+  char seconds[32];
+  std::snprintf(seconds, sizeof seconds, "%.1f", engine::ClockOf(GetScene()).UnscaledTime());
+  engine::log::Info(std::string("[Velmora - Ads] ") + format + " shown " + seconds + " s after start-up");
 }
 
 // --- Every frame, game time and music ------------------------------------------------------

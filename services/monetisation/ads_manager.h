@@ -128,6 +128,9 @@ class AdsManager : public BaseManager {
   void FinishRewardedRequest(bool earned);
   bool RewardedRestartsCountdown() const;
 
+  // One log line per full-screen ad on screen, with the real seconds since start-up.
+  void LogFullScreenShown(const char* format) const;
+
   // Game time and music while a full-screen ad is up.
   void TimeScaleOff();
   void TimeScaleOn();

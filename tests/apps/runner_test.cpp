@@ -417,12 +417,14 @@ AdsLeft ReadAdsLeft(const TempDir& data) {
 
 TEST(RunnerTest, TheAutoplayerMeetsTheAdsAndTheirCountsRevenuesAndPendingSumsAreKept) {
   const TempDir data;
-  const Outcome run = Launch({"--headless", "--autoplay", "--levels", "10", "--seed", "1", "--data-dir", data.Path().string()},
+  // Long enough for sums below the reporting threshold to wait at its end.
+  const Outcome run = Launch({"--headless", "--autoplay", "--levels", "15", "--seed", "1", "--data-dir", data.Path().string()},
                              std::chrono::seconds(120));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const AutoplayRun report = ReadAutoplay(run.out);
   const AdsLeft first = ReadAdsLeft(data);
-  EXPECT_GE(first.interstitials, 2);
+  // The shipped pacing holds the first interstitial of a first launch back for minutes.
+  EXPECT_GE(first.interstitials, 1);
   EXPECT_GE(first.rewarded, 1);
   EXPECT_EQ(Field(report.summary, "interstitials"), first.interstitials) << report.summary;
   EXPECT_EQ(Field(report.summary, "rewarded"), first.rewarded) << report.summary;

@@ -12,6 +12,7 @@
 #include "game/player/finger_missile.h"
 #include "platform/sdk/ui_ad_presenter.h"
 #include "platform/ui/scroll_rect.h"
+#include "platform/window/synthetic_wheel.h"
 #include "services/core/ov_manager.h"
 #include "services/monetisation/ads_manager.h"
 #include "tests/e2e/windowed_game.h"
@@ -92,6 +93,34 @@ TEST(CharacterShots, TheNineCharactersOnOneSheetEachItsOwnFigure) {
   EXPECT_NE(stbi_write_png(path.c_str(), sheetWidth, crop.height * rows, 4, sheet.data(), sheetWidth * 4), 0);
 }
 
+// White Ririze as the player follows it, from behind: its back is its suit, not a plate of its
+// trim colour over the whole figure.
+TEST(CharacterShots, WhiteRirizeFromBehindShowsItsSuit) {
+  ORVANE_NEEDS_VIRTUAL_DISPLAY();
+  WindowedGame play;
+  ASSERT_TRUE(play.Open());
+  play.RunFrames(kSettleFrames);
+  Live(play.game().menuHome.Get()).Hide();
+  Live(OVBehaviour::PLAYER.Get()).ChangeCharacter(CharacterType::RirizeWhite);
+  play.RunFrames(kSettleFrames);
+  const Shot shot = play.Screenshot("ririze_white_back.png");
+  const Crop crop;
+  const glm::vec3 trim(0.5f, 0.66f, 0.95f);
+  int trimmed = 0;
+  int figure = 0;
+  for (int y = crop.y; y < crop.y + crop.height; ++y) {
+    for (int x = crop.x; x < crop.x + crop.width; ++x) {
+      const glm::vec3 seen = shot.At({static_cast<float>(x), static_cast<float>(y)});
+      if (glm::distance(seen, shot.At({static_cast<float>(crop.x), static_cast<float>(crop.y)})) < 0.1f) continue;
+      ++figure;
+      // The lit trim, in shade or in light: blue well above red.
+      if (seen.b > seen.r + 0.2f && seen.b > 0.4f) ++trimmed;
+    }
+  }
+  ASSERT_GT(figure, 0) << "no figure in the picture";
+  EXPECT_LT(static_cast<double>(trimmed) / figure, 0.15) << "the back is mostly trim";
+}
+
 TEST(CharacterShots, DiziZezFliesWithAMissileOnItsTrail) {
   ORVANE_NEEDS_VIRTUAL_DISPLAY();
   WindowedGame play;
@@ -130,6 +159,73 @@ TEST(CharacterShots, TheShopsTranslatedTitlesKeepToOneLineInEveryLanguage) {
       EXPECT_EQ(play.InkAboveItsBox(shot, title, 16.0f), 0) << "\"" << title.text << "\" takes more than its line";
     }
   }
+}
+
+// The unlock marker of a locked entry, in the languages with the longest label: the label keeps
+// to one line, clear of the marker's edges.
+TEST(CharacterShots, TheUnlockLabelKeepsToItsMarkerInTheLongestLanguages) {
+  ORVANE_NEEDS_VIRTUAL_DISPLAY();
+  for (const std::string language : {"English", "French", "Italian", "Russian", "German"}) {
+    SCOPED_TRACE(language);
+    WindowedGame play({}, language);
+    ASSERT_TRUE(play.Open());
+    play.RunFrames(kSettleFrames);
+    play.Tap(Live(play.game().menuHome.Get()).bShop);
+    play.RunFrames(kSettleFrames);
+    MenuShop& shop = Live(Live(play.game().menuHome.Get()).MenuShop.Get());
+    Live(Live(shop.Object().FindChild("List")).GetComponent<engine::ScrollRect>()).SetNormalizedPosition({0.0f, 0.0f});
+    play.RunFrames(2);
+    const Shot shot = play.Screenshot("shop_unlock_" + language + ".png");
+    const ButtonShop* locked = nullptr;
+    for (const auto& entry : shop.CurrentButtons()) {
+      const ButtonShop& button = Live(Live(entry.Get()).GetComponent<ButtonShop>());
+      if (button.ShowsReward()) locked = &button;
+    }
+    ASSERT_TRUE(locked) << "no locked entry";
+    const engine::SceneObject& marker = Live(locked->Object().FindChild("Reward"));
+    const engine::Text& label = Live(Live(marker.FindChild("Reward Label")).GetComponent<engine::Text>());
+    // One line sits in the marker's middle; two fill it to its edges, where the last one is cut.
+    const engine::UiRect box = play.World().GetEngine().Ui().ScreenRect(marker);
+    int spilled = 0;
+    // Bands a little inside the marker's rim, so the entry's pale ground around it is left out.
+    for (const auto& [from, to] : {std::pair{box.max.y - 14.0f, box.max.y - 3.0f}, std::pair{box.min.y + 3.0f, box.min.y + 14.0f}}) {
+      const glm::vec2 topLeft = shot.FromReference({box.min.x + 6.0f, to});
+      const glm::vec2 bottomRight = shot.FromReference({box.max.x - 6.0f, from});
+      for (float y = topLeft.y; y <= bottomRight.y; y += 1.0f) {
+        for (float x = topLeft.x; x <= bottomRight.x; x += 1.0f) {
+          if (glm::distance(shot.At({x, y}), glm::vec3(label.color)) < 0.15f) ++spilled;
+        }
+      }
+    }
+    EXPECT_EQ(spilled, 0) << "\"" << label.text << "\" wraps to its marker's edges";
+  }
+}
+
+// On a desktop (and in a desktop's browser) the mouse wheel scrolls the shop's list, as the
+// window system reports the wheel over it.
+TEST(CharacterShots, TheMouseWheelScrollsTheShop) {
+  ORVANE_NEEDS_VIRTUAL_DISPLAY();
+  WindowedGame play;
+  ASSERT_TRUE(play.Open());
+  play.RunFrames(kSettleFrames);
+  play.Tap(Live(play.game().menuHome.Get()).bShop);
+  play.RunFrames(kSettleFrames);
+  MenuShop& shop = Live(Live(play.game().menuHome.Get()).MenuShop.Get());
+  const engine::SceneObject& list = Live(shop.Object().FindChild("List"));
+  const engine::ScrollRect& scroll = Live(list.GetComponent<engine::ScrollRect>());
+  ASSERT_FLOAT_EQ(scroll.NormalizedPosition().y, 1.0f) << "the list opens at its top";
+  const Shot shot = play.Screenshot("shop_wheel_before.png");
+  const glm::vec2 over = shot.FromReference(play.World().GetEngine().Ui().ScreenRect(list).Center());
+
+  engine::PostWheel(over, {0.0f, -3.0f});
+  play.RunFrames(2);
+  const float turned = scroll.NormalizedPosition().y;
+  EXPECT_LT(turned, 1.0f) << "turned towards the player, the list shows what lies below";
+  ExpectAPicture(play.Screenshot("shop_wheel_turned.png"));
+  engine::PostWheel(over, {0.0f, 1.0f});
+  play.RunFrames(2);
+  EXPECT_GT(scroll.NormalizedPosition().y, turned);
+  EXPECT_LT(scroll.NormalizedPosition().y, 1.0f) << "a notch back moves back a notch";
 }
 
 // The shop opened from home, DiziZez unlocked by a rewarded ad that the services' ads manager

@@ -31,6 +31,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "services/core/ov_manager.h"
+#include "services/monetisation/ads_manager.h"
 #include "services/services_startup.h"
 #include "tests/support/test_world.h"
 
@@ -260,7 +261,9 @@ TEST_F(GameLoopTest, AnUpgradeByVideoIsPaidOnlyWhenWatchedAndLeavingTheScreenSho
   watch(16.0);
   EXPECT_EQ(game().GetPowerLevel(power), level + 1);
 
-  world.RunSeconds(20.0);  // past any countdown between interstitials
+  // Past the countdown between interstitials, however the shipped pacing sets it.
+  const Velmora::AdsManager& ads = Live(Live(Velmora::OVManager::instance()).adsManager().Get());
+  for (int second = 0; second < 600 && ads.delayInterstitial() > 0; ++second) world.RunSeconds(1.0);
   Press(upgrade.bNext);
   world.RunFrames(2);
   ASSERT_EQ(screens.ShownAd(), engine::AdKind::Interstitial);

@@ -15,6 +15,8 @@
 #include "game/core/data_manager.h"
 #include "game/core/resources_manager.h"
 #include "game/menus/game_hud.h"
+#include "game/menus/win_celebration.h"
+#include "platform/render/world_text.h"
 #include "services/core/a_data_manager.h"
 #include "services/ui/ov_rate_popup.h"
 #include "tests/e2e/windowed_game.h"
@@ -92,6 +94,25 @@ TEST(GameScreens, EachScreenOfALevelIsShotAsThePlayerSeesIt) {
     EXPECT_EQ(play.game().state(), States::Win);
     EXPECT_EQ(play.Shown(), std::vector<std::string>{"MenuWin"});
     EXPECT_LE(play.ButtonMiss(shot, Live(play.game().menuWin.Get()).bNext), 0.0f) << "no next button in the picture";
+    // A win without a bonus: the unbroken first wall and its label stand right behind the line
+    // that says so, and must not show through it. Shot again without the level's labels, the
+    // line must look the same.
+    const engine::SceneObject& noBonus = Live(Live(play.game().menuWin.Get()).noBonus.Get());
+    ASSERT_TRUE(noBonus.ActiveInHierarchy());
+    for (engine::WorldText* label : Live(play.game().map.Get()).Object().GetComponentsInChildren<engine::WorldText>()) {
+      label->SetEnabled(false);
+    }
+    const Shot unlabelled = play.Screenshot("game_win_unlabelled.png");
+    const engine::UiRect line = play.World().GetEngine().Ui().ScreenRect(noBonus);
+    const glm::vec2 topLeft = shot.FromReference({line.min.x, line.max.y});
+    const glm::vec2 bottomRight = shot.FromReference({line.max.x, line.min.y});
+    int differing = 0;
+    for (float y = topLeft.y; y <= bottomRight.y; y += 1.0f) {
+      for (float x = topLeft.x; x <= bottomRight.x; x += 1.0f) {
+        if (glm::distance(shot.At({x, y}), unlabelled.At({x, y})) > 0.05f) ++differing;
+      }
+    }
+    EXPECT_EQ(differing, 0) << "the wall's label shows through the line";
   }
   EXPECT_EQ(play.LoggedErrors(), "");
 }
@@ -117,6 +138,60 @@ TEST(GameScreens, TheLevelLineOfARunKeepsToOneLineInEveryLanguage) {
     const GameHud& hud = Live(Live(play.game().menuGame.Get()).Object().GetComponentInChildren<GameHud>());
     const engine::Text& level = Live(hud.tLevel.Get());
     EXPECT_EQ(play.InkAboveItsBox(shot, level, 16.0f), 0) << "\"" << level.text << "\" takes more than its line";
+  }
+}
+
+// The win celebration caught mid-flight, for people to judge: the stars burst round the title
+// and the coins arc up to the counter, over a screen whose buttons are already there.
+TEST(GameScreens, TheWinCelebrationIsShotMidFlight) {
+  ORVANE_NEEDS_VIRTUAL_DISPLAY();
+  WindowedGame play;
+  ASSERT_TRUE(play.Open());
+  play.RunFrames(kSettleFrames);
+  Live(play.game().menuWin.Get()).mult = 4;
+  play.game().SetState(States::Win);
+  const WinCelebration& show = Live(Live(play.game().menuWin.Get()).celebration.Get());
+  // Once the screen is in, a moment more: the first coins are on their way.
+  ASSERT_TRUE(play.RunUntil([&] { return Live(Live(play.game().menuWin.Get()).reveal.Get()).Alpha() >= 1.0f; }, 2.0));
+  play.RunFrames(12);
+  ASSERT_GT(show.ShownPieces().size(), static_cast<size_t>(WinCelebration::kStars)) << "no coins in flight";
+  const Shot shot = play.Screenshot("win_celebration.png");
+  ExpectAPicture(shot);
+  EXPECT_LE(play.ButtonMiss(shot, Live(play.game().menuWin.Get()).bNext), 0.0f) << "no next button in the picture";
+}
+
+// The Skip button of a second loss says that an ad may come before the next level, and both of
+// its lines keep to one line each in every language: a text that wraps fills the top of its
+// box, where a single line leaves it clear.
+TEST(GameScreens, TheSkipButtonSaysAnAdMayComeOnOneLineEachInEveryLanguage) {
+  ORVANE_NEEDS_VIRTUAL_DISPLAY();
+  for (const std::string language :
+       {"English", "German", "Spanish", "French", "Italian", "Japanese", "Portuguese", "Russian", "Chinese"}) {
+    SCOPED_TRACE(language);
+    WindowedGame play({}, language);
+    ASSERT_TRUE(play.Open());
+    play.RunFrames(kSettleFrames);
+    for (const States state : {States::Lose, States::Home, States::Lose}) play.game().SetState(state);
+    play.RunFrames(kSettleFrames);
+    const MenuLose& lose = Live(play.game().menuLose.Get());
+    const engine::SceneObject& skip = Live(lose.bNext.Get()).Object();
+    ASSERT_TRUE(skip.ActiveInHierarchy()) << "a second loss offers the skip";
+    const Shot shot = play.Screenshot("lose_skip_" + language + ".png");
+    const engine::Text& note = Live(Live(skip.FindChild("Skip Ad Note")).GetComponent<engine::Text>());
+    EXPECT_TRUE(language == "English" || note.text != "An ad may play") << "the note is not translated";
+    for (const char* line : {"Skip level Label", "Skip Ad Note"}) {
+      const engine::Text& text = Live(Live(skip.FindChild(line)).GetComponent<engine::Text>());
+      const engine::UiRect box = play.World().GetEngine().Ui().ScreenRect(text.Object());
+      const glm::vec2 topLeft = shot.FromReference({box.min.x + 4.0f, box.max.y - 1.0f});
+      const glm::vec2 bottomRight = shot.FromReference({box.max.x - 4.0f, box.max.y - box.Size().y * 0.22f});
+      int ink = 0;
+      for (float y = topLeft.y; y <= bottomRight.y; y += 1.0f) {
+        for (float x = topLeft.x; x <= bottomRight.x; x += 1.0f) {
+          if (glm::distance(shot.At({x, y}), glm::vec3(text.color)) < 0.12f) ++ink;
+        }
+      }
+      EXPECT_EQ(ink, 0) << "\"" << text.text << "\" takes more than one line";
+    }
   }
 }
 

@@ -14,6 +14,7 @@
 #include "platform/window/synthetic_keys.h"
 #include "game/menus/menu_home.h"
 #include "services/core/ov_manager.h"
+#include "services/core/ov_data_manager.h"
 #include "services/monetisation/ads_manager.h"
 #include "services/ui/lang_selector.h"
 #include "services/ui/lang_selector.h"
@@ -141,17 +142,22 @@ TEST(SettingsScreens, TheTestersWindowIsUnlockedAndSetByTyping) {
   }
 
   play.Tap(ToolButton(debug, "Change Interstitial Delay").Object());
-  EXPECT_EQ(Live(debug.customInput.Get()).GetText(), "20");
+  Velmora::OVManager& root = Live(Velmora::OVManager::instance());
+  EXPECT_EQ(Live(debug.customInput.Get()).GetText(), std::to_string(static_cast<int>(root.ovConfig()->InterstitialInterval)))
+      << "the field starts from the shipped interval";
   play.Tap(Live(debug.customInput.Get()).Object());
-  TypeOnKeyboard(play, "45", 2);
+  TypeOnKeyboard(play, "30", 2);
   ExpectAPicture(play.Screenshot("debug_value.png"));
   engine::PostKeyPress(engine::EditKey::Enter);
   play.RunFrames(1);
   play.Tap(debug.bInputOk);
-  Velmora::AdsManager& ads = Live(Live(Velmora::OVManager::instance()).adsManager().Get());
-  EXPECT_EQ(ads.delayInterstitialOverride, 45.0f);
+  Velmora::AdsManager& ads = Live(root.adsManager().Get());
+  EXPECT_EQ(ads.delayInterstitialOverride, 30.0f);
+  // A first launch keeps its own delay before the first interstitial; a returning player's next
+  // countdown runs what the tester typed.
+  Live(root.dataManager().Get()).SetPlayerLaunchCount(2);
   ads.ResetInterstitialDelay();
-  EXPECT_FLOAT_EQ(ads.delayInterstitial(), 45.0f) << "the next countdown runs 45 s";
+  EXPECT_FLOAT_EQ(ads.delayInterstitial(), 30.0f) << "the next countdown runs 30 s";
 }
 
 TEST(SettingsScreens, TheHomeScreenReadsInJapaneseAndChinese) {

@@ -63,9 +63,10 @@ std::vector<Look> Looks() {
                        {"Model/Body/Torso", std::nullopt, std::nullopt, Vec{1.35, 1.2, 1.1}, ""},
                        {"Model/Body/Head/Helmet", Vec{0, 0.2, -0.05}, std::nullopt, Vec{1.3, 1.05, 1.3}, "Cube"}};
     knight.dropped = {"Model/Body/Head/Crest", "Model/Body/Chest Star"};
+    // No cape: a box behind the figure is all a player following it sees, a flat plate of the
+    // trim colour over the white suit the look is named after.
     knight.added = {{"Model/Body/Head", "Plume", "Cylinder", "Accent", {0, 1.05, -0.1}, {0.22, 0.55, 0.22}},
-                    {"Model/Body/Head", "Visor", "Cube", "Trim", {0, 0.1, 0.62}, {1.0, 0.14, 0.1}},
-                    {"Model/Body", "Cape", "Cube", "Trim", {0, 2.6, -0.78}, {1.7, 2.5, 0.1}, {8, 0, 0}}};
+                    {"Model/Body/Head", "Visor", "Cube", "Trim", {0, 0.1, 0.62}, {1.0, 0.14, 0.1}}};
     looks.push_back(knight);
   }
   {

@@ -1,9 +1,14 @@
 #include "game/menus/menu_win.h"
 
+#include <map>
+#include <utility>
+
 #include <gtest/gtest.h>
 
 #include <glm/gtc/epsilon.hpp>
 
+#include "platform/device/haptics.h"
+#include "platform/ui/ui_system.h"
 #include "tests/game/menus/menus_fixture.h"
 
 namespace Orvane::testing {
@@ -71,6 +76,62 @@ TEST(MenuWin, FadesInAfterAMomentAndAnswersAtOnce) {
   EXPECT_EQ(world.data().GetCoins(), 200);
   world.RunSeconds(MenuWin::kRevealSeconds + 0.2);
   EXPECT_EQ(group.Alpha(), 1.0f);
+}
+
+// A win is celebrated as the screen comes in: a burst, one light tap, and for a win that pays,
+// coins flying to the counter. None of it takes a press, so the buttons answer throughout.
+TEST(MenuWin, CelebratesAsItComesInWithoutHoldingItsButtons) {
+  for (const int mult : {2, 0}) {
+    SCOPED_TRACE(mult);
+    MenusWorld world;
+    engine::HapticsCapture haptics;
+    world.GetEngine().SetHaptics(haptics);
+    MenuWin& menu = world.Get<MenuWin>("MenuWin");
+    const WinCelebration& show = world.Get<WinCelebration>("MenuWin/Celebration");
+    const engine::UiSystem& ui = world.GetEngine().Ui();
+    menu.mult = mult;
+    world.game().SetState(Game::States::Win);
+    world.RunSeconds(MenuWin::kRevealDelay - 0.05);
+    EXPECT_TRUE(show.ShownPieces().empty()) << "it waits for the screen";
+    EXPECT_EQ(haptics.Count(engine::HapticPreset::LightImpact), 0);
+
+    world.RunSeconds(0.1);
+    EXPECT_EQ(haptics.Count(engine::HapticPreset::LightImpact), 1) << "one light tap as it starts";
+    const glm::vec2 counter = ui.ScreenRect(world.Find("Coins/Coin Icon")).Center();
+    // Where each coin was first and last seen.
+    std::map<const engine::Image*, std::pair<glm::vec2, glm::vec2>> flights;
+    while (show.Playing()) {
+      for (const engine::Image* piece : show.ShownPieces()) {
+        const glm::vec2 at = ui.ScreenRect(piece->Object()).Center();
+        EXPECT_NE(ui.Raycast(at), &piece->Object()) << "a piece takes the press at " << at.x << "," << at.y;
+        if (piece->sprite != "Sprites/ShowcaseCoin") continue;
+        if (!flights.contains(piece)) flights[piece].first = at;
+        flights[piece].second = at;
+      }
+      world.RunFrames(1);
+    }
+    const bool flew = !flights.empty();
+    for (const auto& [coin, seen] : flights) {
+      EXPECT_LT(glm::distance(seen.second, counter), 0.15f * glm::distance(seen.first, counter))
+          << "a coin ends its flight at the counter";
+    }
+    EXPECT_EQ(flew, mult > 0) << "coins fly only for a win that pays";
+    EXPECT_TRUE(show.ShownPieces().empty()) << "nothing is left on the screen";
+    EXPECT_EQ(haptics.Count(engine::HapticPreset::LightImpact), 1);
+  }
+}
+
+// Mid-celebration the buttons answer as ever.
+TEST(MenuWin, TheButtonsAnswerWhileItCelebrates) {
+  MenusWorld world;
+  world.Get<MenuWin>("MenuWin").mult = 3;
+  world.game().SetState(Game::States::Win);
+  world.RunSeconds(MenuWin::kRevealDelay + 0.3);
+  ASSERT_TRUE(world.Get<WinCelebration>("MenuWin/Celebration").Playing());
+  world.Click(world.Find("MenuWin/Rewards/Claim Button"));
+  EXPECT_EQ(world.data().GetCoins(), 300);
+  world.Click(world.Find("MenuWin/Next Button"));
+  EXPECT_TRUE(world.Find("MenuUpgrade").ActiveSelf());
 }
 
 TEST(MenuWin, ShowsTheMultipliersAndRefusesARewardThatReportsAfterLeaving) {

@@ -186,6 +186,40 @@ TEST_F(DispatchTest, DragStartingOnAButtonInAScrollViewScrollsInsteadOfClicking)
   EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(DispatchTest, TheWheelScrollsTheViewUnderTheMouseAndOnlyThatOne) {
+  SceneObject& canvas = MakeCanvas();
+  ScrollRect& scroll = MakeControl<ScrollRect>("List", canvas, {624, 1000}, {600, 800});
+  SceneObject& content = GetScene().CreateObject("Content", &scroll.Object());
+  auto& layout = content.AddComponent<RectLayout>();
+  layout.anchorMin = {0, 1};
+  layout.anchorMax = {1, 1};
+  layout.pivot = {0.5f, 1};
+  layout.sizeDelta = {0, 2000};
+  scroll.content = layout;
+  int clicks = 0;
+  Button& entry = CountedButton("Entry", content, {300, 1900}, clicks);
+  MakeControl<Button>("Elsewhere", canvas, {624, 2400});
+  const auto turn = [&](glm::vec2 at, glm::vec2 notches) {
+    input.PushWheel({at, notches});
+    world.RunFrames(1);
+  };
+
+  // Over an entry of the list, turned towards the user: the list shows what lies below.
+  turn(ui.ScreenRect(entry.Object()).Center(), {0, -2});
+  EXPECT_FLOAT_EQ(layout.anchoredPosition.y, 2 * ScrollRect::kUnitsPerNotch);
+  turn({624, 1000}, {0, 1});
+  EXPECT_FLOAT_EQ(layout.anchoredPosition.y, ScrollRect::kUnitsPerNotch);
+  turn({624, 1000}, {3, 0});  // a vertical list takes no sideways turn
+  EXPECT_FLOAT_EQ(layout.anchoredPosition.y, ScrollRect::kUnitsPerNotch);
+  EXPECT_FLOAT_EQ(layout.anchoredPosition.x, 0);
+  turn({624, 2400}, {0, -5});  // over another control
+  turn({100, 100}, {0, -5});   // over nothing
+  EXPECT_FLOAT_EQ(layout.anchoredPosition.y, ScrollRect::kUnitsPerNotch);
+  turn({624, 1000}, {0, 50});  // kept inside the content, as a drag is
+  EXPECT_FLOAT_EQ(scroll.NormalizedPosition().y, 1.0f);
+  EXPECT_EQ(clicks, 0);
+}
+
 TEST_F(DispatchTest, VisibleWalkIsBackToFrontAndSkipsHiddenOrFadedElements) {
   SceneObject& top = MakeCanvas(5);
   MakeElement("TopPanel", top, {100, 100}, {10, 10});

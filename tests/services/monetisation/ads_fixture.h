@@ -48,6 +48,13 @@ class AdsWorld : public ::testing::Test {
     InstantiateText(world, "AdsRoot", R"({"name": "OVManager", "components": [
       {"type": "OVManager", "ovConfig": "OVConfigData"}, {"type": "OVDataManager"}]})");
     world.RunFrames(1);  // the root's first activation counts this launch
+    // The pacing starts from the configuration's own defaults, not from the shipped tuning, so
+    // that a retuned release changes no test; each test sets the pacing it relies on.
+    const OVConfig defaults;
+    config().InterstitialInterval = defaults.InterstitialInterval;
+    config().rewardedResetDelay = defaults.rewardedResetDelay;
+    config().useCustomFirstInterDelay = defaults.useCustomFirstInterDelay;
+    config().firstInterstitialDelay = defaults.firstInterstitialDelay;
   }
 
   OVConfig& config() { return Live(Live(OVManager::instance()).ovConfig()); }

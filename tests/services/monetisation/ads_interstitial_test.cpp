@@ -2,6 +2,7 @@
 // and restarts, and how a request ends when the ad cannot be displayed after all.
 
 #include <stdexcept>
+#include <string>
 
 #include "tests/services/monetisation/ads_fixture.h"
 
@@ -108,6 +109,43 @@ TEST_F(AdsInterstitialTest, TheFirstLaunchDelayStandsUntilTheFirstInterstitialAn
   CloseAd();
   EXPECT_LT(ads.delayInterstitial(), 60 - kCountedAtStart) << "a rewarded video does not restart the first delay";
   EXPECT_GT(ads.delayInterstitial(), 20);
+}
+
+TEST_F(AdsInterstitialTest, TheFirstLaunchDelayBelongsToTheFirstLaunchAlone) {
+  config().useCustomFirstInterDelay = true;
+  config().firstInterstitialDelay = 60;
+  data().SetPlayerLaunchCount(2);
+  AdsManager& ads = StartWithInterval(20);
+  EXPECT_NEAR(ads.delayInterstitial(), 20 - kCountedAtStart, 0.05);
+}
+
+TEST_F(AdsInterstitialTest, EachFullScreenAdLogsWhenItCameInRealSecondsSinceStartUp) {
+  AdsManager& ads = StartWithInterval(0);
+  ads.ShowInterstitial();
+  world.GetClock().SetTimeScale(0);  // real seconds, as the countdown counts them
+  world.RunSeconds(10);
+  world.GetClock().SetTimeScale(1);
+  ASSERT_TRUE(ads.ShowInterstitial());
+  LetAdAppear();
+  const double shownAt = world.GetClock().UnscaledTime();
+  CloseAd();
+  ASSERT_TRUE(ads.ShowRewarded({}));
+  LetAdAppear();
+  CloseAd();
+
+  const auto secondsIn = [&](const std::string& format) {
+    for (const engine::LogLine& line : world.Logs().Lines()) {
+      const std::string prefix = "[Velmora - Ads] " + format + " shown ";
+      if (line.level == engine::LogLevel::Info && line.text.starts_with(prefix)) {
+        EXPECT_TRUE(line.text.ends_with(" s after start-up")) << line.text;
+        return std::stod(line.text.substr(prefix.size()));
+      }
+    }
+    ADD_FAILURE() << "no line for the " << format;
+    return -1.0;
+  };
+  EXPECT_NEAR(secondsIn("interstitial"), shownAt, 0.1);
+  EXPECT_GT(secondsIn("rewarded video"), shownAt);
 }
 
 TEST_F(AdsInterstitialTest, ANegativeIntervalAfterTheFirstLaunchDelayMeansNoWaitingAndOtherwiseNoInterstitials) {
