@@ -3,6 +3,7 @@
 #include "game/menus/button_shop.h"
 #include "game/menus/coins.h"
 #include "game/menus/game_hud.h"
+#include "game/menus/gesture_hand.h"
 #include "game/menus/menu_game.h"
 #include "game/menus/menu_home.h"
 #include "game/menus/menu_lose.h"
@@ -27,6 +28,7 @@ void RegisterGameMenusComponents() {
   engine::ComponentTypes::Register<ButtonShop>("ButtonShop");
   engine::ComponentTypes::Register<Coins>("Coins");
   engine::ComponentTypes::Register<GameHud>("GameHud");
+  engine::ComponentTypes::Register<GestureHand>("GestureHand");
   engine::ComponentTypes::Register<PowerOverlay>("PowerOverlay");
   engine::ComponentTypes::Register<QuitQuestion>("QuitQuestion");
   engine::ComponentTypes::Register<WinCelebration>("WinCelebration");

@@ -4,8 +4,9 @@
 #include <mutex>
 
 #include <spdlog/sinks/rotating_file_sink.h>
-#include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
+
+#include "platform/scene/terminal_sink.h"
 
 namespace engine {
 
@@ -21,7 +22,8 @@ constexpr size_t kLogFileBytes = 1024 * 1024;
 constexpr size_t kKeptLogFiles = 3;
 
 struct LogState {
-  std::shared_ptr<spdlog::logger> console = spdlog::stderr_color_mt("orvane");
+  std::shared_ptr<TerminalSink> terminal = std::make_shared<TerminalSink>();
+  std::shared_ptr<spdlog::logger> console = std::make_shared<spdlog::logger>("orvane", terminal);
   std::shared_ptr<spdlog::logger> file;
   std::string fileFailure;  // set by the file's error handler, acted on after the write
   bool consoleEnabled = true;
@@ -85,8 +87,10 @@ void Warning(std::string_view text, std::string_view context) { Write(LogLevel::
 void Error(std::string_view text, std::string_view context) { Write(LogLevel::Error, text, context); }
 
 void SetConsole(bool enabled) {
-  const std::lock_guard guard(State().lock);
-  State().consoleEnabled = enabled;
+  LogState& state = State();
+  const std::lock_guard guard(state.lock);
+  if (enabled && !state.consoleEnabled) state.terminal->Reopen();
+  state.consoleEnabled = enabled;
 }
 
 bool OpenFile(const std::string& path) {

@@ -48,6 +48,8 @@ void Error(std::string_view text, std::string_view context = {});
 void Write(LogLevel level, std::string_view text, std::string_view context = {});
 
 // The console sink is on from the start; tests turn it off to keep their output readable.
+// Turning it on again takes standard error as it is then. A terminal that takes no output does
+// not hold the thread that logs: the lines it misses are counted and said once it takes lines.
 void SetConsole(bool enabled);
 // Adds a log file at `path`, begun afresh at each call: the previous files move to
 // name.1.log … name.3.log (the oldest is dropped), and a file past 1 MiB rotates the same way. False,
