@@ -83,7 +83,7 @@ bool CollectorStorageTest::Exec(const std::string& url, const std::string& sql) 
 }
 
 TEST_P(CollectorStorageTest, StoresEachSessionOnceAndGivesTheSameFigures) {
-  Collector collector({.dbPath = location_});
+  Collector collector({.dbPath = location_, .otherPaths = Orvane::OtherPaths::StoredForTests});
   ASSERT_TRUE(collector.Start());
   httplib::Client client("127.0.0.1", collector.Port());
   const std::vector<std::string> uploads = {Session("k1", "A", 1, "WIN", 0.5), Session("k2", "B", 1, "LOSE", 0.25),
@@ -160,6 +160,59 @@ TEST_P(CollectorStorageTest, TwoCollectorsOnOneStoreKeepEachSessionOnce) {
 
 INSTANTIATE_TEST_SUITE_P(Storages, CollectorStorageTest, ::testing::Values(Backend::Sqlite, Backend::Postgres),
                          [](const auto& param) { return param.param == Backend::Sqlite ? "Sqlite" : "Postgres"; });
+
+// An outage of the database is not an empty store: the dashboard and uploads answer 503 (the
+// game keeps its sessions and sends them again), one line says it went and one that it came
+// back, and nothing is lost once it has.
+TEST(CollectorOutageTest, WhileTheDatabaseIsDownUploadsAndTheDashboardAnswer503) {
+  TestWorld world;
+  PostgresServer server;  // of its own: it is stopped half way
+  if (server.Url().empty()) GTEST_SKIP() << "no PostgreSQL server could start here: " << server.WhyNot();
+  Collector collector({.dbPath = server.Url()});
+  ASSERT_TRUE(collector.Start());
+  httplib::Client client("127.0.0.1", collector.Port());
+  const auto upload = [&](const std::string& key) {
+    const auto answer = client.Post(kSessionPath, Session(key, "A", 1, "WIN", 0.1), "application/json");
+    return answer ? answer->status : 0;
+  };
+  const auto page = [&](const char* path) {
+    const auto answer = client.Get(path);
+    return answer ? answer->status : 0;
+  };
+  ASSERT_EQ(upload("before"), 200);
+
+  ASSERT_TRUE(server.Pause());
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(upload("during-" + std::to_string(i)), 503);
+    EXPECT_EQ(page("/"), 503);
+    EXPECT_EQ(page("/api/funnel"), 503);
+  }
+  EXPECT_EQ(world.Logs().Count("the database cannot be reached"), 1);
+
+  ASSERT_TRUE(server.Resume());
+  EXPECT_EQ(upload("during-0"), 200) << "the retry of a refused upload";
+  EXPECT_EQ(page("/api/funnel"), 200);
+  EXPECT_EQ(world.Logs().Count("the database is back"), 1);
+  EXPECT_EQ(collector.Sessions().size(), 2u);
+}
+
+// The password travels beside the address, never in it; the address is all a log line names.
+TEST(CollectorStoreTest, APasswordGivenApartFromTheAddressSignsIn) {
+  TestWorld world;
+  if (Postgres().Url().empty()) GTEST_SKIP() << "no PostgreSQL server could start here: " << Postgres().WhyNot();
+  ASSERT_TRUE(Postgres().RequirePassword("studio", "s3cret-word"));
+  const std::string url = "postgresql://studio@" + Postgres().Url().substr(Postgres().Url().find('@') + 1);
+  Collector wrong({.dbPath = url, .dbPassword = "guess"});
+  EXPECT_FALSE(wrong.Start());
+  Collector right({.dbPath = url, .dbPassword = "s3cret-word"});
+  EXPECT_TRUE(right.Start());
+  EXPECT_FALSE(world.Logs().Contains("s3cret-word"));
+
+  EXPECT_TRUE(Orvane::LocationHasPassword("postgresql://studio:s3cret-word@db/sessions"));
+  EXPECT_TRUE(Orvane::LocationHasPassword("postgresql://studio@db/sessions?password=s3cret-word"));
+  EXPECT_FALSE(Orvane::LocationHasPassword("postgresql://studio@db/sessions"));
+  EXPECT_FALSE(Orvane::LocationHasPassword("sessions.sqlite"));
+}
 
 TEST(CollectorStoreTest, AnUnreachableDatabaseIsRefusedWithoutShowingItsPassword) {
   TestWorld world;

@@ -25,7 +25,7 @@ using Result = std::unique_ptr<PGresult, ResultFree>;
 
 class PostgresStore final : public CollectorStore {
  public:
-  explicit PostgresStore(std::string url) : url_(std::move(url)) {}
+  PostgresStore(std::string url, std::string password) : url_(std::move(url)), password_(std::move(password)) {}
   ~PostgresStore() override {
     for (PGconn* connection : idle_) PQfinish(connection);
   }
@@ -33,7 +33,7 @@ class PostgresStore final : public CollectorStore {
   // The first connection also proves that the database is there. Only this logs: the other
   // calls come from the server's threads, which answer a failure with a 500 instead.
   bool Open(StoreAccess access) {
-    PGconn* connection = Connect(url_);
+    PGconn* connection = Connect();
     if (PQstatus(connection) != CONNECTION_OK) {
       // libpq's message names the server, never the password the address may hold.
       engine::log::Error(std::string("Collector: cannot connect to PostgreSQL: ") + PQerrorMessage(connection));
@@ -77,7 +77,7 @@ class PostgresStore final : public CollectorStore {
     std::optional<bool> stored;
     Query("INSERT INTO sessions (session_key, received_at, body) VALUES ($1, $2, $3) "
           "ON CONFLICT (session_key) DO NOTHING",
-          {&key, &receivedAt, &body}, 
+          {&key, &receivedAt, &body},
           [&](const PGresult* result) { stored = std::string_view(PQcmdTuples(const_cast<PGresult*>(result))) == "1"; });
     return stored;
   }
@@ -90,13 +90,30 @@ class PostgresStore final : public CollectorStore {
     return rows;
   }
 
-  std::vector<CollectedSession> Sessions() override {
+  std::optional<std::vector<CollectedSession>> Sessions() override {
     std::vector<CollectedSession> rows;
-    Query("SELECT id, session_key, received_at, body FROM sessions ORDER BY id", {}, 
-          [&](const PGresult* r) {
-            for (int i = 0; i < PQntuples(r); ++i) rows.push_back({Id(r, i), Text(r, i, 1), Text(r, i, 2), Text(r, i, 3)});
-          });
+    const bool read = Query("SELECT id, session_key, received_at, body FROM sessions ORDER BY id", {},
+                            [&](const PGresult* r) {
+                              for (int i = 0; i < PQntuples(r); ++i) {
+                                rows.push_back({Id(r, i), Text(r, i, 1), Text(r, i, 2), Text(r, i, 3)});
+                              }
+                            });
+    if (!read) return std::nullopt;
     return rows;
+  }
+
+  std::optional<StoredBytes> Size(const std::string& day) override {
+    StoredBytes size;
+    const bool read = Query(
+        "SELECT COALESCE(SUM(octet_length(body)), 0), COALESCE(SUM(octet_length(body)) FILTER (WHERE received_at >= $1), 0) "
+        "FROM (SELECT body, received_at FROM sessions UNION ALL SELECT body, received_at FROM posts) AS stored",
+        {&day}, [&](const PGresult* r) {
+          if (PQntuples(r) != 1) return;
+          size.total = Id(r, 0);
+          size.day = std::strtoll(PQgetvalue(r, 0, 1), nullptr, 10);
+        });
+    if (!read) return std::nullopt;
+    return size;
   }
 
  private:
@@ -112,10 +129,11 @@ class PostgresStore final : public CollectorStore {
     return status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
   }
 
+  // False when the database could not be reached or refused the statement.
   template <typename Read>
-  void Query(const char* sql, std::initializer_list<const std::string*> values, Read read) {
+  bool Query(const char* sql, std::initializer_list<const std::string*> values, Read read) {
     PGconn* connection = Take();
-    if (!connection) return;
+    if (!connection) return false;
     std::vector<const char*> texts;
     std::vector<int> lengths;
     for (const std::string* value : values) {
@@ -124,13 +142,19 @@ class PostgresStore final : public CollectorStore {
     }
     const Result result(PQexecParams(connection, sql, static_cast<int>(texts.size()), nullptr, texts.data(),
                                      lengths.data(), nullptr, 0));
-    if (Succeeded(result)) read(result.get());
+    const bool done = Succeeded(result);
+    if (done) read(result.get());
     Give(connection);
+    return done;
   }
 
-  // "relation already exists, skipping" and the like would reach stderr from any thread.
-  static PGconn* Connect(const std::string& url) {
-    PGconn* connection = PQconnectdb(url.c_str());
+  // The password goes beside the address rather than into it, so that it never has to be
+  // written where `ps` shows it. "relation already exists, skipping" and the like would reach
+  // stderr from any thread, so notices are dropped.
+  PGconn* Connect() const {
+    const char* keys[] = {"dbname", password_.empty() ? nullptr : "password", nullptr};
+    const char* values[] = {url_.c_str(), password_.c_str(), nullptr};
+    PGconn* connection = PQconnectdbParams(keys, values, /*expand_dbname=*/1);
     PQsetNoticeProcessor(connection, [](void*, const char*) {}, nullptr);
     return connection;
   }
@@ -146,7 +170,7 @@ class PostgresStore final : public CollectorStore {
       }
       ++open_;
     }
-    PGconn* connection = Connect(url_);
+    PGconn* connection = Connect();
     if (PQstatus(connection) == CONNECTION_OK) return connection;
     PQfinish(connection);
     Release();
@@ -176,6 +200,7 @@ class PostgresStore final : public CollectorStore {
   }
 
   const std::string url_;
+  const std::string password_;
   std::mutex mutex_;
   std::condition_variable freed_;
   std::vector<PGconn*> idle_;
@@ -184,8 +209,21 @@ class PostgresStore final : public CollectorStore {
 
 }  // namespace
 
-std::unique_ptr<CollectorStore> OpenPostgresStore(const std::string& url, StoreAccess access) {
-  auto store = std::make_unique<PostgresStore>(url);
+bool LocationHasPassword(const std::string& location) {
+  if (!IsPostgresLocation(location)) return false;
+  PQconninfoOption* options = PQconninfoParse(location.c_str(), nullptr);
+  if (!options) return false;
+  bool found = false;
+  for (const PQconninfoOption* option = options; option->keyword; ++option) {
+    if (std::string_view(option->keyword) == "password" && option->val && *option->val) found = true;
+  }
+  PQconninfoFree(options);
+  return found;
+}
+
+std::unique_ptr<CollectorStore> OpenPostgresStore(const std::string& url, StoreAccess access,
+                                                  const std::string& password) {
+  auto store = std::make_unique<PostgresStore>(url, password);
   if (!store->Open(access)) return nullptr;
   return store;
 }

@@ -40,18 +40,37 @@ class SqliteStore final : public CollectorStore {
 
   std::vector<CollectedPost> Posts() override {
     std::vector<CollectedPost> rows;
-    Select("SELECT id, path, received_at, body FROM posts ORDER BY id", [&](sqlite3_stmt* statement) {
+    Select("SELECT id, path, received_at, body FROM posts ORDER BY id", {}, [&](sqlite3_stmt* statement) {
       rows.push_back({sqlite3_column_int64(statement, 0), Column(statement, 1), Column(statement, 2), Column(statement, 3)});
     });
     return rows;
   }
 
-  std::vector<CollectedSession> Sessions() override {
+  std::optional<std::vector<CollectedSession>> Sessions() override {
     std::vector<CollectedSession> rows;
-    Select("SELECT id, session_key, received_at, body FROM sessions ORDER BY id", [&](sqlite3_stmt* statement) {
-      rows.push_back({sqlite3_column_int64(statement, 0), Column(statement, 1), Column(statement, 2), Column(statement, 3)});
-    });
+    const bool read = Select("SELECT id, session_key, received_at, body FROM sessions ORDER BY id", {},
+                             [&](sqlite3_stmt* statement) {
+                               rows.push_back({sqlite3_column_int64(statement, 0), Column(statement, 1),
+                                               Column(statement, 2), Column(statement, 3)});
+                             });
+    if (!read) return std::nullopt;
     return rows;
+  }
+
+  std::optional<StoredBytes> Size(const std::string& day) override {
+    StoredBytes size;
+    // Bytes, not characters: a body's length as text would count each UTF-8 sequence once.
+    const auto sum = [&](const char* sql, std::initializer_list<const std::string*> values, std::int64_t& out) {
+      return Select(sql, values, [&](sqlite3_stmt* statement) { out += sqlite3_column_int64(statement, 0); });
+    };
+    const bool read =
+        sum("SELECT COALESCE(SUM(LENGTH(CAST(body AS BLOB))), 0) FROM sessions", {}, size.total) &&
+        sum("SELECT COALESCE(SUM(LENGTH(CAST(body AS BLOB))), 0) FROM posts", {}, size.total) &&
+        sum("SELECT COALESCE(SUM(LENGTH(CAST(body AS BLOB))), 0) FROM sessions WHERE received_at >= ?", {&day},
+            size.day) &&
+        sum("SELECT COALESCE(SUM(LENGTH(CAST(body AS BLOB))), 0) FROM posts WHERE received_at >= ?", {&day}, size.day);
+    if (!read) return std::nullopt;
+    return size;
   }
 
  private:
@@ -72,14 +91,19 @@ class SqliteStore final : public CollectorStore {
     return false;
   }
 
-  // A store made before a table existed has no rows of it to give.
+  // False when the statement could not run: a store made before a table existed (read only)
+  // has no rows of it to give, which reads as empty for posts.
   template <typename Row>
-  void Select(const char* sql, Row row) {
+  bool Select(const char* sql, std::initializer_list<const std::string*> values, Row row) {
     const std::lock_guard lock(mutex_);
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db_, sql, -1, &statement, nullptr) != SQLITE_OK) return;
-    while (sqlite3_step(statement) == SQLITE_ROW) row(statement);
+    if (sqlite3_prepare_v2(db_, sql, -1, &statement, nullptr) != SQLITE_OK) return Failed(statement);
+    int index = 1;
+    for (const std::string* value : values) Bind(statement, index++, *value);
+    int step = SQLITE_ROW;
+    while ((step = sqlite3_step(statement)) == SQLITE_ROW) row(statement);
     sqlite3_finalize(statement);
+    return step == SQLITE_DONE;
   }
 
   std::mutex mutex_;
@@ -116,8 +140,10 @@ bool IsPostgresLocation(const std::string& location) {
   return location.rfind("postgresql://", 0) == 0 || location.rfind("postgres://", 0) == 0;
 }
 
-std::unique_ptr<CollectorStore> OpenCollectorStore(const std::string& location, StoreAccess access) {
-  return IsPostgresLocation(location) ? OpenPostgresStore(location, access) : OpenSqliteStore(location, access);
+std::unique_ptr<CollectorStore> OpenCollectorStore(const std::string& location, StoreAccess access,
+                                                   const std::string& password) {
+  return IsPostgresLocation(location) ? OpenPostgresStore(location, access, password)
+                                      : OpenSqliteStore(location, access);
 }
 
 }  // namespace Orvane
