@@ -216,7 +216,10 @@ struct Collector::State {
     const std::string* key = SessionKey(document);
     if (!key) return Refused(400, "no session.key in the document");
     if (std::optional<ServerReply> refusal = OverQuota(body.size())) return *refusal;
-    const std::optional<bool> stored = Noted(store->StoreSession(*key, UtcNow(), body));
+    // Extracted here, on the worker, so that only the writing waits for the database.
+    const std::string receivedAt = UtcNow();
+    const dashboard::Extraction figures = dashboard::ExtractFigures(receivedAt, document);
+    const std::optional<bool> stored = Noted(store->StoreSession(*key, receivedAt, body, figures));
     if (!stored) return Refused(503, "the database cannot be reached; try again");
     if (*stored) Count(body.size());
     if (!options.replyText.empty()) return {code, "text/plain", options.replyText, {}};
@@ -246,12 +249,9 @@ struct Collector::State {
       // A reader who came with the token in the address keeps it on the page's own links.
       if (!query.empty()) linkQuery = "?token=" + EncodeQueryValue(query);
     }
-    const std::optional<std::vector<CollectedSession>> rows = Noted(store->Sessions());
-    if (!rows) return {503, "text/plain", "the database cannot be reached; the figures are not available\n", {}};
-    std::vector<dashboard::SessionText> texts;
-    texts.reserve(rows->size());
-    for (const CollectedSession& row : *rows) texts.push_back({row.receivedAt, row.body});
-    const dashboard::DashboardReply reply = dashboard::Answer(request.path, texts, linkQuery);
+    const std::optional<dashboard::Summaries> summaries = Noted(store->Summaries());
+    if (!summaries) return {503, "text/plain", "the database cannot be reached; the figures are not available\n", {}};
+    const dashboard::DashboardReply reply = dashboard::Answer(request.path, *summaries, linkQuery);
     return {reply.status, reply.contentType, reply.body, {}};
   }
 
@@ -327,16 +327,43 @@ std::vector<CollectedPost> Collector::Received() const {
   return state_->store ? state_->store->Posts() : std::vector<CollectedPost>{};
 }
 
+namespace {
+
+std::vector<CollectedSession> AllSessions(CollectorStore& store) {
+  std::vector<CollectedSession> all;
+  store.ForEachSession([&](const std::vector<CollectedSession>& page) { all.insert(all.end(), page.begin(), page.end()); });
+  return all;
+}
+
+}  // namespace
+
 std::vector<CollectedSession> Collector::Sessions() const {
-  if (!state_->store) return {};
-  return state_->store->Sessions().value_or(std::vector<CollectedSession>{});
+  return state_->store ? AllSessions(*state_->store) : std::vector<CollectedSession>{};
+}
+
+bool Collector::ForEachSession(const std::string& dbPath, const std::string& password,
+                               const std::function<void(const std::vector<CollectedSession>&)>& page) {
+  const std::unique_ptr<CollectorStore> store = OpenCollectorStore(dbPath, StoreAccess::ReadOnly, password);
+  if (!store) return false;
+  if (store->ForEachSession(page)) return true;
+  engine::log::Error("Collector: cannot read the sessions of \"" + dbPath + "\"");
+  return false;
 }
 
 std::optional<std::vector<CollectedSession>> Collector::ReadSessions(const std::string& dbPath,
                                                                     const std::string& password) {
-  const std::unique_ptr<CollectorStore> store = OpenCollectorStore(dbPath, StoreAccess::ReadOnly, password);
+  std::vector<CollectedSession> all;
+  const auto keep = [&](const std::vector<CollectedSession>& page) { all.insert(all.end(), page.begin(), page.end()); };
+  if (!ForEachSession(dbPath, password, keep)) return std::nullopt;
+  return all;
+}
+
+std::optional<std::int64_t> Collector::ReExtract(const std::string& dbPath, const std::string& password) {
+  const std::unique_ptr<CollectorStore> store = OpenCollectorStore(dbPath, StoreAccess::ReadWrite, password);
   if (!store) return std::nullopt;
-  return store->Sessions();
+  const std::optional<std::int64_t> count = store->ReExtract();
+  if (!count) engine::log::Error("Collector: cannot extract the summaries of \"" + dbPath + "\" again");
+  return count;
 }
 
 void Collector::SetStatus(int status) { state_->status = status; }

@@ -30,6 +30,7 @@
 // call here is safe while requests are being served.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -111,11 +112,18 @@ class Collector {
   // Every stored post of other paths, oldest first, including those of earlier runs on the
   // same file.
   std::vector<CollectedPost> Received() const;
-  // Every stored session document, in arrival order.
+  // Every stored session document, in arrival order (for tests: it holds them all at once).
   std::vector<CollectedSession> Sessions() const;
-  // The same from a store file, without serving; null (logged) when it cannot be read.
+  // The same from a store, without serving; null (logged) when it cannot be read.
   static std::optional<std::vector<CollectedSession>> ReadSessions(const std::string& dbPath,
                                                                    const std::string& password = {});
+  // The same a page at a time, so that a store of any size can be read; false, logged, when
+  // it cannot be read.
+  static bool ForEachSession(const std::string& dbPath, const std::string& password,
+                             const std::function<void(const std::vector<CollectedSession>&)>& page);
+  // Empties the summary tables and extracts every stored body's figures again (after the
+  // extraction changed), in one transaction; the sessions read, or null, logged, on failure.
+  static std::optional<std::int64_t> ReExtract(const std::string& dbPath, const std::string& password = {});
   void SetStatus(int status);
   void SetHangPath(std::string path);
 

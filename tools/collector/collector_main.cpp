@@ -39,7 +39,8 @@ bool ReadPassword(const std::string& file, std::string& password) {
 }
 
 // Null, after CLI11 has printed help or the refusal, when the collector should not run.
-std::optional<Orvane::CollectorOptions> ParseOptions(int argc, char** argv, bool& dump, int& exitCode) {
+std::optional<Orvane::CollectorOptions> ParseOptions(int argc, char** argv, bool& dump, bool& reExtract,
+                                                     int& exitCode) {
   Orvane::CollectorOptions options;
   options.dbPath = "collector.sqlite";
   std::int64_t dayQuotaMb = options.dayQuotaBytes / kMegabyte;
@@ -64,6 +65,8 @@ std::optional<Orvane::CollectorOptions> ParseOptions(int argc, char** argv, bool
   app.add_option("--status", options.status, "HTTP status answered to valid posts")->check(CLI::Range(100, 599));
   app.add_option("--hang", options.hangPath, "Path whose posts are stored but never answered");
   app.add_flag("--dump", dump, "Print every stored session document, one per line in arrival order, and exit");
+  app.add_flag("--re-extract", reExtract,
+               "Extract the summaries the dashboard reads from every stored session again, and exit");
   // Parsed from a vector (CLI11 wants it reversed): its argc/argv overload trips a false
   // null-dereference warning in GCC 12 at -O2.
   std::vector<std::string> reversed;
@@ -89,17 +92,25 @@ std::optional<Orvane::CollectorOptions> ParseOptions(int argc, char** argv, bool
 }
 
 int Dump(const Orvane::CollectorOptions& options) {
-  const auto sessions = Orvane::Collector::ReadSessions(options.dbPath, options.dbPassword);
-  if (!sessions) return 1;
-  for (const Orvane::CollectedSession& session : *sessions) {
-    // Stored as posted; written again compact so that each document is one line whatever its
-    // sender's spacing. Read through the bounded reader: a store written before uploads were
-    // bounded may hold a nest deep enough to overflow the writer's stack.
-    engine::JsonError error;
-    const auto document = engine::ParseJsonText<nlohmann::ordered_json>(session.body, error);
-    std::cout << (document ? document->dump() : session.body) << '\n';
-  }
+  const bool read = Orvane::Collector::ForEachSession(
+      options.dbPath, options.dbPassword, [](const std::vector<Orvane::CollectedSession>& page) {
+        for (const Orvane::CollectedSession& session : page) {
+          // Stored as posted; written again compact so that each document is one line whatever
+          // its sender's spacing. Read through the bounded reader: a store written before
+          // uploads were bounded may hold a nest deep enough to overflow the writer's stack.
+          engine::JsonError error;
+          const auto document = engine::ParseJsonText<nlohmann::ordered_json>(session.body, error);
+          std::cout << (document ? document->dump() : session.body) << '\n';
+        }
+      });
   std::cout.flush();
+  return read ? 0 : 1;
+}
+
+int ReExtract(const Orvane::CollectorOptions& options) {
+  const std::optional<std::int64_t> count = Orvane::Collector::ReExtract(options.dbPath, options.dbPassword);
+  if (!count) return 1;
+  std::cout << "extracted the figures of " << *count << " sessions again\n";
   return 0;
 }
 
@@ -108,9 +119,11 @@ int Dump(const Orvane::CollectorOptions& options) {
 int main(int argc, char** argv) {
   int exitCode = 0;
   bool dump = false;
-  const std::optional<Orvane::CollectorOptions> options = ParseOptions(argc, argv, dump, exitCode);
+  bool reExtract = false;
+  const std::optional<Orvane::CollectorOptions> options = ParseOptions(argc, argv, dump, reExtract, exitCode);
   if (!options) return exitCode;
   if (dump) return Dump(*options);
+  if (reExtract) return ReExtract(*options);
 
   // Blocked before the server threads exist, so they inherit the mask and only sigwait sees
   // the signal: the main thread then stops the server in an orderly way.

@@ -5,17 +5,22 @@
 // Both keep the same two tables, `posts` and `sessions` (see collector.h), and the same rule
 // for sessions: a key stored already is not stored again, also when two collectors receive
 // it at the same moment, because the database's unique key decides and not the collector.
+// Beside them, the summary tables (summary_tables.h) take each new session's figures in the
+// transaction that stores its body; the dashboard reads only those.
 //
 // Every call is safe from any server thread. None logs: a failure is answered 503 by the
 // collector, which logs the database going and coming back once each.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "tools/collector/collector.h"
+#include "tools/dashboard/session_figures.h"
+#include "tools/dashboard/summaries.h"
 
 namespace Orvane {
 
@@ -34,12 +39,20 @@ class CollectorStore {
   // The new row's id, or 0 when it could not be written.
   virtual std::int64_t StorePost(const std::string& path, const std::string& receivedAt, const std::string& body) = 0;
   // True when the row was written, false when the key was stored already; null on failure.
+  // A new row's figures are added to the summaries in the same transaction: once answered,
+  // the session is both stored and counted, or neither.
   virtual std::optional<bool> StoreSession(const std::string& key, const std::string& receivedAt,
-                                           const std::string& body) = 0;
+                                           const std::string& body, const dashboard::Extraction& figures) = 0;
   // Oldest first; empty when nothing could be read.
   virtual std::vector<CollectedPost> Posts() = 0;
-  // In arrival order; null when the database could not be read.
-  virtual std::optional<std::vector<CollectedSession>> Sessions() = 0;
+  // In arrival order, a page at a time: `page` is called with each; false when the database
+  // could not be read. Never holds more than one page.
+  virtual bool ForEachSession(const std::function<void(const std::vector<CollectedSession>&)>& page) = 0;
+  // Null when the database could not be read.
+  virtual std::optional<dashboard::Summaries> Summaries() = 0;
+  // Extracts every stored body's figures again, in one transaction; the sessions read, or
+  // null on failure (and the summaries stay as they were).
+  virtual std::optional<std::int64_t> ReExtract() = 0;
   // `day` is "YYYY-MM-DD" (UTC); null when the database could not be read.
   virtual std::optional<StoredBytes> Size(const std::string& day) = 0;
 };

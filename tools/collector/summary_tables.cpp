@@ -1,0 +1,321 @@
+#include "tools/collector/summary_tables.h"
+
+#include <cstdlib>
+#include <map>
+#include <set>
+
+namespace Orvane {
+namespace {
+
+constexpr std::int64_t kReExtractPage = 1000;
+
+std::int64_t Int(const std::string& text) { return std::strtoll(text.c_str(), nullptr, 10); }
+double Real(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
+
+// An upsert that adds each of `counters` to the row keyed by `keys`.
+std::string AddTo(const std::string& table, const std::vector<std::string>& keys,
+                  const std::vector<std::string>& counters) {
+  std::string columns;
+  std::string values;
+  std::string conflict;
+  std::string sums;
+  int index = 1;
+  for (const std::string& key : keys) {
+    columns += (columns.empty() ? "" : ", ") + key;
+    values += (values.empty() ? "$" : ", $") + std::to_string(index++);
+    conflict += (conflict.empty() ? "" : ", ") + key;
+  }
+  for (const std::string& counter : counters) {
+    columns += ", " + counter;
+    values += ", $" + std::to_string(index++);
+    sums += (sums.empty() ? "" : ", ") + counter + " = " + table + "." + counter + " + excluded." + counter;
+  }
+  return "INSERT INTO " + table + " (" + columns + ") VALUES (" + values + ") ON CONFLICT (" + conflict +
+         ") DO UPDATE SET " + sums;
+}
+
+// The lower of the stored lowest and the new one; NULL stands for none measured yet.
+std::string Lowest(const std::string& table, const std::string& column) {
+  return column + " = CASE WHEN " + table + "." + column + " IS NULL OR excluded." + column + " < " + table + "." +
+         column + " THEN excluded." + column + " ELSE " + table + "." + column + " END";
+}
+
+const std::string& AddHour() {
+  static const std::string sql =
+      "INSERT INTO summary_hours (hour, ab_group, ab_version, app_version, platform, sessions, bytes, playtime_ms, "
+      "interstitials, interstitial_revenue, rewarded, rewarded_revenue, fps_ads_sessions, fps_ads_sum, fps_ads_lowest, "
+      "fps_no_ads_sessions, fps_no_ads_sum, fps_no_ads_lowest) VALUES ($1, $2, $3, $4, $5, 1, $6, $7, $8, $9, $10, $11, "
+      "$12, $13, $14, $15, $16, $17) ON CONFLICT (hour, ab_group, ab_version, app_version, platform) DO UPDATE SET "
+      "sessions = summary_hours.sessions + 1, bytes = summary_hours.bytes + excluded.bytes, playtime_ms = summary_hours.playtime_ms + excluded.playtime_ms, "
+      "interstitials = summary_hours.interstitials + excluded.interstitials, "
+      "interstitial_revenue = summary_hours.interstitial_revenue + excluded.interstitial_revenue, "
+      "rewarded = summary_hours.rewarded + excluded.rewarded, "
+      "rewarded_revenue = summary_hours.rewarded_revenue + excluded.rewarded_revenue, "
+      "fps_ads_sessions = summary_hours.fps_ads_sessions + excluded.fps_ads_sessions, "
+      "fps_ads_sum = summary_hours.fps_ads_sum + excluded.fps_ads_sum, " +
+      Lowest("summary_hours", "fps_ads_lowest") +
+      ", fps_no_ads_sessions = summary_hours.fps_no_ads_sessions + excluded.fps_no_ads_sessions, "
+      "fps_no_ads_sum = summary_hours.fps_no_ads_sum + excluded.fps_no_ads_sum, " +
+      Lowest("summary_hours", "fps_no_ads_lowest");
+  return sql;
+}
+
+struct PlayerLevelDeltas {
+  std::int64_t started = 0, won = 0, lost = 0, stopped = 0;
+};
+
+// The player's own rows: whether this is their first session (ever, and that day), which
+// levels they meet for the first time, and where they now stop. Counters move by the deltas.
+bool AddPlayer(SqlSession& sql, const dashboard::SessionFigures& figures,
+               std::map<std::int64_t, PlayerLevelDeltas>& levelDeltas) {
+  const std::string& player = *figures.player;
+  const std::string day = figures.hour.substr(0, 10);
+  if (!sql.Run("INSERT INTO summary_players (ab_group, player, first_hour, last_level) VALUES ($1, $2, $3, NULL) "
+               "ON CONFLICT (ab_group, player) DO NOTHING",
+               {figures.group, player, figures.hour})) {
+    return false;
+  }
+  const bool firstEver = sql.Changes() > 0;
+  if (figures.lastLevel) {
+    SqlRows rows;
+    if (!sql.Run(std::string("SELECT last_level FROM summary_players WHERE ab_group = $1 AND player = $2") +
+                     sql.RowLock(),
+                 {figures.group, player}, &rows)) {
+      return false;
+    }
+    const std::string before = rows.empty() || rows[0].empty() ? std::string() : rows[0][0];
+    if (before.empty() || Int(before) != *figures.lastLevel) {
+      if (!sql.Run("UPDATE summary_players SET last_level = $3 WHERE ab_group = $1 AND player = $2",
+                   {figures.group, player, *figures.lastLevel})) {
+        return false;
+      }
+      if (!before.empty()) --levelDeltas[Int(before)].stopped;
+      ++levelDeltas[*figures.lastLevel].stopped;
+    }
+  }
+  if (!sql.Run("INSERT INTO summary_player_days (day, ab_group, player) VALUES ($1, $2, $3) "
+               "ON CONFLICT (day, ab_group, player) DO NOTHING",
+               {day, figures.group, player})) {
+    return false;
+  }
+  const bool firstThatDay = sql.Changes() > 0;
+  if (firstThatDay &&
+      !sql.Run(AddTo("summary_day_players", {"day", "ab_group"}, {"players"}), {day, figures.group, std::int64_t{1}})) {
+    return false;
+  }
+  if (firstEver &&
+      !sql.Run(AddTo("summary_group_players", {"ab_group"}, {"players"}), {figures.group, std::int64_t{1}})) {
+    return false;
+  }
+  for (const auto& [level, plays] : figures.levels) {
+    const std::initializer_list<SqlValue> key = {figures.group, player, level};
+    if (!sql.Run("INSERT INTO summary_player_levels (ab_group, player, level, won, lost) VALUES ($1, $2, $3, 0, 0) "
+                 "ON CONFLICT (ab_group, player, level) DO NOTHING",
+                 key)) {
+      return false;
+    }
+    levelDeltas[level].started += sql.Changes();
+    // Conditional updates, so that of two sessions meeting one player's win at once only one
+    // counts it.
+    if (plays.wins > 0) {
+      if (!sql.Run("UPDATE summary_player_levels SET won = 1 WHERE ab_group = $1 AND player = $2 AND level = $3 "
+                   "AND won = 0",
+                   key)) {
+        return false;
+      }
+      levelDeltas[level].won += sql.Changes();
+    }
+    if (plays.losses > 0) {
+      if (!sql.Run("UPDATE summary_player_levels SET lost = 1 WHERE ab_group = $1 AND player = $2 AND level = $3 "
+                   "AND lost = 0",
+                   key)) {
+        return false;
+      }
+      levelDeltas[level].lost += sql.Changes();
+    }
+  }
+  return true;
+}
+
+bool AddSession(SqlSession& sql, const dashboard::SessionFigures& figures, std::int64_t bodyBytes) {
+  std::map<std::int64_t, PlayerLevelDeltas> levelDeltas;
+  if (figures.player && !AddPlayer(sql, figures, levelDeltas)) return false;
+  for (const auto& [level, plays] : figures.levels) {
+    if (!sql.Run(AddTo("summary_level_plays", {"level", "ab_group"}, {"plays", "wins", "losses", "finished", "finished_ms"}),
+                 {level, figures.group, plays.plays, plays.wins, plays.losses, plays.finished, plays.finishedMs})) {
+      return false;
+    }
+  }
+  for (const auto& [level, d] : levelDeltas) {
+    if (d.started == 0 && d.won == 0 && d.lost == 0 && d.stopped == 0) continue;
+    if (!sql.Run(AddTo("summary_level_players", {"level", "ab_group"}, {"started", "won", "lost", "stopped"}),
+                 {level, figures.group, d.started, d.won, d.lost, d.stopped})) {
+      return false;
+    }
+  }
+  if (!sql.Run(AddTo("summary_lengths", {"day", "ab_group", "from_minutes"}, {"sessions"}),
+               {figures.hour.substr(0, 10), figures.group, figures.lengthFromMinutes, std::int64_t{1}})) {
+    return false;
+  }
+  const auto measured = [](const std::optional<double>& fps) { return std::int64_t{fps ? 1 : 0}; };
+  const auto lowest = [](const std::optional<double>& fps) -> SqlValue {
+    // A session that measured none sorts above any real one, so it never becomes the lowest.
+    return fps ? *fps : 1e300;
+  };
+  return sql.Run(AddHour(), {figures.hour, figures.group, figures.abVersion, figures.appVersion, figures.platform,
+                             bodyBytes, figures.playtimeMs, figures.interstitials, figures.interstitialRevenue, figures.rewarded,
+                             figures.rewardedRevenue, measured(figures.fpsAds), figures.fpsAds.value_or(0),
+                             lowest(figures.fpsAds), measured(figures.fpsNoAds), figures.fpsNoAds.value_or(0),
+                             lowest(figures.fpsNoAds)});
+}
+
+const std::vector<std::string>& SummaryTables() {
+  static const std::vector<std::string> tables = {
+      "summary_players",       "summary_group_players", "summary_player_days", "summary_day_players",
+      "summary_player_levels", "summary_level_plays",   "summary_level_players", "summary_lengths",
+      "summary_left_out",      "summary_hours"};
+  return tables;
+}
+
+}  // namespace
+
+const std::vector<std::string>& SummarySchema() {
+  // BIGINT and DOUBLE PRECISION: SQLite reads them as its INTEGER and REAL.
+  static const std::vector<std::string> schema = {
+      "CREATE TABLE IF NOT EXISTS summary_hours (hour TEXT NOT NULL, ab_group TEXT NOT NULL, ab_version TEXT NOT NULL, "
+      "app_version TEXT NOT NULL, platform TEXT NOT NULL, sessions BIGINT NOT NULL, bytes BIGINT NOT NULL, playtime_ms DOUBLE PRECISION NOT "
+      "NULL, interstitials BIGINT NOT NULL, interstitial_revenue DOUBLE PRECISION NOT NULL, rewarded BIGINT NOT NULL, "
+      "rewarded_revenue DOUBLE PRECISION NOT NULL, fps_ads_sessions BIGINT NOT NULL, fps_ads_sum DOUBLE PRECISION NOT "
+      "NULL, fps_ads_lowest DOUBLE PRECISION NOT NULL, fps_no_ads_sessions BIGINT NOT NULL, fps_no_ads_sum DOUBLE "
+      "PRECISION NOT NULL, fps_no_ads_lowest DOUBLE PRECISION NOT NULL, "
+      "PRIMARY KEY (hour, ab_group, ab_version, app_version, platform))",
+      "CREATE TABLE IF NOT EXISTS summary_lengths (day TEXT NOT NULL, ab_group TEXT NOT NULL, from_minutes BIGINT NOT "
+      "NULL, sessions BIGINT NOT NULL, PRIMARY KEY (day, ab_group, from_minutes))",
+      "CREATE TABLE IF NOT EXISTS summary_players (ab_group TEXT NOT NULL, player TEXT NOT NULL, first_hour TEXT NOT "
+      "NULL, last_level BIGINT, PRIMARY KEY (ab_group, player))",
+      "CREATE TABLE IF NOT EXISTS summary_group_players (ab_group TEXT NOT NULL PRIMARY KEY, players BIGINT NOT NULL)",
+      "CREATE TABLE IF NOT EXISTS summary_player_days (day TEXT NOT NULL, ab_group TEXT NOT NULL, player TEXT NOT "
+      "NULL, PRIMARY KEY (day, ab_group, player))",
+      "CREATE TABLE IF NOT EXISTS summary_day_players (day TEXT NOT NULL, ab_group TEXT NOT NULL, players BIGINT NOT "
+      "NULL, PRIMARY KEY (day, ab_group))",
+      "CREATE TABLE IF NOT EXISTS summary_player_levels (ab_group TEXT NOT NULL, player TEXT NOT NULL, level BIGINT NOT "
+      "NULL, won BIGINT NOT NULL, lost BIGINT NOT NULL, PRIMARY KEY (ab_group, player, level))",
+      "CREATE TABLE IF NOT EXISTS summary_level_plays (level BIGINT NOT NULL, ab_group TEXT NOT NULL, plays BIGINT NOT "
+      "NULL, wins BIGINT NOT NULL, losses BIGINT NOT NULL, finished BIGINT NOT NULL, finished_ms DOUBLE PRECISION NOT "
+      "NULL, PRIMARY KEY (level, ab_group))",
+      "CREATE TABLE IF NOT EXISTS summary_level_players (level BIGINT NOT NULL, ab_group TEXT NOT NULL, started BIGINT "
+      "NOT NULL, won BIGINT NOT NULL, lost BIGINT NOT NULL, stopped BIGINT NOT NULL, PRIMARY KEY (level, ab_group))",
+      "CREATE TABLE IF NOT EXISTS summary_left_out (member TEXT NOT NULL PRIMARY KEY, left_out BIGINT NOT NULL)",
+  };
+  return schema;
+}
+
+bool AddSummaries(SqlSession& sql, const dashboard::Extraction& extraction, std::int64_t bodyBytes) {
+  if (extraction.figures && !AddSession(sql, *extraction.figures, bodyBytes)) return false;
+  std::map<std::string, std::int64_t> leftOut;
+  for (const std::string& member : extraction.leftOut) ++leftOut[member];
+  for (const auto& [member, count] : leftOut) {
+    if (!sql.Run(AddTo("summary_left_out", {"member"}, {"left_out"}), {member, count})) return false;
+  }
+  return true;
+}
+
+bool ClearSummaries(SqlSession& sql) {
+  for (const std::string& table : SummaryTables()) {
+    if (!sql.Run("DELETE FROM " + table, {})) return false;
+  }
+  return true;
+}
+
+std::optional<dashboard::Summaries> ReadSummaries(SqlSession& sql) {
+  dashboard::Summaries out;
+  SqlRows rows;
+  const auto read = [&](const char* statement) {
+    rows.clear();
+    return sql.Run(statement, {}, &rows);
+  };
+  if (!read("SELECT ab_group, SUM(sessions), SUM(playtime_ms) FROM summary_hours GROUP BY ab_group")) return std::nullopt;
+  std::map<std::string, std::size_t> groupAt;
+  for (const auto& r : rows) {
+    groupAt[r[0]] = out.groups.size();
+    out.groups.push_back({r[0], Int(r[1]), 0, Real(r[2])});
+  }
+  if (!read("SELECT ab_group, players FROM summary_group_players")) return std::nullopt;
+  for (const auto& r : rows) {
+    if (const auto at = groupAt.find(r[0]); at != groupAt.end()) out.groups[at->second].players = Int(r[1]);
+  }
+
+  if (!read("SELECT substr(hour, 1, 10), ab_group, SUM(sessions), SUM(interstitials), SUM(interstitial_revenue), "
+            "SUM(rewarded), SUM(rewarded_revenue) FROM summary_hours GROUP BY substr(hour, 1, 10), ab_group")) {
+    return std::nullopt;
+  }
+  std::map<std::pair<std::string, std::string>, std::size_t> dayAt;
+  for (const auto& r : rows) {
+    dayAt[{r[0], r[1]}] = out.days.size();
+    out.days.push_back({r[0], r[1], Int(r[2]), 0, Int(r[3]), Real(r[4]), Int(r[5]), Real(r[6])});
+  }
+  if (!read("SELECT day, ab_group, players FROM summary_day_players")) return std::nullopt;
+  for (const auto& r : rows) {
+    if (const auto at = dayAt.find({r[0], r[1]}); at != dayAt.end()) out.days[at->second].players = Int(r[2]);
+  }
+
+  if (!read("SELECT level, ab_group, plays, wins, losses, finished, finished_ms FROM summary_level_plays")) {
+    return std::nullopt;
+  }
+  for (const auto& r : rows) {
+    out.levelPlays.push_back({Int(r[0]), r[1], Int(r[2]), Int(r[3]), Int(r[4]), Int(r[5]), Real(r[6])});
+  }
+  if (!read("SELECT level, ab_group, started, won, lost, stopped FROM summary_level_players")) return std::nullopt;
+  for (const auto& r : rows) out.levelPlayers.push_back({Int(r[0]), r[1], Int(r[2]), Int(r[3]), Int(r[4]), Int(r[5])});
+
+  if (!read("SELECT from_minutes, ab_group, SUM(sessions) FROM summary_lengths GROUP BY from_minutes, ab_group")) {
+    return std::nullopt;
+  }
+  for (const auto& r : rows) out.lengths.push_back({Int(r[0]), r[1], Int(r[2])});
+
+  if (!read("SELECT ab_group, SUM(fps_ads_sessions), SUM(fps_ads_sum), MIN(fps_ads_lowest), SUM(fps_no_ads_sessions), "
+            "SUM(fps_no_ads_sum), MIN(fps_no_ads_lowest) FROM summary_hours GROUP BY ab_group")) {
+    return std::nullopt;
+  }
+  for (const auto& r : rows) {
+    out.fps.push_back({r[0], true, Int(r[1]), Real(r[2]), Real(r[3])});
+    out.fps.push_back({r[0], false, Int(r[4]), Real(r[5]), Real(r[6])});
+  }
+
+  if (!read("SELECT member, left_out FROM summary_left_out")) return std::nullopt;
+  for (const auto& r : rows) out.leftOut.push_back({r[0], Int(r[1])});
+  return out;
+}
+
+std::optional<std::pair<std::int64_t, std::int64_t>> SummarisedBytes(SqlSession& sql, const std::string& day) {
+  SqlRows rows;
+  if (!sql.Run("SELECT COALESCE(SUM(bytes), 0), COALESCE(SUM(CASE WHEN hour >= $1 THEN bytes ELSE 0 END), 0) "
+               "FROM summary_hours",
+               {day}, &rows) ||
+      rows.size() != 1) {
+    return std::nullopt;
+  }
+  return std::pair{Int(rows[0][0]), Int(rows[0][1])};
+}
+
+std::optional<std::int64_t> ReExtractSummaries(SqlSession& sql) {
+  if (!ClearSummaries(sql)) return std::nullopt;
+  std::int64_t after = 0;
+  std::int64_t count = 0;
+  for (;;) {
+    SqlRows rows;
+    if (!sql.Run("SELECT id, received_at, body FROM sessions WHERE id > $1 ORDER BY id LIMIT $2",
+                 {after, kReExtractPage}, &rows)) {
+      return std::nullopt;
+    }
+    if (rows.empty()) return count;
+    for (const auto& r : rows) {
+      const auto bytes = static_cast<std::int64_t>(r[2].size());
+      if (!AddSummaries(sql, dashboard::ExtractFigures(r[1], std::string_view(r[2])), bytes)) return std::nullopt;
+      after = Int(r[0]);
+      ++count;
+    }
+  }
+}
+
+}  // namespace Orvane
