@@ -204,12 +204,21 @@ struct Collector::State {
     engine::JsonError error;
     const std::optional<Json> document = engine::ParseJsonText(request.body, error, kUploadJsonLimits);
     if (!document) return Refused(400, "body is not valid JSON: " + error.message + " at " + error.Where());
-    if (request.path == kSessionPath) return ServeSession(request.path, request.body, *document);
+    if (request.path == kSessionPath) return ServeSession(request.path, ReceivedAt(request), request.body, *document);
     return ServeOther(request.path, request.body);
   }
 
   // A session document: refused before anything is stored when the collector is told to fail.
-  ServerReply ServeSession(const std::string& path, const std::string& body, const Json& document) {
+  // Now, unless a load test that may say otherwise does.
+  std::string ReceivedAt(const ServerRequest& request) const {
+    static const std::regex kTime(R"(\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}\.\d{3}Z)");
+    if (!options.loadTestClock) return UtcNow();
+    std::string given = request.Header("x-load-received-at");
+    return std::regex_match(given, kTime) ? given : UtcNow();
+  }
+
+  ServerReply ServeSession(const std::string& path, const std::string& receivedAt, const std::string& body,
+                           const Json& document) {
     if (!HoldIfHanging(path)) return Refused(503, "collector stopped");
     const int code = status.load();
     if (code < 200 || code >= 300) return JsonReply(code, {{"ok", false}, {"status", code}});
@@ -217,7 +226,6 @@ struct Collector::State {
     if (!key) return Refused(400, "no session.key in the document");
     if (std::optional<ServerReply> refusal = OverQuota(body.size())) return *refusal;
     // Extracted here, on the worker, so that only the writing waits for the database.
-    const std::string receivedAt = UtcNow();
     const dashboard::Extraction figures = dashboard::ExtractFigures(receivedAt, document);
     const std::optional<bool> stored = Noted(store->StoreSession(*key, receivedAt, body, figures));
     if (!stored) return Refused(503, "the database cannot be reached; try again");

@@ -71,6 +71,9 @@ struct CollectorOptions {
   // at start; 0 sets no bound.
   std::int64_t dayQuotaBytes = std::int64_t{16} << 30;
   std::int64_t totalQuotaBytes = std::int64_t{1} << 40;
+  // Whether an upload may say when it arrived ("X-Load-Received-At: 2026-12-23T10:00:00.000Z"),
+  // so that a load test spreads its sessions over days; never for real clients.
+  bool loadTestClock = false;
   // The PostgreSQL password, when the address does not carry it (it should not: a command
   // line is readable by every user of the machine).
   std::string dbPassword{};

@@ -62,6 +62,8 @@ std::optional<Orvane::CollectorOptions> ParseOptions(int argc, char** argv, bool
       ->check(CLI::NonNegativeNumber);
   app.add_option("--total-quota-mb", totalQuotaMb, "Megabytes stored in all before uploads get 503; 0: no bound")
       ->check(CLI::NonNegativeNumber);
+  app.add_flag("--load-test-clock", options.loadTestClock,
+               "Let uploads set their receive time (header X-Load-Received-At), for load tests only");
   app.add_option("--status", options.status, "HTTP status answered to valid posts")->check(CLI::Range(100, 599));
   app.add_option("--hang", options.hangPath, "Path whose posts are stored but never answered");
   app.add_flag("--dump", dump, "Print every stored session document, one per line in arrival order, and exit");

@@ -9,13 +9,15 @@
 
 #include "platform/scene/log.h"
 #include "tools/collector/collector_store.h"
+#include "tools/collector/group_commit.h"
 #include "tools/collector/summary_tables.h"
 
 namespace Orvane {
 namespace {
 
 // Connections one collector opens at most: a libpq connection serves one query at a time,
-// and the server threads would otherwise queue behind a single one.
+// and the server threads would otherwise queue behind a single one (uploads take only one:
+// they share commits).
 constexpr std::size_t kMaxConnections = 16;
 // Any constant works, as long as every collector uses the same one: it makes collectors that
 // start together create the tables one after the other.
@@ -144,27 +146,8 @@ class PostgresStore final : public CollectorStore {
 
   std::optional<bool> StoreSession(const std::string& key, const std::string& receivedAt, const std::string& body,
                                    const dashboard::Extraction& figures) override {
-    std::optional<bool> stored;
-    WithSession([&](PostgresSession& sql) {
-      for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        if (!sql.Run("BEGIN", {})) return false;
-        const bool inserted = sql.Run(
-            "INSERT INTO sessions (session_key, received_at, body) VALUES ($1, $2, $3) ON CONFLICT (session_key) "
-            "DO NOTHING",
-            {key, receivedAt, body});
-        const bool isNew = inserted && sql.Changes() > 0;
-        const auto bytes = static_cast<std::int64_t>(body.size());
-        if (inserted && (!isNew || AddSummaries(sql, figures, bytes)) && sql.Run("COMMIT", {})) {
-          stored = isNew;
-          return true;
-        }
-        const bool retry = sql.MayRetry();
-        sql.Run("ROLLBACK", {});
-        if (!retry) return false;
-      }
-      return false;
-    });
-    return stored;
+    PendingSession mine{key, receivedAt, body, figures};
+    return groupCommit_.Submit(mine);
   }
 
   std::vector<CollectedPost> Posts() override {
@@ -239,6 +222,22 @@ class PostgresStore final : public CollectorStore {
   }
 
  private:
+  void Commit(const std::vector<PendingSession*>& batch) {
+    const bool committed = WithSession([&](PostgresSession& sql) {
+      for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        if (!sql.Run("BEGIN", {})) return false;
+        if (StoreSessions(sql, batch) && sql.Run("COMMIT", {})) return true;
+        const bool retry = sql.MayRetry();
+        sql.Run("ROLLBACK", {});
+        if (!retry) return false;
+      }
+      return false;
+    });
+    if (!committed) {
+      for (PendingSession* pending : batch) pending->stored.reset();
+    }
+  }
+
   // Runs `work` on a pooled connection; false when none could be had or the work failed.
   template <typename Work>
   bool WithSession(Work work) {
@@ -308,6 +307,9 @@ class PostgresStore final : public CollectorStore {
   std::condition_variable freed_;
   std::vector<PGconn*> idle_;
   std::size_t open_ = 0;
+  // One collector's uploads share commits; collectors sharing the database each commit their
+  // own batches, and the database's locks order them.
+  GroupCommit groupCommit_{[this](const std::vector<PendingSession*>& batch) { Commit(batch); }};
 };
 
 }  // namespace

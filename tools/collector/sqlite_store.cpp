@@ -1,12 +1,12 @@
 #include <sqlite3.h>
 
-#include <condition_variable>
 #include <cstdio>
 #include <mutex>
 #include <unordered_map>
 
 #include "platform/scene/log.h"
 #include "tools/collector/collector_store.h"
+#include "tools/collector/group_commit.h"
 #include "tools/collector/summary_tables.h"
 
 namespace Orvane {
@@ -90,25 +90,15 @@ class SqliteSession final : public SqlSession {
   std::unordered_map<std::string, sqlite3_stmt*> prepared_;
 };
 
-// A session waiting for the transaction that stores it.
-struct PendingSession {
-  const std::string& key;
-  const std::string& receivedAt;
-  const std::string& body;
-  const dashboard::Extraction& figures;
-  std::optional<bool> stored{};
-  bool done = false;
-};
-
 // Writes go through one connection and readers through another: in WAL mode a reader sees the
-// last commit and never waits for the writer, nor the writer for it. Uploads that arrive
-// while a transaction commits share the next one (a group commit): each is answered only after
-// the commit that holds it, and with synchronous=FULL an answered upload survives a power cut.
+// last commit and never waits for the writer, nor the writer for it. Uploads share commits
+// (group_commit.h), and with synchronous=FULL an answered upload survives a power cut.
 class SqliteStore final : public CollectorStore {
  public:
   SqliteStore(sqlite3* writer, sqlite3* reader)
       : writerDb_(writer), readerDb_(reader), writer_(writer), reader_(reader ? reader : writer),
-        readerMutex_(reader ? &ownReaderMutex_ : &writerMutex_) {}
+        readerMutex_(reader ? &ownReaderMutex_ : &writerMutex_),
+        groupCommit_([this](const std::vector<PendingSession*>& batch) { Commit(batch); }) {}
   ~SqliteStore() override {
     sqlite3_close(readerDb_);
     sqlite3_close(writerDb_);
@@ -123,25 +113,7 @@ class SqliteStore final : public CollectorStore {
   std::optional<bool> StoreSession(const std::string& key, const std::string& receivedAt, const std::string& body,
                                    const dashboard::Extraction& figures) override {
     PendingSession mine{key, receivedAt, body, figures};
-    std::unique_lock lock(queueMutex_);
-    queue_.push_back(&mine);
-    while (!mine.done) {
-      if (writing_) {
-        committed_.wait(lock);
-        continue;
-      }
-      // This thread commits for everyone waiting, itself included.
-      writing_ = true;
-      std::vector<PendingSession*> batch;
-      batch.swap(queue_);
-      lock.unlock();
-      Commit(batch);
-      lock.lock();
-      for (PendingSession* pending : batch) pending->done = true;
-      writing_ = false;
-      committed_.notify_all();
-    }
-    return mine.stored;
+    return groupCommit_.Submit(mine);
   }
 
   std::vector<CollectedPost> Posts() override {
@@ -205,25 +177,9 @@ class SqliteStore final : public CollectorStore {
   void Commit(const std::vector<PendingSession*>& batch) {
     const std::lock_guard lock(writerMutex_);
     if (!writer_.Run("BEGIN IMMEDIATE", {})) return;
-    for (PendingSession* pending : batch) {
-      // One session's failure is its own: the others in the batch are still stored.
-      writer_.Run("SAVEPOINT session", {});
-      const bool inserted =
-          writer_.Run("INSERT OR IGNORE INTO sessions (session_key, received_at, body) VALUES ($1, $2, $3)",
-                      {pending->key, pending->receivedAt, pending->body});
-      const bool isNew = inserted && writer_.Changes() > 0;
-      const auto bytes = static_cast<std::int64_t>(pending->body.size());
-      if (inserted && (!isNew || AddSummaries(writer_, pending->figures, bytes))) {
-        pending->stored = isNew;
-      } else {
-        writer_.Run("ROLLBACK TO session", {});
-      }
-      writer_.Run("RELEASE session", {});
-    }
-    if (!writer_.Run("COMMIT", {})) {
-      writer_.Run("ROLLBACK", {});
-      for (PendingSession* pending : batch) pending->stored.reset();
-    }
+    if (StoreSessions(writer_, batch) && writer_.Run("COMMIT", {})) return;
+    writer_.Run("ROLLBACK", {});
+    for (PendingSession* pending : batch) pending->stored.reset();
   }
 
   sqlite3* writerDb_;
@@ -234,10 +190,7 @@ class SqliteStore final : public CollectorStore {
   SqliteSession reader_;
   std::mutex* readerMutex_;
 
-  std::mutex queueMutex_;  // guards the three below
-  std::condition_variable committed_;
-  std::vector<PendingSession*> queue_;
-  bool writing_ = false;
+  GroupCommit groupCommit_;
 };
 
 sqlite3* Open(const std::string& path, int flags) {

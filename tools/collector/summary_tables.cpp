@@ -1,13 +1,16 @@
 #include "tools/collector/summary_tables.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
-#include <set>
+#include <tuple>
 
 namespace Orvane {
 namespace {
 
 constexpr std::int64_t kReExtractPage = 1000;
+// Sorts sessions without figures or player first.
+const std::string kNoFigures;
 
 std::int64_t Int(const std::string& text) { return std::strtoll(text.c_str(), nullptr, 10); }
 double Real(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
@@ -44,9 +47,9 @@ const std::string& AddHour() {
   static const std::string sql =
       "INSERT INTO summary_hours (hour, ab_group, ab_version, app_version, platform, sessions, bytes, playtime_ms, "
       "interstitials, interstitial_revenue, rewarded, rewarded_revenue, fps_ads_sessions, fps_ads_sum, fps_ads_lowest, "
-      "fps_no_ads_sessions, fps_no_ads_sum, fps_no_ads_lowest) VALUES ($1, $2, $3, $4, $5, 1, $6, $7, $8, $9, $10, $11, "
-      "$12, $13, $14, $15, $16, $17) ON CONFLICT (hour, ab_group, ab_version, app_version, platform) DO UPDATE SET "
-      "sessions = summary_hours.sessions + 1, bytes = summary_hours.bytes + excluded.bytes, playtime_ms = summary_hours.playtime_ms + excluded.playtime_ms, "
+      "fps_no_ads_sessions, fps_no_ads_sum, fps_no_ads_lowest) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, "
+      "$12, $13, $14, $15, $16, $17, $18) ON CONFLICT (hour, ab_group, ab_version, app_version, platform) DO UPDATE SET "
+      "sessions = summary_hours.sessions + excluded.sessions, bytes = summary_hours.bytes + excluded.bytes, playtime_ms = summary_hours.playtime_ms + excluded.playtime_ms, "
       "interstitials = summary_hours.interstitials + excluded.interstitials, "
       "interstitial_revenue = summary_hours.interstitial_revenue + excluded.interstitial_revenue, "
       "rewarded = summary_hours.rewarded + excluded.rewarded, "
@@ -60,14 +63,38 @@ const std::string& AddHour() {
   return sql;
 }
 
-struct PlayerLevelDeltas {
+struct LevelPlayerDeltas {
   std::int64_t started = 0, won = 0, lost = 0, stopped = 0;
+};
+
+struct HourDeltas {
+  std::int64_t sessions = 0, bytes = 0, interstitials = 0, rewarded = 0;
+  double playtimeMs = 0, interstitialRevenue = 0, rewardedRevenue = 0;
+  std::int64_t fpsAdsSessions = 0, fpsNoAdsSessions = 0;
+  double fpsAdsSum = 0, fpsNoAdsSum = 0;
+  // A session that measured none sorts above any real one, so it never becomes the lowest.
+  double fpsAdsLowest = 1e300, fpsNoAdsLowest = 1e300;
+};
+
+using HourKey = std::tuple<std::string, std::string, std::string, std::string, std::string>;
+using GroupKey = std::pair<std::int64_t, std::string>;  // level or bucket, group
+
+// The counters of a batch of sessions, added up in memory and written once each: the rows
+// they land on (this hour, level 1 of group A) are the ones every upload touches, so writing
+// them once a batch rather than once a session is what lets uploads share a commit.
+struct SummaryDeltas {
+  std::map<HourKey, HourDeltas> hours;
+  std::map<std::tuple<std::string, std::string, std::int64_t>, std::int64_t> lengths;  // day, group, bucket
+  std::map<std::string, std::int64_t> groupPlayers;
+  std::map<std::pair<std::string, std::string>, std::int64_t> dayPlayers;  // day, group
+  std::map<GroupKey, dashboard::LevelFigures> levelPlays;
+  std::map<GroupKey, LevelPlayerDeltas> levelPlayers;
+  std::map<std::string, std::int64_t> leftOut;
 };
 
 // The player's own rows: whether this is their first session (ever, and that day), which
 // levels they meet for the first time, and where they now stop. Counters move by the deltas.
-bool AddPlayer(SqlSession& sql, const dashboard::SessionFigures& figures,
-               std::map<std::int64_t, PlayerLevelDeltas>& levelDeltas) {
+bool AddPlayer(SqlSession& sql, const dashboard::SessionFigures& figures, SummaryDeltas& deltas) {
   const std::string& player = *figures.player;
   const std::string day = figures.hour.substr(0, 10);
   if (!sql.Run("INSERT INTO summary_players (ab_group, player, first_hour, last_level) VALUES ($1, $2, $3, NULL) "
@@ -89,8 +116,8 @@ bool AddPlayer(SqlSession& sql, const dashboard::SessionFigures& figures,
                    {figures.group, player, *figures.lastLevel})) {
         return false;
       }
-      if (!before.empty()) --levelDeltas[Int(before)].stopped;
-      ++levelDeltas[*figures.lastLevel].stopped;
+      if (!before.empty()) --deltas.levelPlayers[{Int(before), figures.group}].stopped;
+      ++deltas.levelPlayers[{*figures.lastLevel, figures.group}].stopped;
     }
   }
   if (!sql.Run("INSERT INTO summary_player_days (day, ab_group, player) VALUES ($1, $2, $3) "
@@ -98,15 +125,8 @@ bool AddPlayer(SqlSession& sql, const dashboard::SessionFigures& figures,
                {day, figures.group, player})) {
     return false;
   }
-  const bool firstThatDay = sql.Changes() > 0;
-  if (firstThatDay &&
-      !sql.Run(AddTo("summary_day_players", {"day", "ab_group"}, {"players"}), {day, figures.group, std::int64_t{1}})) {
-    return false;
-  }
-  if (firstEver &&
-      !sql.Run(AddTo("summary_group_players", {"ab_group"}, {"players"}), {figures.group, std::int64_t{1}})) {
-    return false;
-  }
+  deltas.dayPlayers[{day, figures.group}] += sql.Changes();
+  if (firstEver) ++deltas.groupPlayers[figures.group];
   for (const auto& [level, plays] : figures.levels) {
     const std::initializer_list<SqlValue> key = {figures.group, player, level};
     if (!sql.Run("INSERT INTO summary_player_levels (ab_group, player, level, won, lost) VALUES ($1, $2, $3, 0, 0) "
@@ -114,7 +134,8 @@ bool AddPlayer(SqlSession& sql, const dashboard::SessionFigures& figures,
                  key)) {
       return false;
     }
-    levelDeltas[level].started += sql.Changes();
+    LevelPlayerDeltas& counted = deltas.levelPlayers[{level, figures.group}];
+    counted.started += sql.Changes();
     // Conditional updates, so that of two sessions meeting one player's win at once only one
     // counts it.
     if (plays.wins > 0) {
@@ -123,7 +144,7 @@ bool AddPlayer(SqlSession& sql, const dashboard::SessionFigures& figures,
                    key)) {
         return false;
       }
-      levelDeltas[level].won += sql.Changes();
+      counted.won += sql.Changes();
     }
     if (plays.losses > 0) {
       if (!sql.Run("UPDATE summary_player_levels SET lost = 1 WHERE ab_group = $1 AND player = $2 AND level = $3 "
@@ -131,42 +152,93 @@ bool AddPlayer(SqlSession& sql, const dashboard::SessionFigures& figures,
                    key)) {
         return false;
       }
-      levelDeltas[level].lost += sql.Changes();
+      counted.lost += sql.Changes();
     }
   }
   return true;
 }
 
-bool AddSession(SqlSession& sql, const dashboard::SessionFigures& figures, std::int64_t bodyBytes) {
-  std::map<std::int64_t, PlayerLevelDeltas> levelDeltas;
-  if (figures.player && !AddPlayer(sql, figures, levelDeltas)) return false;
+bool AddSession(SqlSession& sql, const dashboard::SessionFigures& figures, std::int64_t bodyBytes,
+                SummaryDeltas& deltas) {
+  if (figures.player && !AddPlayer(sql, figures, deltas)) return false;
   for (const auto& [level, plays] : figures.levels) {
-    if (!sql.Run(AddTo("summary_level_plays", {"level", "ab_group"}, {"plays", "wins", "losses", "finished", "finished_ms"}),
-                 {level, figures.group, plays.plays, plays.wins, plays.losses, plays.finished, plays.finishedMs})) {
+    dashboard::LevelFigures& sum = deltas.levelPlays[{level, figures.group}];
+    sum.plays += plays.plays;
+    sum.wins += plays.wins;
+    sum.losses += plays.losses;
+    sum.finished += plays.finished;
+    sum.finishedMs += plays.finishedMs;
+  }
+  ++deltas.lengths[{figures.hour.substr(0, 10), figures.group, figures.lengthFromMinutes}];
+  HourDeltas& hour =
+      deltas.hours[{figures.hour, figures.group, figures.abVersion, figures.appVersion, figures.platform}];
+  ++hour.sessions;
+  hour.bytes += bodyBytes;
+  hour.playtimeMs += figures.playtimeMs;
+  hour.interstitials += figures.interstitials;
+  hour.interstitialRevenue += figures.interstitialRevenue;
+  hour.rewarded += figures.rewarded;
+  hour.rewardedRevenue += figures.rewardedRevenue;
+  if (figures.fpsAds) {
+    ++hour.fpsAdsSessions;
+    hour.fpsAdsSum += *figures.fpsAds;
+    hour.fpsAdsLowest = std::min(hour.fpsAdsLowest, *figures.fpsAds);
+  }
+  if (figures.fpsNoAds) {
+    ++hour.fpsNoAdsSessions;
+    hour.fpsNoAdsSum += *figures.fpsNoAds;
+    hour.fpsNoAdsLowest = std::min(hour.fpsNoAdsLowest, *figures.fpsNoAds);
+  }
+  return true;
+}
+
+bool Add(SqlSession& sql, const dashboard::Extraction& extraction, std::int64_t bodyBytes, SummaryDeltas& deltas) {
+  if (extraction.figures && !AddSession(sql, *extraction.figures, bodyBytes, deltas)) return false;
+  for (const std::string& member : extraction.leftOut) ++deltas.leftOut[member];
+  return true;
+}
+
+// In the tables' lock order (see the header), each by ascending key.
+bool Write(SqlSession& sql, const SummaryDeltas& deltas) {
+  for (const auto& [day, count] : deltas.dayPlayers) {
+    if (count != 0 && !sql.Run(AddTo("summary_day_players", {"day", "ab_group"}, {"players"}), {day.first, day.second, count})) {
       return false;
     }
   }
-  for (const auto& [level, d] : levelDeltas) {
+  for (const auto& [group, count] : deltas.groupPlayers) {
+    if (!sql.Run(AddTo("summary_group_players", {"ab_group"}, {"players"}), {group, count})) return false;
+  }
+  for (const auto& [key, sum] : deltas.levelPlays) {
+    if (!sql.Run(AddTo("summary_level_plays", {"level", "ab_group"}, {"plays", "wins", "losses", "finished", "finished_ms"}),
+                 {key.first, key.second, sum.plays, sum.wins, sum.losses, sum.finished, sum.finishedMs})) {
+      return false;
+    }
+  }
+  for (const auto& [key, d] : deltas.levelPlayers) {
     if (d.started == 0 && d.won == 0 && d.lost == 0 && d.stopped == 0) continue;
     if (!sql.Run(AddTo("summary_level_players", {"level", "ab_group"}, {"started", "won", "lost", "stopped"}),
-                 {level, figures.group, d.started, d.won, d.lost, d.stopped})) {
+                 {key.first, key.second, d.started, d.won, d.lost, d.stopped})) {
       return false;
     }
   }
-  if (!sql.Run(AddTo("summary_lengths", {"day", "ab_group", "from_minutes"}, {"sessions"}),
-               {figures.hour.substr(0, 10), figures.group, figures.lengthFromMinutes, std::int64_t{1}})) {
-    return false;
+  for (const auto& [key, count] : deltas.lengths) {
+    const auto& [day, group, bucket] = key;
+    if (!sql.Run(AddTo("summary_lengths", {"day", "ab_group", "from_minutes"}, {"sessions"}), {day, group, bucket, count})) {
+      return false;
+    }
   }
-  const auto measured = [](const std::optional<double>& fps) { return std::int64_t{fps ? 1 : 0}; };
-  const auto lowest = [](const std::optional<double>& fps) -> SqlValue {
-    // A session that measured none sorts above any real one, so it never becomes the lowest.
-    return fps ? *fps : 1e300;
-  };
-  return sql.Run(AddHour(), {figures.hour, figures.group, figures.abVersion, figures.appVersion, figures.platform,
-                             bodyBytes, figures.playtimeMs, figures.interstitials, figures.interstitialRevenue, figures.rewarded,
-                             figures.rewardedRevenue, measured(figures.fpsAds), figures.fpsAds.value_or(0),
-                             lowest(figures.fpsAds), measured(figures.fpsNoAds), figures.fpsNoAds.value_or(0),
-                             lowest(figures.fpsNoAds)});
+  for (const auto& [member, count] : deltas.leftOut) {
+    if (!sql.Run(AddTo("summary_left_out", {"member"}, {"left_out"}), {member, count})) return false;
+  }
+  for (const auto& [key, h] : deltas.hours) {
+    const auto& [hour, group, abVersion, appVersion, platform] = key;
+    if (!sql.Run(AddHour(), {hour, group, abVersion, appVersion, platform, h.sessions, h.bytes, h.playtimeMs,
+                             h.interstitials, h.interstitialRevenue, h.rewarded, h.rewardedRevenue, h.fpsAdsSessions,
+                             h.fpsAdsSum, h.fpsAdsLowest, h.fpsNoAdsSessions, h.fpsNoAdsSum, h.fpsNoAdsLowest})) {
+      return false;
+    }
+  }
+  return true;
 }
 
 const std::vector<std::string>& SummaryTables() {
@@ -210,14 +282,28 @@ const std::vector<std::string>& SummarySchema() {
   return schema;
 }
 
-bool AddSummaries(SqlSession& sql, const dashboard::Extraction& extraction, std::int64_t bodyBytes) {
-  if (extraction.figures && !AddSession(sql, *extraction.figures, bodyBytes)) return false;
-  std::map<std::string, std::int64_t> leftOut;
-  for (const std::string& member : extraction.leftOut) ++leftOut[member];
-  for (const auto& [member, count] : leftOut) {
-    if (!sql.Run(AddTo("summary_left_out", {"member"}, {"left_out"}), {member, count})) return false;
+bool StoreSessions(SqlSession& sql, std::vector<PendingSession*> batch) {
+  // By player, so that two collectors' batches lock the same players' rows in the same order;
+  // stable, so that one player's sessions still count in arrival order.
+  std::stable_sort(batch.begin(), batch.end(), [](const PendingSession* a, const PendingSession* b) {
+    const auto& fa = a->figures.figures;
+    const auto& fb = b->figures.figures;
+    return std::tie(fa ? fa->group : kNoFigures, fa && fa->player ? *fa->player : kNoFigures) <
+           std::tie(fb ? fb->group : kNoFigures, fb && fb->player ? *fb->player : kNoFigures);
+  });
+  SummaryDeltas deltas;
+  for (PendingSession* pending : batch) {
+    if (!sql.Run("INSERT INTO sessions (session_key, received_at, body) VALUES ($1, $2, $3) "
+                 "ON CONFLICT (session_key) DO NOTHING",
+                 {pending->key, pending->receivedAt, pending->body})) {
+      return false;
+    }
+    pending->stored = sql.Changes() > 0;
+    if (*pending->stored && !Add(sql, pending->figures, static_cast<std::int64_t>(pending->body.size()), deltas)) {
+      return false;
+    }
   }
-  return true;
+  return Write(sql, deltas);
 }
 
 bool ClearSummaries(SqlSession& sql) {
@@ -309,12 +395,14 @@ std::optional<std::int64_t> ReExtractSummaries(SqlSession& sql) {
       return std::nullopt;
     }
     if (rows.empty()) return count;
+    SummaryDeltas deltas;
     for (const auto& r : rows) {
       const auto bytes = static_cast<std::int64_t>(r[2].size());
-      if (!AddSummaries(sql, dashboard::ExtractFigures(r[1], std::string_view(r[2])), bytes)) return std::nullopt;
+      if (!Add(sql, dashboard::ExtractFigures(r[1], std::string_view(r[2])), bytes, deltas)) return std::nullopt;
       after = Int(r[0]);
       ++count;
     }
+    if (!Write(sql, deltas)) return std::nullopt;
   }
 }
 

@@ -20,8 +20,10 @@
 // Counts of distinct players are kept as counters, moved by the row that records a player the
 // first time, so that reading them costs one row per day or level, never one per player.
 //
-// Rows are locked in that table order and by ascending key within one, so two collectors
-// writing to one PostgreSQL database at once wait for each other rather than deadlock.
+// Rows are locked in one order: each player's own rows (players, player_days, player_levels)
+// by player, then the counters (day_players, group_players, level_plays, level_players,
+// lengths, left_out, hours), each by ascending key; so two collectors writing to one
+// PostgreSQL database at once wait for each other rather than deadlock.
 
 #include <cstdint>
 #include <functional>
@@ -56,9 +58,20 @@ class SqlSession {
 
 // The statements that create the tables when missing.
 const std::vector<std::string>& SummarySchema();
-// Adds one newly stored session's figures and the bytes of its body; false when a statement
-// failed (the store then rolls the transaction, and the body with it, back).
-bool AddSummaries(SqlSession& sql, const dashboard::Extraction& extraction, std::int64_t bodyBytes);
+// A session waiting for the transaction that stores it.
+struct PendingSession {
+  const std::string& key;
+  const std::string& receivedAt;
+  const std::string& body;
+  const dashboard::Extraction& figures;
+  std::optional<bool> stored{};  // set once its transaction committed; null when it failed
+  bool done = false;
+};
+
+// Stores a batch of sessions in the caller's transaction: each body whose key is new, with
+// its player's rows, then the counters of all of them added up and written once. Sets each
+// one's `stored` (new or not); false when a statement failed, and the caller rolls back.
+bool StoreSessions(SqlSession& sql, std::vector<PendingSession*> batch);
 // What the stored sessions' bodies weigh in all and since `day` ("YYYY-MM-DD"), from the
 // summaries; null when a statement failed.
 std::optional<std::pair<std::int64_t, std::int64_t>> SummarisedBytes(SqlSession& sql, const std::string& day);
