@@ -44,6 +44,13 @@ class RawClient {
   bool Send(const std::string& bytes) {
     return ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
   }
+  // True once the server closes the connection without a word, within `limit`.
+  bool ClosedQuietly(std::chrono::milliseconds limit = 2s) {
+    pollfd ready{fd_, POLLIN, 0};
+    if (poll(&ready, 1, static_cast<int>(limit.count())) <= 0) return false;
+    char byte;
+    return recv(fd_, &byte, 1, 0) <= 0;
+  }
   // The status code of the reply, 0 when none came within `limit` or the connection closed.
   int Status(std::chrono::milliseconds limit = 5s) {
     std::string reply;
@@ -198,7 +205,25 @@ TEST_F(CollectorLimitsTest, IdleAndDribblingConnectionsDoNotDelayAnUpload) {
   ASSERT_TRUE(answered) << "an upload must be answered within a second";
   EXPECT_EQ(request->ResponseCode(), 200);
   EXPECT_EQ(collector_->Sessions().size(), 1u);
-  EXPECT_EQ(idle.front()->Status(3s), 0) << "an idle connection is closed without an answer";
+  EXPECT_TRUE(idle.front()->ClosedQuietly(3s)) << "an idle connection is closed without an answer";
+}
+
+// At the bound of open connections the oldest one still sending is closed for each newcomer,
+// so whoever holds the most idle sockets loses them and an upload still gets in.
+TEST(CollectorSheddingTest, AtTheBoundTheOldestIdleConnectionsAreClosed) {
+  TestWorld world;
+  Collector collector({.maxConnections = 50});
+  ASSERT_TRUE(collector.Start());
+  std::vector<std::unique_ptr<RawClient>> idle;
+  for (int i = 0; i < 60; ++i) idle.push_back(std::make_unique<RawClient>(collector.Port()));
+  std::this_thread::sleep_for(200ms);
+  HttpClient client;
+  const auto request =
+      client.Post("http://127.0.0.1:" + std::to_string(collector.Port()) + kSessionPath, SessionBody("in"));
+  ASSERT_TRUE(PumpUntilDone(client, request, 1s));
+  EXPECT_EQ(request->ResponseCode(), 200);
+  EXPECT_TRUE(idle.front()->ClosedQuietly()) << "the first idle connection was closed";
+  EXPECT_FALSE(idle.back()->ClosedQuietly(100ms)) << "the last is still open";
 }
 
 // Anything two parsers could read two ways is refused, and nothing of it is stored.

@@ -304,6 +304,7 @@ bool Collector::Start() {
                                .workers = state.options.workers,
                                .requestSeconds = state.options.requestSeconds,
                                .idleSeconds = state.options.idleSeconds,
+                               .maxConnections = state.options.maxConnections,
                                .limits = {.maxBodyBytes = kMaxBodyBytes}};
   auto server = std::make_unique<RequestServer>(
       serving, [&state](const ServerRequest& request) { return state.Serve(request); });

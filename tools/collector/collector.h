@@ -66,6 +66,8 @@ struct CollectorOptions {
   double idleSeconds = 2.0;
   // Threads that run whole requests; reading them takes none.
   int workers = 16;
+  // Connections open at once; beyond it the oldest still sending its request is closed.
+  std::size_t maxConnections = 8192;
   OtherPaths otherPaths = OtherPaths::NotFound;
   // Bytes of bodies stored per UTC receive day and in all, counted from what the store holds
   // at start; 0 sets no bound.

@@ -307,8 +307,9 @@ class PostgresStore final : public CollectorStore {
   std::condition_variable freed_;
   std::vector<PGconn*> idle_;
   std::size_t open_ = 0;
-  // One collector's uploads share commits; collectors sharing the database each commit their
-  // own batches, and the database's locks order them.
+  // One collector's uploads share commits, one at a time: the next batch would only wait for
+  // this one's locks on the summaries' busiest rows, and be smaller for it. Collectors sharing
+  // the database each commit their own batches, and the database's locks order them.
   GroupCommit groupCommit_{[this](const std::vector<PendingSession*>& batch) { Commit(batch); }};
 };
 

@@ -87,7 +87,6 @@ std::string ServerRequest::QueryValue(std::string_view name) const {
 
 RequestReader::State RequestReader::Feed(std::string_view bytes) {
   if (bytes.empty() || state_ == State::Refused) return state_;
-  untouched_ = false;
   if (state_ == State::Complete) return Refuse(400, "bytes after the request");
   // A NUL ends the text early for any reader written in C: what it saw and what is stored
   // would differ. No header and no JSON text holds one unescaped.

@@ -56,8 +56,8 @@ class RequestReader {
   State Current() const { return state_; }
   // True once the head is read and the client asked to hear "100 Continue" before its body.
   bool WantsContinue() const { return state_ == State::ReadingBody && expectsContinue_; }
-  // True when nothing at all has arrived yet.
-  bool Untouched() const { return untouched_; }
+  // Bytes held for the request so far, body included.
+  std::size_t BufferedBytes() const { return pending_.size() + request_.body.size(); }
 
   const ServerRequest& Request() const { return request_; }
   ServerRequest TakeRequest() { return std::move(request_); }
@@ -71,7 +71,6 @@ class RequestReader {
 
   RequestLimits limits_;
   State state_ = State::ReadingHead;
-  bool untouched_ = true;
   bool chunked_ = false;
   bool expectsContinue_ = false;
   std::size_t declaredLength_ = 0;

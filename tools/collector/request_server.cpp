@@ -110,6 +110,7 @@ struct RequestServer::Loop {
   // Owned by the loop's thread alone.
   std::unordered_map<std::uint64_t, Connection> connections;
   std::uint64_t nextId = 1;
+  std::size_t buffered = 0;  // by every connection still reading
 
   std::mutex mutex;  // guards the queues below
   std::condition_variable jobReady;
@@ -215,16 +216,21 @@ struct RequestServer::Loop {
     }
   }
 
-  void ShedOldestReader() {
+  // The id of the connection closed, 0 when none was reading.
+  std::uint64_t ShedOldestReader() {
     auto oldest = connections.end();
     for (auto it = connections.begin(); it != connections.end(); ++it) {
       if (it->second.phase != Phase::Reading) continue;
       if (oldest == connections.end() || it->second.arrived < oldest->second.arrived) oldest = it;
     }
-    if (oldest != connections.end()) Drop(oldest);
+    if (oldest == connections.end()) return 0;
+    const std::uint64_t id = oldest->first;
+    Drop(oldest);
+    return id;
   }
 
   void Drop(std::unordered_map<std::uint64_t, Connection>::iterator it) {
+    if (it->second.phase == Phase::Reading) buffered -= it->second.reader.BufferedBytes();
     close(it->second.fd);  // also takes it out of the epoll set
     connections.erase(it);
   }
@@ -250,7 +256,13 @@ struct RequestServer::Loop {
     if (got == 0 || (got < 0 && errno != EAGAIN && errno != EINTR)) return Drop(it);  // the client went away
     if (got < 0) return;
     connection.lastHeard = Clock::now();
+    buffered -= connection.reader.BufferedBytes();
     const RequestReader::State state = connection.reader.Feed(std::string_view(buffer, static_cast<std::size_t>(got)));
+    buffered += connection.reader.BufferedBytes();
+    // Over the bound the oldest go first, this one too when it is the oldest.
+    while (buffered > options.maxBufferedBytes) {
+      if (ShedOldestReader() == it->first) return;
+    }
     if (state == RequestReader::State::Refused) {
       const RequestReader::Refusal& why = connection.reader.Why();
       return Answer(it, Refusal(why.status, why.reason));
@@ -261,6 +273,7 @@ struct RequestServer::Loop {
       [[maybe_unused]] const ssize_t sent = send(connection.fd, kContinue.data(), kContinue.size(), MSG_NOSIGNAL);
     }
     if (state != RequestReader::State::Complete) return;
+    LeaveReading(connection, Phase::Handling);
     bool queued = false;
     {
       const std::lock_guard lock(mutex);
@@ -271,17 +284,21 @@ struct RequestServer::Loop {
     }
     if (!queued) return Answer(it, Refusal(503, "the collector is busy; try again"));
     jobReady.notify_one();
-    connection.phase = Phase::Handling;
-    connection.phaseSince = Clock::now();
     Watch(connection.fd, it->first, 0, EPOLL_CTL_MOD);
+  }
+
+  // What it held while reading no longer counts against the bound.
+  void LeaveReading(Connection& connection, Phase next) {
+    if (connection.phase == Phase::Reading) buffered -= connection.reader.BufferedBytes();
+    connection.phase = next;
+    connection.phaseSince = Clock::now();
   }
 
   void Answer(std::unordered_map<std::uint64_t, Connection>::iterator it, std::string text) {
     Connection& connection = it->second;
     connection.out = std::move(text);
     connection.sent = 0;
-    connection.phase = Phase::Writing;
-    connection.phaseSince = Clock::now();
+    LeaveReading(connection, Phase::Writing);
     Watch(connection.fd, it->first, EPOLLOUT, EPOLL_CTL_MOD);
     Write(it);
   }

@@ -9,8 +9,9 @@
 //   headers, the body and the wait for a worker: a request not whole by then is answered 503,
 //   its handler never runs, and nothing of it is stored;
 // - a connection that sends nothing for `idleSeconds` (before its request is whole) is closed;
-// - at `maxConnections` open, the oldest connection still reading is closed to make room, so a
-//   flood of idle sockets sheds itself instead of locking new clients out;
+// - at `maxConnections` open, or `maxBufferedBytes` held for requests not yet whole, the
+//   oldest connection still reading is closed to make room, so a flood of idle sockets or of
+//   half-sent bodies sheds itself instead of locking new clients out or filling memory;
 // - requests are read strictly (request_reader.h) and refused with the reader's status.
 // Every answer closes its connection, which makes each request's deadline its own.
 //
@@ -43,6 +44,7 @@ struct RequestServerOptions {
   double idleSeconds = 2.0;
   // Kept below the process's file limit when that is lower.
   std::size_t maxConnections = 8192;
+  std::size_t maxBufferedBytes = 256u << 20;
   RequestLimits limits{};
 };
 

@@ -92,68 +92,95 @@ struct SummaryDeltas {
   std::map<std::string, std::int64_t> leftOut;
 };
 
-// The player's own rows: whether this is their first session (ever, and that day), which
-// levels they meet for the first time, and where they now stop. Counters move by the deltas.
-bool AddPlayer(SqlSession& sql, const dashboard::SessionFigures& figures, SummaryDeltas& deltas) {
+// A new player's row is written whole at once; a known player's last level is read (and
+// locked where several write) and moved. The counter of players stopped at a level moves with it.
+bool AddPlayerRow(SqlSession& sql, const dashboard::SessionFigures& figures, SummaryDeltas& deltas, bool& firstEver) {
   const std::string& player = *figures.player;
-  const std::string day = figures.hour.substr(0, 10);
-  if (!sql.Run("INSERT INTO summary_players (ab_group, player, first_hour, last_level) VALUES ($1, $2, $3, NULL) "
-               "ON CONFLICT (ab_group, player) DO NOTHING",
-               {figures.group, player, figures.hour})) {
+  const bool inserted =
+      figures.lastLevel
+          ? sql.Run("INSERT INTO summary_players (ab_group, player, first_hour, last_level) VALUES ($1, $2, $3, $4) "
+                    "ON CONFLICT (ab_group, player) DO NOTHING",
+                    {figures.group, player, figures.hour, *figures.lastLevel})
+          : sql.Run("INSERT INTO summary_players (ab_group, player, first_hour, last_level) VALUES ($1, $2, $3, NULL) "
+                    "ON CONFLICT (ab_group, player) DO NOTHING",
+                    {figures.group, player, figures.hour});
+  if (!inserted) return false;
+  firstEver = sql.Changes() > 0;
+  if (firstEver) {
+    if (figures.lastLevel) ++deltas.levelPlayers[{*figures.lastLevel, figures.group}].stopped;
+    return true;
+  }
+  if (!figures.lastLevel) return true;
+  SqlRows rows;
+  if (!sql.Run(std::string("SELECT last_level FROM summary_players WHERE ab_group = $1 AND player = $2") + sql.RowLock(),
+               {figures.group, player}, &rows)) {
     return false;
   }
-  const bool firstEver = sql.Changes() > 0;
-  if (figures.lastLevel) {
-    SqlRows rows;
-    if (!sql.Run(std::string("SELECT last_level FROM summary_players WHERE ab_group = $1 AND player = $2") +
-                     sql.RowLock(),
-                 {figures.group, player}, &rows)) {
-      return false;
-    }
-    const std::string before = rows.empty() || rows[0].empty() ? std::string() : rows[0][0];
-    if (before.empty() || Int(before) != *figures.lastLevel) {
-      if (!sql.Run("UPDATE summary_players SET last_level = $3 WHERE ab_group = $1 AND player = $2",
-                   {figures.group, player, *figures.lastLevel})) {
-        return false;
-      }
-      if (!before.empty()) --deltas.levelPlayers[{Int(before), figures.group}].stopped;
-      ++deltas.levelPlayers[{*figures.lastLevel, figures.group}].stopped;
-    }
-  }
-  if (!sql.Run("INSERT INTO summary_player_days (day, ab_group, player) VALUES ($1, $2, $3) "
-               "ON CONFLICT (day, ab_group, player) DO NOTHING",
-               {day, figures.group, player})) {
+  const std::string before = rows.empty() || rows[0].empty() ? std::string() : rows[0][0];
+  if (!before.empty() && Int(before) == *figures.lastLevel) return true;
+  if (!sql.Run("UPDATE summary_players SET last_level = $3 WHERE ab_group = $1 AND player = $2",
+               {figures.group, player, *figures.lastLevel})) {
     return false;
   }
-  deltas.dayPlayers[{day, figures.group}] += sql.Changes();
-  if (firstEver) ++deltas.groupPlayers[figures.group];
-  for (const auto& [level, plays] : figures.levels) {
-    const std::initializer_list<SqlValue> key = {figures.group, player, level};
-    if (!sql.Run("INSERT INTO summary_player_levels (ab_group, player, level, won, lost) VALUES ($1, $2, $3, 0, 0) "
-                 "ON CONFLICT (ab_group, player, level) DO NOTHING",
+  if (!before.empty()) --deltas.levelPlayers[{Int(before), figures.group}].stopped;
+  ++deltas.levelPlayers[{*figures.lastLevel, figures.group}].stopped;
+  return true;
+}
+
+// A level the player meets for the first time is written with its flags at once; a known one
+// gets a flag only by a conditional update, so that of two sessions meeting one player's first
+// win at once only one counts it.
+bool AddPlayerLevel(SqlSession& sql, const dashboard::SessionFigures& figures, std::int64_t level,
+                    const dashboard::LevelFigures& plays, LevelPlayerDeltas& counted) {
+  const std::string& player = *figures.player;
+  const std::int64_t won = plays.wins > 0 ? 1 : 0;
+  const std::int64_t lost = plays.losses > 0 ? 1 : 0;
+  if (!sql.Run("INSERT INTO summary_player_levels (ab_group, player, level, won, lost) VALUES ($1, $2, $3, $4, $5) "
+               "ON CONFLICT (ab_group, player, level) DO NOTHING",
+               {figures.group, player, level, won, lost})) {
+    return false;
+  }
+  if (sql.Changes() > 0) {
+    ++counted.started;
+    counted.won += won;
+    counted.lost += lost;
+    return true;
+  }
+  const std::initializer_list<SqlValue> key = {figures.group, player, level};
+  if (won) {
+    if (!sql.Run("UPDATE summary_player_levels SET won = 1 WHERE ab_group = $1 AND player = $2 AND level = $3 "
+                 "AND won = 0",
                  key)) {
       return false;
     }
-    LevelPlayerDeltas& counted = deltas.levelPlayers[{level, figures.group}];
-    counted.started += sql.Changes();
-    // Conditional updates, so that of two sessions meeting one player's win at once only one
-    // counts it.
-    if (plays.wins > 0) {
-      if (!sql.Run("UPDATE summary_player_levels SET won = 1 WHERE ab_group = $1 AND player = $2 AND level = $3 "
-                   "AND won = 0",
-                   key)) {
-        return false;
-      }
-      counted.won += sql.Changes();
+    counted.won += sql.Changes();
+  }
+  if (lost) {
+    if (!sql.Run("UPDATE summary_player_levels SET lost = 1 WHERE ab_group = $1 AND player = $2 AND level = $3 "
+                 "AND lost = 0",
+                 key)) {
+      return false;
     }
-    if (plays.losses > 0) {
-      if (!sql.Run("UPDATE summary_player_levels SET lost = 1 WHERE ab_group = $1 AND player = $2 AND level = $3 "
-                   "AND lost = 0",
-                   key)) {
-        return false;
-      }
-      counted.lost += sql.Changes();
-    }
+    counted.lost += sql.Changes();
+  }
+  return true;
+}
+
+// The player's own rows: whether this is their first session (ever, and that day), which
+// levels they meet for the first time, and where they now stop. Counters move by the deltas.
+bool AddPlayer(SqlSession& sql, const dashboard::SessionFigures& figures, SummaryDeltas& deltas) {
+  bool firstEver = false;
+  if (!AddPlayerRow(sql, figures, deltas, firstEver)) return false;
+  if (firstEver) ++deltas.groupPlayers[figures.group];
+  const std::string day = figures.hour.substr(0, 10);
+  if (!sql.Run("INSERT INTO summary_player_days (day, ab_group, player) VALUES ($1, $2, $3) "
+               "ON CONFLICT (day, ab_group, player) DO NOTHING",
+               {day, figures.group, *figures.player})) {
+    return false;
+  }
+  deltas.dayPlayers[{day, figures.group}] += sql.Changes();
+  for (const auto& [level, plays] : figures.levels) {
+    if (!AddPlayerLevel(sql, figures, level, plays, deltas.levelPlayers[{level, figures.group}])) return false;
   }
   return true;
 }
