@@ -50,7 +50,8 @@ class PostgresSession final : public SqlSession {
  public:
   explicit PostgresSession(PGconn* connection) : connection_(connection) {}
 
-  bool Run(const std::string& sql, std::initializer_list<SqlValue> values, SqlRows* rows = nullptr) override {
+  using SqlSession::Run;
+  bool Run(const std::string& sql, std::span<const SqlValue> values, SqlRows* rows) override {
     std::vector<std::string> texts;
     texts.reserve(values.size());
     for (const SqlValue& value : values) texts.push_back(Text(value));

@@ -48,7 +48,8 @@ class SqliteSession final : public SqlSession {
     for (auto& [sql, statement] : prepared_) sqlite3_finalize(statement);
   }
 
-  bool Run(const std::string& sql, std::initializer_list<SqlValue> values, SqlRows* rows = nullptr) override {
+  using SqlSession::Run;
+  bool Run(const std::string& sql, std::span<const SqlValue> values, SqlRows* rows) override {
     sqlite3_stmt* statement = Prepared(sql);
     if (!statement) return false;
     int index = 1;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <tuple>
 
 namespace Orvane {
@@ -15,26 +16,53 @@ const std::string kNoFigures;
 std::int64_t Int(const std::string& text) { return std::strtoll(text.c_str(), nullptr, 10); }
 double Real(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
 
+// Rows of one statement at most: well inside both servers' bounds on parameters.
+constexpr std::size_t kRowsPerStatement = 200;
+
+// An INSERT of many rows, `columns` values each: its text before VALUES and after the rows.
+struct RowsStatement {
+  std::string head;
+  std::size_t columns;
+  std::string tail;
+};
+
+// Runs `statement` over `values`, a row's values after the other, in statements of at most
+// kRowsPerStatement rows; what they return goes to `returned`.
+bool RunRows(SqlSession& sql, const RowsStatement& statement, const std::vector<SqlValue>& values,
+             SqlRows* returned = nullptr) {
+  const std::size_t rows = values.size() / statement.columns;
+  for (std::size_t first = 0; first < rows; first += kRowsPerStatement) {
+    const std::size_t count = std::min(kRowsPerStatement, rows - first);
+    std::string text = statement.head + " VALUES ";
+    int index = 1;
+    for (std::size_t r = 0; r < count; ++r) {
+      text += r ? ", (" : "(";
+      for (std::size_t c = 0; c < statement.columns; ++c) text += (c ? ", $" : "$") + std::to_string(index++);
+      text += ")";
+    }
+    text += statement.tail;
+    const std::span<const SqlValue> part(values.data() + first * statement.columns, count * statement.columns);
+    if (!sql.Run(text, part, returned)) return false;
+  }
+  return true;
+}
+
 // An upsert that adds each of `counters` to the row keyed by `keys`.
-std::string AddTo(const std::string& table, const std::vector<std::string>& keys,
-                  const std::vector<std::string>& counters) {
+RowsStatement AddTo(const std::string& table, const std::vector<std::string>& keys,
+                    const std::vector<std::string>& counters) {
   std::string columns;
-  std::string values;
   std::string conflict;
   std::string sums;
-  int index = 1;
   for (const std::string& key : keys) {
     columns += (columns.empty() ? "" : ", ") + key;
-    values += (values.empty() ? "$" : ", $") + std::to_string(index++);
     conflict += (conflict.empty() ? "" : ", ") + key;
   }
   for (const std::string& counter : counters) {
     columns += ", " + counter;
-    values += ", $" + std::to_string(index++);
     sums += (sums.empty() ? "" : ", ") + counter + " = " + table + "." + counter + " + excluded." + counter;
   }
-  return "INSERT INTO " + table + " (" + columns + ") VALUES (" + values + ") ON CONFLICT (" + conflict +
-         ") DO UPDATE SET " + sums;
+  return {"INSERT INTO " + table + " (" + columns + ")", keys.size() + counters.size(),
+          " ON CONFLICT (" + conflict + ") DO UPDATE SET " + sums};
 }
 
 // The lower of the stored lowest and the new one; NULL stands for none measured yet.
@@ -43,24 +71,26 @@ std::string Lowest(const std::string& table, const std::string& column) {
          column + " THEN excluded." + column + " ELSE " + table + "." + column + " END";
 }
 
-const std::string& AddHour() {
-  static const std::string sql =
+const RowsStatement& AddHour() {
+  static const RowsStatement statement{
       "INSERT INTO summary_hours (hour, ab_group, ab_version, app_version, platform, sessions, bytes, playtime_ms, "
       "interstitials, interstitial_revenue, rewarded, rewarded_revenue, fps_ads_sessions, fps_ads_sum, fps_ads_lowest, "
-      "fps_no_ads_sessions, fps_no_ads_sum, fps_no_ads_lowest) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, "
-      "$12, $13, $14, $15, $16, $17, $18) ON CONFLICT (hour, ab_group, ab_version, app_version, platform) DO UPDATE SET "
-      "sessions = summary_hours.sessions + excluded.sessions, bytes = summary_hours.bytes + excluded.bytes, playtime_ms = summary_hours.playtime_ms + excluded.playtime_ms, "
+      "fps_no_ads_sessions, fps_no_ads_sum, fps_no_ads_lowest)",
+      18,
+      " ON CONFLICT (hour, ab_group, ab_version, app_version, platform) DO UPDATE SET "
+      "sessions = summary_hours.sessions + excluded.sessions, bytes = summary_hours.bytes + excluded.bytes, "
+      "playtime_ms = summary_hours.playtime_ms + excluded.playtime_ms, "
       "interstitials = summary_hours.interstitials + excluded.interstitials, "
       "interstitial_revenue = summary_hours.interstitial_revenue + excluded.interstitial_revenue, "
       "rewarded = summary_hours.rewarded + excluded.rewarded, "
       "rewarded_revenue = summary_hours.rewarded_revenue + excluded.rewarded_revenue, "
       "fps_ads_sessions = summary_hours.fps_ads_sessions + excluded.fps_ads_sessions, "
       "fps_ads_sum = summary_hours.fps_ads_sum + excluded.fps_ads_sum, " +
-      Lowest("summary_hours", "fps_ads_lowest") +
-      ", fps_no_ads_sessions = summary_hours.fps_no_ads_sessions + excluded.fps_no_ads_sessions, "
-      "fps_no_ads_sum = summary_hours.fps_no_ads_sum + excluded.fps_no_ads_sum, " +
-      Lowest("summary_hours", "fps_no_ads_lowest");
-  return sql;
+          Lowest("summary_hours", "fps_ads_lowest") +
+          ", fps_no_ads_sessions = summary_hours.fps_no_ads_sessions + excluded.fps_no_ads_sessions, "
+          "fps_no_ads_sum = summary_hours.fps_no_ads_sum + excluded.fps_no_ads_sum, " +
+          Lowest("summary_hours", "fps_no_ads_lowest")};
+  return statement;
 }
 
 struct LevelPlayerDeltas {
@@ -90,6 +120,10 @@ struct SummaryDeltas {
   std::map<GroupKey, dashboard::LevelFigures> levelPlays;
   std::map<GroupKey, LevelPlayerDeltas> levelPlayers;
   std::map<std::string, std::int64_t> leftOut;
+  // The players' own rows the batch may add: (day, group, player), and (group, player, level)
+  // with whether any session won and lost it.
+  std::set<std::tuple<std::string, std::string, std::string>> playerDays;
+  std::map<std::tuple<std::string, std::string, std::int64_t>, std::pair<std::int64_t, std::int64_t>> playerLevels;
 };
 
 // A new player's row is written whole at once; a known player's last level is read (and
@@ -127,60 +161,79 @@ bool AddPlayerRow(SqlSession& sql, const dashboard::SessionFigures& figures, Sum
   return true;
 }
 
-// A level the player meets for the first time is written with its flags at once; a known one
-// gets a flag only by a conditional update, so that of two sessions meeting one player's first
-// win at once only one counts it.
-bool AddPlayerLevel(SqlSession& sql, const dashboard::SessionFigures& figures, std::int64_t level,
-                    const dashboard::LevelFigures& plays, LevelPlayerDeltas& counted) {
-  const std::string& player = *figures.player;
-  const std::int64_t won = plays.wins > 0 ? 1 : 0;
-  const std::int64_t lost = plays.losses > 0 ? 1 : 0;
-  if (!sql.Run("INSERT INTO summary_player_levels (ab_group, player, level, won, lost) VALUES ($1, $2, $3, $4, $5) "
-               "ON CONFLICT (ab_group, player, level) DO NOTHING",
-               {figures.group, player, level, won, lost})) {
-    return false;
-  }
-  if (sql.Changes() > 0) {
-    ++counted.started;
-    counted.won += won;
-    counted.lost += lost;
-    return true;
-  }
-  const std::initializer_list<SqlValue> key = {figures.group, player, level};
-  if (won) {
-    if (!sql.Run("UPDATE summary_player_levels SET won = 1 WHERE ab_group = $1 AND player = $2 AND level = $3 "
-                 "AND won = 0",
-                 key)) {
-      return false;
-    }
-    counted.won += sql.Changes();
-  }
-  if (lost) {
-    if (!sql.Run("UPDATE summary_player_levels SET lost = 1 WHERE ab_group = $1 AND player = $2 AND level = $3 "
-                 "AND lost = 0",
-                 key)) {
-      return false;
-    }
-    counted.lost += sql.Changes();
-  }
-  return true;
-}
-
-// The player's own rows: whether this is their first session (ever, and that day), which
-// levels they meet for the first time, and where they now stop. Counters move by the deltas.
+// The player's rows for the day and for each level are gathered for the whole batch.
 bool AddPlayer(SqlSession& sql, const dashboard::SessionFigures& figures, SummaryDeltas& deltas) {
   bool firstEver = false;
   if (!AddPlayerRow(sql, figures, deltas, firstEver)) return false;
   if (firstEver) ++deltas.groupPlayers[figures.group];
-  const std::string day = figures.hour.substr(0, 10);
-  if (!sql.Run("INSERT INTO summary_player_days (day, ab_group, player) VALUES ($1, $2, $3) "
-               "ON CONFLICT (day, ab_group, player) DO NOTHING",
-               {day, figures.group, *figures.player})) {
+  deltas.playerDays.emplace(figures.hour.substr(0, 10), figures.group, *figures.player);
+  for (const auto& [level, plays] : figures.levels) {
+    auto& [won, lost] = deltas.playerLevels[{figures.group, *figures.player, level}];
+    won |= plays.wins > 0 ? 1 : 0;
+    lost |= plays.losses > 0 ? 1 : 0;
+  }
+  return true;
+}
+
+// Whether each player was counted that day: the rows the insert returned are the new ones.
+bool WritePlayerDays(SqlSession& sql, SummaryDeltas& deltas) {
+  std::vector<SqlValue> values;
+  for (const auto& [day, group, player] : deltas.playerDays) values.insert(values.end(), {day, group, player});
+  SqlRows added;
+  if (!RunRows(sql,
+               {"INSERT INTO summary_player_days (day, ab_group, player)", 3,
+                " ON CONFLICT (day, ab_group, player) DO NOTHING RETURNING day, ab_group"},
+               values, &added)) {
     return false;
   }
-  deltas.dayPlayers[{day, figures.group}] += sql.Changes();
-  for (const auto& [level, plays] : figures.levels) {
-    if (!AddPlayerLevel(sql, figures, level, plays, deltas.levelPlayers[{level, figures.group}])) return false;
+  for (const auto& row : added) ++deltas.dayPlayers[{row[0], row[1]}];
+  return true;
+}
+
+// A level a player meets for the first time is written with its flags at once; a known one
+// gets a flag only by a conditional update, so that of two sessions meeting one player's first
+// win at once only one counts it.
+bool WritePlayerLevels(SqlSession& sql, SummaryDeltas& deltas) {
+  std::vector<SqlValue> values;
+  for (const auto& [key, flags] : deltas.playerLevels) {
+    const auto& [group, player, level] = key;
+    values.insert(values.end(), {group, player, level, flags.first, flags.second});
+  }
+  SqlRows added;
+  if (!RunRows(sql,
+               {"INSERT INTO summary_player_levels (ab_group, player, level, won, lost)", 5,
+                " ON CONFLICT (ab_group, player, level) DO NOTHING RETURNING ab_group, player, level"},
+               values, &added)) {
+    return false;
+  }
+  std::set<std::tuple<std::string, std::string, std::int64_t>> isNew;
+  for (const auto& row : added) isNew.emplace(row[0], row[1], Int(row[2]));
+  for (const auto& [key, flags] : deltas.playerLevels) {
+    const auto& [group, player, level] = key;
+    LevelPlayerDeltas& counted = deltas.levelPlayers[{level, group}];
+    if (isNew.contains(key)) {
+      ++counted.started;
+      counted.won += flags.first;
+      counted.lost += flags.second;
+      continue;
+    }
+    const std::initializer_list<SqlValue> row = {group, player, level};
+    if (flags.first) {
+      if (!sql.Run("UPDATE summary_player_levels SET won = 1 WHERE ab_group = $1 AND player = $2 AND level = $3 "
+                   "AND won = 0",
+                   row)) {
+        return false;
+      }
+      counted.won += sql.Changes();
+    }
+    if (flags.second) {
+      if (!sql.Run("UPDATE summary_player_levels SET lost = 1 WHERE ab_group = $1 AND player = $2 AND level = $3 "
+                   "AND lost = 0",
+                   row)) {
+        return false;
+      }
+      counted.lost += sql.Changes();
+    }
   }
   return true;
 }
@@ -226,46 +279,44 @@ bool Add(SqlSession& sql, const dashboard::Extraction& extraction, std::int64_t 
 }
 
 // In the tables' lock order (see the header), each by ascending key.
-bool Write(SqlSession& sql, const SummaryDeltas& deltas) {
-  for (const auto& [day, count] : deltas.dayPlayers) {
-    if (count != 0 && !sql.Run(AddTo("summary_day_players", {"day", "ab_group"}, {"players"}), {day.first, day.second, count})) {
-      return false;
-    }
-  }
-  for (const auto& [group, count] : deltas.groupPlayers) {
-    if (!sql.Run(AddTo("summary_group_players", {"ab_group"}, {"players"}), {group, count})) return false;
-  }
+bool Write(SqlSession& sql, SummaryDeltas& deltas) {
+  if (!WritePlayerDays(sql, deltas) || !WritePlayerLevels(sql, deltas)) return false;
+  std::vector<SqlValue> values;
+  const auto write = [&](const RowsStatement& statement) {
+    const bool done = RunRows(sql, statement, values);
+    values.clear();
+    return done;
+  };
+  for (const auto& [day, count] : deltas.dayPlayers) values.insert(values.end(), {day.first, day.second, count});
+  if (!write(AddTo("summary_day_players", {"day", "ab_group"}, {"players"}))) return false;
+  for (const auto& [group, count] : deltas.groupPlayers) values.insert(values.end(), {group, count});
+  if (!write(AddTo("summary_group_players", {"ab_group"}, {"players"}))) return false;
   for (const auto& [key, sum] : deltas.levelPlays) {
-    if (!sql.Run(AddTo("summary_level_plays", {"level", "ab_group"}, {"plays", "wins", "losses", "finished", "finished_ms"}),
-                 {key.first, key.second, sum.plays, sum.wins, sum.losses, sum.finished, sum.finishedMs})) {
-      return false;
-    }
+    values.insert(values.end(), {key.first, key.second, sum.plays, sum.wins, sum.losses, sum.finished, sum.finishedMs});
+  }
+  if (!write(AddTo("summary_level_plays", {"level", "ab_group"}, {"plays", "wins", "losses", "finished", "finished_ms"}))) {
+    return false;
   }
   for (const auto& [key, d] : deltas.levelPlayers) {
     if (d.started == 0 && d.won == 0 && d.lost == 0 && d.stopped == 0) continue;
-    if (!sql.Run(AddTo("summary_level_players", {"level", "ab_group"}, {"started", "won", "lost", "stopped"}),
-                 {key.first, key.second, d.started, d.won, d.lost, d.stopped})) {
-      return false;
-    }
+    values.insert(values.end(), {key.first, key.second, d.started, d.won, d.lost, d.stopped});
   }
+  if (!write(AddTo("summary_level_players", {"level", "ab_group"}, {"started", "won", "lost", "stopped"}))) return false;
   for (const auto& [key, count] : deltas.lengths) {
     const auto& [day, group, bucket] = key;
-    if (!sql.Run(AddTo("summary_lengths", {"day", "ab_group", "from_minutes"}, {"sessions"}), {day, group, bucket, count})) {
-      return false;
-    }
+    values.insert(values.end(), {day, group, bucket, count});
   }
-  for (const auto& [member, count] : deltas.leftOut) {
-    if (!sql.Run(AddTo("summary_left_out", {"member"}, {"left_out"}), {member, count})) return false;
-  }
+  if (!write(AddTo("summary_lengths", {"day", "ab_group", "from_minutes"}, {"sessions"}))) return false;
+  for (const auto& [member, count] : deltas.leftOut) values.insert(values.end(), {member, count});
+  if (!write(AddTo("summary_left_out", {"member"}, {"left_out"}))) return false;
   for (const auto& [key, h] : deltas.hours) {
     const auto& [hour, group, abVersion, appVersion, platform] = key;
-    if (!sql.Run(AddHour(), {hour, group, abVersion, appVersion, platform, h.sessions, h.bytes, h.playtimeMs,
-                             h.interstitials, h.interstitialRevenue, h.rewarded, h.rewardedRevenue, h.fpsAdsSessions,
-                             h.fpsAdsSum, h.fpsAdsLowest, h.fpsNoAdsSessions, h.fpsNoAdsSum, h.fpsNoAdsLowest})) {
-      return false;
-    }
+    values.insert(values.end(), {hour, group, abVersion, appVersion, platform, h.sessions, h.bytes, h.playtimeMs,
+                                 h.interstitials, h.interstitialRevenue, h.rewarded, h.rewardedRevenue,
+                                 h.fpsAdsSessions, h.fpsAdsSum, h.fpsAdsLowest, h.fpsNoAdsSessions, h.fpsNoAdsSum,
+                                 h.fpsNoAdsLowest});
   }
-  return true;
+  return write(AddHour());
 }
 
 const std::vector<std::string>& SummaryTables() {
@@ -318,14 +369,21 @@ bool StoreSessions(SqlSession& sql, std::vector<PendingSession*> batch) {
     return std::tie(fa ? fa->group : kNoFigures, fa && fa->player ? *fa->player : kNoFigures) <
            std::tie(fb ? fb->group : kNoFigures, fb && fb->player ? *fb->player : kNoFigures);
   });
+  std::vector<SqlValue> values;
+  for (const PendingSession* pending : batch) values.insert(values.end(), {pending->key, pending->receivedAt, pending->body});
+  SqlRows inserted;
+  if (!RunRows(sql,
+               {"INSERT INTO sessions (session_key, received_at, body)", 3,
+                " ON CONFLICT (session_key) DO NOTHING RETURNING session_key"},
+               values, &inserted)) {
+    return false;
+  }
+  // The first of a key sent twice in the batch is the one stored.
+  std::set<std::string> isNew;
+  for (const auto& row : inserted) isNew.insert(row[0]);
   SummaryDeltas deltas;
   for (PendingSession* pending : batch) {
-    if (!sql.Run("INSERT INTO sessions (session_key, received_at, body) VALUES ($1, $2, $3) "
-                 "ON CONFLICT (session_key) DO NOTHING",
-                 {pending->key, pending->receivedAt, pending->body})) {
-      return false;
-    }
-    pending->stored = sql.Changes() > 0;
+    pending->stored = isNew.erase(pending->key) > 0;
     if (*pending->stored && !Add(sql, pending->figures, static_cast<std::int64_t>(pending->body.size()), deltas)) {
       return false;
     }

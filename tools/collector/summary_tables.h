@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -48,7 +49,10 @@ class SqlSession {
   virtual ~SqlSession() = default;
   // Runs one statement with parameters $1, $2, …; false when it failed. `rows`, when given,
   // receives what it returned.
-  virtual bool Run(const std::string& sql, std::initializer_list<SqlValue> values, SqlRows* rows = nullptr) = 0;
+  virtual bool Run(const std::string& sql, std::span<const SqlValue> values, SqlRows* rows) = 0;
+  bool Run(const std::string& sql, std::initializer_list<SqlValue> values, SqlRows* rows = nullptr) {
+    return Run(sql, std::span<const SqlValue>(values.begin(), values.size()), rows);
+  }
   // Rows the last statement inserted, updated or deleted.
   virtual std::int64_t Changes() = 0;
   // Appended to a SELECT whose row the transaction goes on to update: "" where the store has
