@@ -241,7 +241,7 @@ struct RequestServer::Loop {
     Connection& connection = it->second;
     switch (connection.phase) {
       case Phase::Reading: return Read(it);
-      case Phase::Handling: return;
+      case Phase::Handling: return;  // not watched; a reply from before it left the set
       case Phase::Writing:
         if (events & (EPOLLERR | EPOLLHUP)) return Drop(it);
         return Write(it);
@@ -284,7 +284,9 @@ struct RequestServer::Loop {
     }
     if (!queued) return Answer(it, Refusal(503, "the collector is busy; try again"));
     jobReady.notify_one();
-    Watch(connection.fd, it->first, 0, EPOLL_CTL_MOD);
+    // Out of the set while a handler has it: a hang-up would otherwise be reported on every
+    // wait until the answer is ready, whatever events are asked for.
+    epoll_ctl(epoll, EPOLL_CTL_DEL, connection.fd, nullptr);
   }
 
   // What it held while reading no longer counts against the bound.
@@ -298,8 +300,9 @@ struct RequestServer::Loop {
     Connection& connection = it->second;
     connection.out = std::move(text);
     connection.sent = 0;
+    const bool handled = connection.phase == Phase::Handling;
     LeaveReading(connection, Phase::Writing);
-    Watch(connection.fd, it->first, EPOLLOUT, EPOLL_CTL_MOD);
+    Watch(connection.fd, it->first, EPOLLOUT, handled ? EPOLL_CTL_ADD : EPOLL_CTL_MOD);
     Write(it);
   }
 
