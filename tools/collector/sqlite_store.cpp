@@ -13,6 +13,7 @@ namespace Orvane {
 namespace {
 
 constexpr int kPageRows = 1000;
+constexpr std::size_t kMaxPrepared = 512;
 
 std::string Column(sqlite3_stmt* statement, int column) {
   switch (sqlite3_column_type(statement, column)) {
@@ -73,6 +74,12 @@ class SqliteSession final : public SqlSession {
  private:
   sqlite3_stmt* Prepared(const std::string& sql) {
     if (const auto found = prepared_.find(sql); found != prepared_.end()) return found->second;
+    // Statements of many rows come in every row count a batch can have: the cache starts over
+    // rather than grow without bound.
+    if (prepared_.size() >= kMaxPrepared) {
+      for (auto& [text, statement] : prepared_) sqlite3_finalize(statement);
+      prepared_.clear();
+    }
     // The statements are written with PostgreSQL's $1; SQLite numbers the same way as ?1.
     std::string text = sql;
     for (char& c : text) {
