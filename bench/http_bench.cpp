@@ -30,10 +30,10 @@ void WaitDone(HttpClient& client, const HttpRequestHandle& request) {
   }
 }
 
-// One Post, on a warm (reused) connection; the reply is pumped in outside the timing.
+// One Post (the collector closes each connection after its answer); the reply is pumped in outside the timing.
 void BM_PostStart(benchmark::State& state) {
   log::SetConsole(false);
-  Collector collector({});
+  Collector collector({.otherPaths = Orvane::OtherPaths::StoredForTests});
   collector.Start();
   HttpClient client;
   const std::string url = UrlOf(collector, "/6/analytics/session");
@@ -51,7 +51,7 @@ BENCHMARK(BM_PostStart)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 // One Pump while a request waits on a server that has not answered yet.
 void BM_PumpWithRequestInFlight(benchmark::State& state) {
   log::SetConsole(false);
-  Collector collector({.hangPath = "/hang"});
+  Collector collector({.hangPath = "/hang", .otherPaths = Orvane::OtherPaths::StoredForTests});
   collector.Start();
   HttpClient client;
   const HttpRequestHandle request = client.Post(UrlOf(collector, "/hang"), kSession);

@@ -207,6 +207,7 @@ void AnalyticsManager::OnGameStarted(int level) {
   session.games.push_back(_gameD);
   session.nb_start += 1;
   DebugSession();
+  Checkpoint();
 }
 
 void AnalyticsManager::OnGameFinished(bool win, const std::string& data) {
@@ -230,6 +231,9 @@ void AnalyticsManager::OnGameFinished(bool win, const std::string& data) {
 void AnalyticsManager::Checkpoint() {
   if (!_outbox || !_appData.session) return;
   FillSessionEnd(*_appData.session);
+  // FillSessionEnd gives a running level its time so far, as a session end does; the
+  // checkpoint keeps it as it was, and the finish sets its real time.
+  if (_gameD) _gameD->playtime = 0;
   _outbox->Checkpoint(_appData.session->key, GetAppJson());
 }
 
@@ -249,8 +253,25 @@ void AnalyticsManager::AddCustomEvent(int key, int amount) {
   AddEvent("custom_event_" + std::to_string(key), amount);
 }
 
-void AnalyticsManager::AddInterstitialAdData(const AdData& ad) { GetSession().ads_interstitial.push_back(ad); }
-void AnalyticsManager::AddRewardedAdData(const AdData& ad) { GetSession().ads_rewarded.push_back(ad); }
+void AnalyticsManager::InterstitialShow() {
+  AddEvent("interstitial_show", 1);
+  Checkpoint();
+}
+
+void AnalyticsManager::RewardedShow() {
+  AddEvent("rewarded_show", 1);
+  Checkpoint();
+}
+
+void AnalyticsManager::AddInterstitialAdData(const AdData& ad) {
+  GetSession().ads_interstitial.push_back(ad);
+  Checkpoint();
+}
+
+void AnalyticsManager::AddRewardedAdData(const AdData& ad) {
+  GetSession().ads_rewarded.push_back(ad);
+  Checkpoint();
+}
 void AnalyticsManager::AddBannerAdData(const AdData& ad) { GetSession().ads_banner.push_back(ad); }
 
 std::string AnalyticsManager::GetAppJson() const { return ToJsonText(_appData); }

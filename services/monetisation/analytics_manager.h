@@ -48,9 +48,11 @@ class AnalyticsManager : public BaseManager, public AnalyticsLevelPort, public A
   void AddEvent(const std::string& key, int amount);
   // `key` in 0..63; anything else is logged and dropped.
   void AddCustomEvent(int key, int amount);
-  void InterstitialShow() override { AddEvent("interstitial_show", 1); }
+  // A full-screen ad shown, and its paid impression, are each kept in the outbox at once (see
+  // Checkpoint): ads are what a killed run would otherwise lose the most of.
+  void InterstitialShow() override;
   void InterstitialClick() override { AddEvent("interstitial_click", 1); }
-  void RewardedShow() override { AddEvent("rewarded_show", 1); }
+  void RewardedShow() override;
   void RewardedClick() override { AddEvent("rewarded_click", 1); }
   void BannerShow() override { AddEvent("banner_show", 1); }
   void BannerClick() override { AddEvent("banner_click", 1); }
@@ -97,7 +99,10 @@ class AnalyticsManager : public BaseManager, public AnalyticsLevelPort, public A
   void DebugSession() const;
   // Sets what a session end writes (playtime, fps, statuses ...) without ending the session.
   void FillSessionEnd(SessionData& session);
-  // The session as it would end now, kept open in the outbox, so that a kill loses nothing.
+  // The session as it would end now, kept open in the outbox, so that a kill loses at most
+  // what happened since: taken at each level's start and end and after each full-screen ad.
+  // A level still running goes as a session sent to the background has it (status START,
+  // playtime 0), whatever time it has run so far.
   void Checkpoint();
   double GameTime() const;
 

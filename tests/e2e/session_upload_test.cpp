@@ -92,7 +92,7 @@ TEST(SessionUpload, SessionsTheServerRefusedOrNeverSawArriveOnceItIsBack) {
   EXPECT_NE(sessions[1].sessionKey, sessions[2].sessionKey);
 }
 
-TEST(SessionUpload, ARunKilledMidSessionIsSentAtTheNextLaunchAsOfItsLastLevelEnd) {
+TEST(SessionUpload, ARunKilledMidSessionIsSentAtTheNextLaunchAsOfItsLastCheckpoint) {
   TempDir dir;
   const fs::path out = dir / "out.txt";
   // Killed without warning once two attempts have been printed.

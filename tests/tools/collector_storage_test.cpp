@@ -9,6 +9,8 @@
 
 #include <atomic>
 #include <cctype>
+#include <ctime>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
@@ -83,7 +85,7 @@ bool CollectorStorageTest::Exec(const std::string& url, const std::string& sql) 
 }
 
 TEST_P(CollectorStorageTest, StoresEachSessionOnceAndGivesTheSameFigures) {
-  Collector collector({.dbPath = location_});
+  Collector collector({.dbPath = location_, .otherPaths = Orvane::OtherPaths::StoredForTests});
   ASSERT_TRUE(collector.Start());
   httplib::Client client("127.0.0.1", collector.Port());
   const std::vector<std::string> uploads = {Session("k1", "A", 1, "WIN", 0.5), Session("k2", "B", 1, "LOSE", 0.25),
@@ -158,8 +160,154 @@ TEST_P(CollectorStorageTest, TwoCollectorsOnOneStoreKeepEachSessionOnce) {
   EXPECT_EQ(second.Sessions().size(), static_cast<std::size_t>(kSessions));
 }
 
+// A golden set: sessions whose summaries were worked out by hand, implausible values among
+// them, uploaded over HTTP as the game does, read back from the API as CSV (the figures as the
+// page prints them), and read again after the summaries were extracted once more from the
+// stored bodies.
+//   s1  p1, group 1-A: level 1 won (30 s), level 2 lost (10 s); 2 min; fps 60 without ads;
+//       1 interstitial paid 0.5
+//   s2  p1, 1-A: level 2 won (20 s), level 3 left running; 30 s; fps 58 without ads, 40 with;
+//       2 interstitials, 1 rewarded paid 1.25
+//   s3  p2, 1-B: level 1 lost (5 s), then won (15 s; its level written 1.0); 10 min;
+//       fps_no_ads written as the text "60"
+//   s4  p3, 1-B: level 5 won (1 s); an interstitial count of 1e308, a revenue of 1e308, a
+//       level 9223372036854775807, a level "4", a status "DRAW", a play time of -5 ms, fps_ads
+//       -1; fps 30 without ads
+//   s5  no device key, 1-A: level 1 won (1 s)
+//   and s1 again, as a retry: stored once, counted once.
+TEST_P(CollectorStorageTest, AGoldenSetOfSessionsGivesTheFiguresWorkedOutByHand) {
+  const Json documents[] = {
+      {{"device_key", "p1"}, {"game_ab_testing", "1-A"}, {"session", {{"key", "s1"}, {"playtime", 120000},
+        {"fps_no_ads", 60}, {"fps_ads", 0}, {"events", {{"interstitial_show", 1}, {"rewarded_show", 0}}},
+        {"games", {{{"level", 1}, {"status", "WIN"}, {"playtime", 30000}}, {{"level", 2}, {"status", "LOSE"}, {"playtime", 10000}}}},
+        {"ads_interstitial", {{{"revenue", 0.5}}}}}}},
+      {{"device_key", "p1"}, {"game_ab_testing", "1-A"}, {"session", {{"key", "s2"}, {"playtime", 30000},
+        {"fps_no_ads", 58}, {"fps_ads", 40}, {"events", {{"interstitial_show", 2}, {"rewarded_show", 1}}},
+        {"games", {{{"level", 2}, {"status", "WIN"}, {"playtime", 20000}}, {{"level", 3}, {"status", "START"}, {"playtime", 0}}}},
+        {"ads_rewarded", {{{"revenue", 1.25}}}}}}},
+      {{"device_key", "p2"}, {"game_ab_testing", "1-B"}, {"session", {{"key", "s3"}, {"playtime", 600000},
+        {"fps_no_ads", "60"},
+        {"games", {{{"level", 1}, {"status", "LOSE"}, {"playtime", 5000}}, {{"level", 1.0}, {"status", "WIN"}, {"playtime", 15000}}}}}}},
+      {{"device_key", "p3"}, {"game_ab_testing", "1-B"}, {"session", {{"key", "s4"}, {"playtime", -5},
+        {"fps_no_ads", 30}, {"fps_ads", -1}, {"events", {{"interstitial_show", 1e308}}},
+        {"ads_interstitial", {{{"revenue", 1e308}}}},
+        {"games", {{{"level", 9223372036854775807LL}, {"status", "WIN"}, {"playtime", 1}}, {{"level", "4"}, {"status", "WIN"}},
+                   {{"level", 6}, {"status", "DRAW"}}, {{"level", 5}, {"status", "WIN"}, {"playtime", 1000}}}}}}},
+      {{"game_ab_testing", "1-A"}, {"session", {{"key", "s5"},
+        {"games", {{{"level", 1}, {"status", "WIN"}, {"playtime", 1000}}}}}}},
+  };
+  const std::string today = [] {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char day[16];
+    std::strftime(day, sizeof day, "%Y-%m-%d", &utc);
+    return std::string(day);
+  }();
+  const std::map<std::string, std::vector<std::string>> golden = {
+      {"overview", {"scope,group,sessions,players,playtime_hours", "all,1-A,3,1,0.0417", "all,1-B,2,2,0.167"}},
+      {"daily", {"day,group,sessions,players", today + ",1-A,3,1", today + ",1-B,2,2"}},
+      {"funnel", {"level,group,started,won,lost,stopped", "1,1-A,1,1,0,0", "1,1-B,1,1,1,1", "2,1-A,1,1,1,0",
+                  "3,1-A,1,0,0,1", "5,1-B,1,1,0,1"}},
+      {"levels", {"level,group,games,wins,losses,mean_playtime_s", "1,1-A,2,2,0,15.5", "1,1-B,2,1,1,10",
+                  "2,1-A,2,1,1,15", "3,1-A,1,0,0,0", "5,1-B,1,1,0,1"}},
+      {"session_playtime", {"from_minutes,group,sessions", "0,1-A,2", "0,1-B,1", "1,1-A,1", "10,1-B,1"}},
+      {"fps", {"frames,group,sessions,mean_fps,lowest_fps", "with ads,1-A,1,40,40", "without ads,1-A,2,59,58",
+               "without ads,1-B,1,30,30"}},
+      {"ads", {"day,group,interstitials,interstitial_revenue,rewarded,rewarded_revenue", today + ",1-A,3,0.5,1,1.25",
+               today + ",1-B,0,0,0,0"}},
+      {"left_out", {"member,group,values", "device_key,all,1", "session.ads_interstitial[].revenue,all,1",
+                    "session.events.interstitial_show,all,1", "session.fps_ads,all,1", "session.fps_no_ads,all,1",
+                    "session.games[].level,all,2", "session.games[].status,all,1", "session.playtime,all,1"}},
+  };
+  const auto check = [&](httplib::Client& client, const char* when) {
+    for (const auto& [name, lines] : golden) {
+      SCOPED_TRACE(std::string(when) + ": " + name);
+      const auto csv = client.Get("/api/" + name + ".csv");
+      ASSERT_TRUE(csv);
+      std::vector<std::string> got;
+      for (std::size_t at = 0; at < csv->body.size();) {
+        const std::size_t end = csv->body.find("\r\n", at);
+        got.push_back(csv->body.substr(at, end - at));
+        at = end + 2;
+      }
+      EXPECT_EQ(got, lines);
+    }
+  };
+  {
+    Collector collector({.dbPath = location_});
+    ASSERT_TRUE(collector.Start());
+    httplib::Client client("127.0.0.1", collector.Port());
+    for (const Json& document : documents) {
+      const auto posted = client.Post(kSessionPath, document.dump(), "application/json");
+      ASSERT_TRUE(posted);
+      ASSERT_EQ(posted->status, 200) << posted->body;
+    }
+    ASSERT_EQ(client.Post(kSessionPath, documents[0].dump(), "application/json")->status, 200);
+    check(client, "at arrival");
+  }
+  ASSERT_EQ(Collector::ReExtract(location_), 5);
+  Collector again({.dbPath = location_});
+  ASSERT_TRUE(again.Start());
+  httplib::Client client("127.0.0.1", again.Port());
+  check(client, "extracted again");
+}
+
 INSTANTIATE_TEST_SUITE_P(Storages, CollectorStorageTest, ::testing::Values(Backend::Sqlite, Backend::Postgres),
                          [](const auto& param) { return param.param == Backend::Sqlite ? "Sqlite" : "Postgres"; });
+
+// An outage of the database is not an empty store: the dashboard and uploads answer 503 (the
+// game keeps its sessions and sends them again), one line says it went and one that it came
+// back, and nothing is lost once it has.
+TEST(CollectorOutageTest, WhileTheDatabaseIsDownUploadsAndTheDashboardAnswer503) {
+  TestWorld world;
+  PostgresServer server;  // of its own: it is stopped half way
+  if (server.Url().empty()) GTEST_SKIP() << "no PostgreSQL server could start here: " << server.WhyNot();
+  Collector collector({.dbPath = server.Url()});
+  ASSERT_TRUE(collector.Start());
+  httplib::Client client("127.0.0.1", collector.Port());
+  const auto upload = [&](const std::string& key) {
+    const auto answer = client.Post(kSessionPath, Session(key, "A", 1, "WIN", 0.1), "application/json");
+    return answer ? answer->status : 0;
+  };
+  const auto page = [&](const char* path) {
+    const auto answer = client.Get(path);
+    return answer ? answer->status : 0;
+  };
+  ASSERT_EQ(upload("before"), 200);
+
+  ASSERT_TRUE(server.Pause());
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(upload("during-" + std::to_string(i)), 503);
+    EXPECT_EQ(page("/"), 503);
+    EXPECT_EQ(page("/api/funnel"), 503);
+  }
+  EXPECT_EQ(world.Logs().Count("the database cannot be reached"), 1);
+
+  ASSERT_TRUE(server.Resume());
+  EXPECT_EQ(upload("during-0"), 200) << "the retry of a refused upload";
+  EXPECT_EQ(page("/api/funnel"), 200);
+  EXPECT_EQ(world.Logs().Count("the database is back"), 1);
+  EXPECT_EQ(collector.Sessions().size(), 2u);
+}
+
+// The password travels beside the address, never in it; the address is all a log line names.
+TEST(CollectorStoreTest, APasswordGivenApartFromTheAddressSignsIn) {
+  TestWorld world;
+  if (Postgres().Url().empty()) GTEST_SKIP() << "no PostgreSQL server could start here: " << Postgres().WhyNot();
+  ASSERT_TRUE(Postgres().RequirePassword("studio", "s3cret-word"));
+  const std::string url = "postgresql://studio@" + Postgres().Url().substr(Postgres().Url().find('@') + 1);
+  Collector wrong({.dbPath = url, .dbPassword = "guess"});
+  EXPECT_FALSE(wrong.Start());
+  Collector right({.dbPath = url, .dbPassword = "s3cret-word"});
+  EXPECT_TRUE(right.Start());
+  EXPECT_FALSE(world.Logs().Contains("s3cret-word"));
+
+  EXPECT_TRUE(Orvane::LocationHasPassword("postgresql://studio:s3cret-word@db/sessions"));
+  EXPECT_TRUE(Orvane::LocationHasPassword("postgresql://studio@db/sessions?password=s3cret-word"));
+  EXPECT_FALSE(Orvane::LocationHasPassword("postgresql://studio@db/sessions"));
+  EXPECT_FALSE(Orvane::LocationHasPassword("sessions.sqlite"));
+}
 
 TEST(CollectorStoreTest, AnUnreachableDatabaseIsRefusedWithoutShowingItsPassword) {
   TestWorld world;

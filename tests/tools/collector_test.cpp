@@ -1,6 +1,7 @@
 #include "tools/collector/collector.h"
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include "tests/platform/http/loopback_fixture.h"
 #include "tests/support/temp_dir.h"
@@ -54,13 +55,45 @@ TEST_F(CollectorTest, SessionDocumentsAreStoredOncePerKeyAndOnlyWhenAnswered2xx)
   EXPECT_TRUE(collector_.Received().empty()) << "sessions have their own table";
 }
 
+// The quotas count what the store held at start as well as what arrives, and refuse with a
+// status the game keeps its session for and sends again: 429 until the next UTC day, 503 when
+// the store is full.
+TEST(CollectorQuotaTest, StoredBytesAreBoundedPerDayAndInTotal) {
+  TempDir dir;
+  const std::string dbPath = (dir / "collector.sqlite").string();
+  TestWorld world;
+  const auto body = [](int n) { return R"({"session":{"key":"key-)" + std::to_string(n) + R"("}})"; };
+  const auto bytes = static_cast<std::int64_t>(body(1).size());
+  const auto post = [&](const Collector& collector, int n) {
+    httplib::Client client("127.0.0.1", collector.Port());
+    const auto answer = client.Post(kSessionPath, body(n), "application/json");
+    return answer ? std::pair{answer->status, answer->get_header_value("Retry-After")} : std::pair{0, std::string()};
+  };
+  {
+    Collector daily({.dbPath = dbPath, .dayQuotaBytes = 2 * bytes});
+    ASSERT_TRUE(daily.Start());
+    EXPECT_EQ(post(daily, 1).first, 200);
+    EXPECT_EQ(post(daily, 1).first, 200) << "a repeat stores nothing and counts nothing";
+    EXPECT_EQ(post(daily, 2).first, 200);
+    const auto [status, retryAfter] = post(daily, 3);
+    EXPECT_EQ(status, 429);
+    EXPECT_GT(std::stoi(retryAfter), 0);
+    EXPECT_LE(std::stoi(retryAfter), 86400);
+  }
+  Collector full({.dbPath = dbPath, .totalQuotaBytes = 3 * bytes});
+  ASSERT_TRUE(full.Start());
+  EXPECT_EQ(post(full, 3).first, 200);
+  EXPECT_EQ(post(full, 4).first, 503) << "the two stored before count";
+  EXPECT_EQ(full.Sessions().size(), 3u);
+}
+
 TEST(CollectorStoreTest, RowsStayInTheFileForTheNextCollector) {
   TempDir dir;
   const std::string dbPath = (dir / "collector.sqlite").string();
   const std::string body = R"({"text":"quote ' and \" and ✓","nul":"\u0000"})";
   {
     TestWorld world;
-    Collector first({.dbPath = dbPath});
+    Collector first({.dbPath = dbPath, .otherPaths = Orvane::OtherPaths::StoredForTests});
     ASSERT_TRUE(first.Start());
     HttpClient client;
     const auto request = client.Post("http://127.0.0.1:" + std::to_string(first.Port()) + "/a/b", body);

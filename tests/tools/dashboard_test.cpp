@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/collector/collector_store.h"
+#include "tools/dashboard/session_figures.h"
 #include "tools/dashboard/session_stats.h"
 
 namespace dashboard {
@@ -44,11 +46,19 @@ Stored Document(const char* day, const char* group, const char* player, std::vec
           Json{{"device_key", player}, {"game_ab_testing", group}, {"session", session}}.dump()};
 }
 
-std::vector<SessionText> Texts(const std::vector<Stored>& stored) {
-  std::vector<SessionText> texts;
-  for (const Stored& s : stored) texts.push_back({s.receivedAt, s.body});
-  return texts;
+// The summaries a store keeps of `stored`, each document taken as the collector takes it on
+// arrival; documents that are no session are stored as an older collector may have.
+Summaries Summarise(const std::vector<Stored>& stored) {
+  const auto store = Orvane::OpenCollectorStore("", Orvane::StoreAccess::ReadWrite);
+  int n = 0;
+  for (const Stored& s : stored) {
+    const Extraction figures = ExtractFigures(s.receivedAt, std::string_view(s.body));
+    EXPECT_TRUE(store->StoreSession("key-" + std::to_string(n++), s.receivedAt, s.body, figures).value_or(false));
+  }
+  return store->Summaries().value();
 }
+
+std::vector<StatTable> TablesOf(const std::vector<Stored>& stored) { return Tables(Summarise(stored)); }
 
 const StatTable& Named(const std::vector<StatTable>& tables, const std::string& name) {
   for (const StatTable& table : tables) {
@@ -88,7 +98,7 @@ std::vector<Stored> Fixture() {
 
 TEST(SessionStatsTest, FunnelCountsPlayersOncePerLevelAndWhereTheyStopped) {
   const auto stored = Fixture();
-  const auto tables = Summarise(Texts(stored));
+  const auto tables = TablesOf(stored);
   EXPECT_EQ(Lines(Named(tables, "funnel")), (std::vector<std::string>{
                                                 "1 A 2 2 0 0",
                                                 "1 B 1 1 0 0",
@@ -101,7 +111,7 @@ TEST(SessionStatsTest, FunnelCountsPlayersOncePerLevelAndWhereTheyStopped) {
 
 TEST(SessionStatsTest, LevelPlaytimeAveragesFinishedPlaysOnly) {
   const auto stored = Fixture();
-  const auto tables = Summarise(Texts(stored));
+  const auto tables = TablesOf(stored);
   EXPECT_EQ(Lines(Named(tables, "levels")), (std::vector<std::string>{
                                                 "1 A 2 2 0 35",
                                                 "1 B 1 1 0 20",
@@ -115,7 +125,7 @@ TEST(SessionStatsTest, LevelPlaytimeAveragesFinishedPlaysOnly) {
 TEST(SessionStatsTest, DaysSplitByGroupWithDistinctPlayers) {
   auto stored = Fixture();
   stored.push_back(Document("2026-12-24", "A", "p1", {}));  // same player, second session that day
-  const auto tables = Summarise(Texts(stored));
+  const auto tables = TablesOf(stored);
   EXPECT_EQ(Lines(Named(tables, "daily")),
             (std::vector<std::string>{"2026-12-23 A 2 2", "2026-12-23 B 1 1", "2026-12-24 A 2 1"}));
   EXPECT_EQ(Lines(Named(tables, "overview")), (std::vector<std::string>{"all A 4 2 0.283", "all B 1 1 0.00833"}));
@@ -123,14 +133,14 @@ TEST(SessionStatsTest, DaysSplitByGroupWithDistinctPlayers) {
 
 TEST(SessionStatsTest, AdShowsAndRevenuePerDayAndGroup) {
   const auto stored = Fixture();
-  const auto tables = Summarise(Texts(stored));
+  const auto tables = TablesOf(stored);
   EXPECT_EQ(Lines(Named(tables, "ads")),
             (std::vector<std::string>{"2026-12-23 A 2 0.75 0 0", "2026-12-23 B 0 0 1 1.5", "2026-12-24 A 1 0.125 0 0"}));
 }
 
 TEST(SessionStatsTest, SessionLengthsAndFpsLeaveOutSessionsWithoutAds) {
   const auto stored = Fixture();
-  const auto tables = Summarise(Texts(stored));
+  const auto tables = TablesOf(stored);
   EXPECT_EQ(Lines(Named(tables, "session_playtime")),
             (std::vector<std::string>{"0 B 1", "1 A 1", "3 A 1", "10 A 1"}));
   EXPECT_EQ(Lines(Named(tables, "fps")),
@@ -143,30 +153,30 @@ TEST(SessionStatsTest, BrokenDocumentsAreCountedAndTheRestStillCounts) {
       {"2026-12-24T00:00:00.000Z", R"({"device_key":"x","session":null})"},
       {"2026-12-24T00:00:00.000Z", R"({"device_key":"x","session":{"games":[{"level":"2"},7,{"level":4,"status":"WIN"}],"playtime":"long"}})"},
   };
-  const auto tables = Summarise(Texts(stored));
+  const auto tables = TablesOf(stored);
   EXPECT_EQ(Lines(Named(tables, "overview")), (std::vector<std::string>{"all none 1 1 0", "unreadable none 2 0 0"}));
   EXPECT_EQ(Lines(Named(tables, "funnel")), (std::vector<std::string>{"4 none 1 1 0 1"}));
 }
 
 TEST(DashboardTest, ServesEachViewAsJsonAndCsvAndRefusesUnknownPaths) {
   const auto stored = Fixture();
-  const auto texts = Texts(stored);
-  const DashboardReply json = Answer("/api/funnel", texts);
+  const auto summaries = Summarise(stored);
+  const DashboardReply json = Answer("/api/funnel", summaries);
   ASSERT_EQ(json.status, 200);
   EXPECT_EQ(json.contentType, "application/json");
   const Json rows = Json::parse(json.body).at("rows");
   ASSERT_EQ(rows.size(), 6u);
   EXPECT_EQ(rows[2], (Json{{"level", 2}, {"group", "A"}, {"started", 2}, {"won", 1}, {"lost", 2}, {"stopped", 1}}));
 
-  const DashboardReply csv = Answer("/api/ads.csv", texts);
+  const DashboardReply csv = Answer("/api/ads.csv", summaries);
   ASSERT_EQ(csv.status, 200);
   EXPECT_EQ(csv.body.substr(0, csv.body.find("\r\n", csv.body.find("\r\n") + 2)),
             "day,group,interstitials,interstitial_revenue,rewarded,rewarded_revenue\r\n2026-12-23,A,2,0.75,0,0");
 
-  const Json index = Json::parse(Answer("/api", texts).body);
-  EXPECT_EQ(index.size(), 7u);
+  const Json index = Json::parse(Answer("/api", summaries).body);
+  EXPECT_EQ(index.size(), 8u);
   for (const char* path : {"/api/nothing", "/api/funnel.csvx", "/apix", "/index.html", "/api/.csv"}) {
-    EXPECT_EQ(Answer(path, texts).status, 404) << path;
+    EXPECT_EQ(Answer(path, summaries).status, 404) << path;
   }
 }
 
@@ -178,7 +188,7 @@ TEST(DashboardTest, CsvQuotesTextThatWouldSplitAField) {
 TEST(DashboardTest, PageDrawsTheLevelsPlayedAndEscapesUploadedText) {
   auto stored = Fixture();
   stored.push_back(Document("2026-12-24", "<script>alert(1)</script>", "p9", {{7, "WIN", 1}}));
-  const DashboardReply page = Answer("/", Texts(stored), "?token=a&b");
+  const DashboardReply page = Answer("/", Summarise(stored), "?token=a&b");
   ASSERT_EQ(page.status, 200);
   EXPECT_EQ(page.body.find("<script>"), std::string::npos);
   EXPECT_NE(page.body.find("group &lt;script&gt;"), std::string::npos);

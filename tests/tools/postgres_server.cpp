@@ -46,18 +46,36 @@ PostgresServer::PostgresServer() {
     prefix_ = "setpriv --reuid=" + std::to_string(nobody->pw_uid) + " --regid=" + std::to_string(nobody->pw_gid) +
               " --clear-groups ";
   }
-  const std::string data = (dir_ / "data").string();
+  data_ = (dir_ / "data").string();
   const int port = FreePort();
-  if (!Run(std::string(kBin) + "/initdb -D " + data + " -U orvane --auth=trust -E UTF8 --no-sync", "initdb")) return;
-  started_ = Run(std::string(kBin) + "/pg_ctl -D " + data + " -l " + (dir_ / "server.log").string() + " -w -o \"-p " +
-                     std::to_string(port) + " -k " + dir_.Path().string() +
-                     " -c listen_addresses=127.0.0.1 -c fsync=off -c max_connections=40\" start",
-                 "pg_ctl start");
+  if (!Run(std::string(kBin) + "/initdb -D " + data_ + " -U orvane --auth=trust -E UTF8 --no-sync", "initdb")) return;
+  startOptions_ = "-p " + std::to_string(port) + " -k " + dir_.Path().string() +
+                  " -c listen_addresses=127.0.0.1 -c fsync=off -c max_connections=40";
+  started_ = Resume();
   if (started_) url_ = "postgresql://orvane@127.0.0.1:" + std::to_string(port) + "/postgres";
 }
 
+bool PostgresServer::Pause() { return Run(std::string(kBin) + "/pg_ctl -D " + data_ + " -m fast -w stop", "pg_ctl stop"); }
+
+bool PostgresServer::Resume() {
+  return Run(std::string(kBin) + "/pg_ctl -D " + data_ + " -l " + (dir_ / "server.log").string() + " -w -o \"" +
+                 startOptions_ + "\" start",
+             "pg_ctl start");
+}
+
+bool PostgresServer::RequirePassword(const std::string& user, const std::string& password) {
+  const std::string host = url_.substr(url_.find('@') + 1, url_.rfind(':') - url_.find('@') - 1);
+  const std::string port = url_.substr(url_.rfind(':') + 1, url_.rfind('/') - url_.rfind(':') - 1);
+  const std::string psql = std::string(kBin) + "/psql -h " + host + " -p " + port + " -U orvane -d postgres -qc ";
+  // The first matching line wins: this role by password, everyone else as before.
+  return Run(psql + "\"CREATE ROLE " + user + " LOGIN PASSWORD '" + password + "'\"", "CREATE ROLE") &&
+         Run(psql + "\"GRANT CREATE ON SCHEMA public TO " + user + "\"", "GRANT") &&
+         Run("sed -i '1i host all " + user + " 127.0.0.1/32 scram-sha-256' " + data_ + "/pg_hba.conf", "pg_hba.conf") &&
+         Run(std::string(kBin) + "/pg_ctl -D " + data_ + " reload", "pg_ctl reload");
+}
+
 PostgresServer::~PostgresServer() {
-  if (started_) Run(std::string(kBin) + "/pg_ctl -D " + (dir_ / "data").string() + " -m immediate stop", "pg_ctl stop");
+  if (started_) Run(std::string(kBin) + "/pg_ctl -D " + data_ + " -m immediate stop", "pg_ctl stop");
 }
 
 bool PostgresServer::Run(const std::string& command, const char* what) {

@@ -20,11 +20,20 @@ class PostgresServer {
   const std::string& Url() const { return url_; }
   const std::string& WhyNot() const { return whyNot_; }
 
+  // Stops the server, as an outage would, and starts it again on the same port and data.
+  bool Pause();
+  bool Resume();
+  // Makes `user` a role that must sign in with `password` over TCP (every other role keeps
+  // signing in without one); false when the server refused.
+  bool RequirePassword(const std::string& user, const std::string& password);
+
  private:
   bool Run(const std::string& command, const char* what);
 
   TempDir dir_;
   std::string prefix_;  // runs a command as the server's user
+  std::string data_;
+  std::string startOptions_;  // pg_ctl's -o
   std::string url_;
   std::string whyNot_;
   bool started_ = false;

@@ -4,7 +4,12 @@
 // The documents are real ones: a file of session documents one per line, as the collector's
 // --dump writes them after seeded autoplay runs. Each post is one of them with a fresh
 // session key (and a player of its own per template pass), so every post is a new session
-// for the store to keep, not a repeat it can skip.
+// for the store to keep, not a repeat it can skip. With --days, the posts say they arrived
+// over that many days before today (a collector started with --load-test-clock believes them),
+// so that a store filled in minutes has the shape of one filled over months.
+//
+// With --routes N it posts nothing: it asks for the dashboard's page and each API route N
+// times and prints each one's p50 and p95 in milliseconds.
 
 #include <httplib.h>
 
@@ -13,6 +18,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <iostream>
 #include <mutex>
@@ -36,6 +42,8 @@ struct LoadOptions {
   int concurrency = 8;
   double rate = 0;  // sessions per second over all workers; 0 sends as fast as answers come
   std::string label;
+  int days = 0;
+  int routes = 0;
 };
 
 std::vector<Json> ReadDocuments(const std::string& path) {
@@ -59,10 +67,53 @@ std::string Key(const std::string& label, int index) {
   return key;
 }
 
+// Spread over the days before today, a different hour and minute for each index.
+std::string ReceivedAt(int index, int days) {
+  const std::time_t now = std::time(nullptr);
+  const std::time_t day = now - static_cast<std::time_t>(1 + index % days) * 86400;
+  const std::time_t at = day - day % 86400 + (index * 37) % 86400;
+  std::tm utc{};
+  gmtime_r(&at, &utc);
+  char text[40];
+  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S.000Z", &utc);
+  return text;
+}
+
 double Percentile(std::vector<double>& sorted, double share) {
   if (sorted.empty()) return 0;
   const auto at = static_cast<std::size_t>(share * static_cast<double>(sorted.size() - 1) + 0.5);
   return sorted[std::min(at, sorted.size() - 1)];
+}
+
+// Every route the dashboard serves, the page first.
+std::vector<std::string> Routes(httplib::Client& client) {
+  std::vector<std::string> routes = {"/", "/api"};
+  const auto index = client.Get("/api");
+  if (!index || index->status != 200) return routes;
+  for (const Json& view : Json::parse(index->body, nullptr, false)) {
+    if (view.is_object() && view.contains("json")) routes.push_back(view["json"].get<std::string>());
+  }
+  return routes;
+}
+
+int TimeRoutes(const LoadOptions& options) {
+  httplib::Client client(options.host, options.port);
+  client.set_read_timeout(120);
+  Json report = {{"label", options.label}, {"repeats", options.routes}};
+  bool failed = false;
+  for (const std::string& route : Routes(client)) {
+    std::vector<double> ms;
+    for (int i = 0; i < options.routes; ++i) {
+      const Clock::time_point sent = Clock::now();
+      const auto answer = client.Get(route);
+      if (!answer || answer->status != 200) failed = true;
+      ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - sent).count());
+    }
+    std::sort(ms.begin(), ms.end());
+    report["routes"][route] = {{"p50_ms", Percentile(ms, 0.50)}, {"p95_ms", Percentile(ms, 0.95)}};
+  }
+  std::cout << report.dump() << std::endl;
+  return failed ? 2 : 0;
 }
 
 }  // namespace
@@ -73,17 +124,22 @@ int main(int argc, char** argv) {
                "orvane-collector-load"};
   app.add_option("--host", options.host, "Collector address (default: 127.0.0.1)");
   app.add_option("--port", options.port, "Collector port")->required()->check(CLI::Range(1, 65535));
-  app.add_option("--documents", options.documents, "File of session documents, one per line (collector --dump)")
-      ->required();
+  app.add_option("--documents", options.documents,
+                 "File of session documents, one per line (collector --dump); needed unless --routes");
   app.add_option("--sessions", options.sessions, "Sessions to post (default: 2000)")->check(CLI::PositiveNumber);
   app.add_option("--concurrency", options.concurrency, "Posts in flight at once (default: 8)")
       ->check(CLI::Range(1, 256));
   app.add_option("--rate", options.rate, "Sessions per second to aim at; 0 (default) sends as fast as answered")
       ->check(CLI::NonNegativeNumber);
   app.add_option("--label", options.label, "Name of this run in the report; also keeps keys apart between runs");
+  app.add_option("--days", options.days, "Spread the receive times over this many days before today")
+      ->check(CLI::NonNegativeNumber);
+  app.add_option("--routes", options.routes, "Time the page and each API route this many times instead of posting")
+      ->check(CLI::NonNegativeNumber);
   CLI11_PARSE(app, argc, argv);
+  if (options.routes > 0) return TimeRoutes(options);
 
-  const std::vector<Json> documents = ReadDocuments(options.documents);
+  const std::vector<Json> documents = options.documents.empty() ? std::vector<Json>{} : ReadDocuments(options.documents);
   if (documents.empty()) {
     std::cerr << "orvane-collector-load: no session documents in " << options.documents << '\n';
     return 1;
@@ -118,7 +174,10 @@ int main(int argc, char** argv) {
                                                     std::chrono::duration<double>(i / options.rate)));
         }
         const Clock::time_point sent = Clock::now();
-        const auto answer = client.Post(kSessionPath, bodies[static_cast<std::size_t>(i)], "application/json");
+        httplib::Headers headers;
+        if (options.days > 0) headers.emplace("X-Load-Received-At", ReceivedAt(i, options.days));
+        const auto answer =
+            client.Post(kSessionPath, headers, bodies[static_cast<std::size_t>(i)], "application/json");
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - sent).count();
         if (!answer || answer->status != 200) {
           ++failed;

@@ -3,15 +3,16 @@
 #include <nlohmann/json.hpp>
 
 #include "tools/dashboard/dashboard_page.h"
+#include "tools/dashboard/session_stats.h"
 
 namespace dashboard {
 
-DashboardReply Answer(std::string_view path, std::span<const SessionText> sessions, std::string_view linkQuery) {
+DashboardReply Answer(std::string_view path, const Summaries& summaries, std::string_view linkQuery) {
   constexpr std::string_view kApi = "/api";
   constexpr std::string_view kCsv = ".csv";
-  if (path == "/") return {200, "text/html; charset=utf-8", RenderPage(Summarise(sessions), linkQuery)};
+  if (path == "/") return {200, "text/html; charset=utf-8", RenderPage(Tables(summaries), linkQuery)};
   if (path.substr(0, kApi.size()) != kApi) return {404, "text/plain", "not found\n"};
-  const std::vector<StatTable> tables = Summarise(sessions);
+  const std::vector<StatTable> tables = Tables(summaries);
   if (path == kApi || path == "/api/") {
     nlohmann::ordered_json views = nlohmann::ordered_json::array();
     for (const StatTable& table : tables) {

@@ -3,11 +3,10 @@
 // chart's table as JSON at "/api/NAME" and as CSV at "/api/NAME.csv" ("/api" lists them).
 // Access checks belong to the server; this only answers what was asked.
 
-#include <span>
 #include <string>
 #include <string_view>
 
-#include "tools/dashboard/session_stats.h"
+#include "tools/dashboard/summaries.h"
 
 namespace dashboard {
 
@@ -19,6 +18,6 @@ struct DashboardReply {
 
 // `linkQuery` is appended to the page's own links ("" or "?token=…", already encoded), so a
 // reader who opened the page with a token can follow them.
-DashboardReply Answer(std::string_view path, std::span<const SessionText> sessions, std::string_view linkQuery = "");
+DashboardReply Answer(std::string_view path, const Summaries& summaries, std::string_view linkQuery = "");
 
 }  // namespace dashboard

@@ -39,7 +39,8 @@ class LoopbackTest : public ::testing::Test {
 
   // Declared in this order so the client's connections close before the collector stops.
   TestWorld world_;
-  Orvane::Collector collector_{{}};
+  // The client's tests post to paths of their own.
+  Orvane::Collector collector_{{.otherPaths = Orvane::OtherPaths::StoredForTests}};
   HttpClient client_;
 };
 

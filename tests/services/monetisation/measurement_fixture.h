@@ -41,7 +41,9 @@ class MeasurementTest : public ::testing::Test {
   // Starts the services; with `server`, sessions go to a collector on loopback.
   void StartServices(bool server = false) {
     if (server) {
-      collector_ = std::make_unique<Orvane::Collector>(Orvane::CollectorOptions{});
+      // The request manager's tests post to paths of their own.
+      collector_ = std::make_unique<Orvane::Collector>(
+          Orvane::CollectorOptions{.otherPaths = Orvane::OtherPaths::StoredForTests});
       ASSERT_TRUE(collector_->Start());
       RequestManager::OverrideServerAddress("http://127.0.0.1:" + std::to_string(collector_->Port()) + "/v");
     }

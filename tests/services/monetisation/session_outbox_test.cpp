@@ -206,8 +206,9 @@ TEST(SessionOutboxReplyTest, AnAcknowledgementThatIsNotJsonStillCountsAsDelivere
   EXPECT_EQ(odd.Sessions().size(), 1u);
 }
 
-// A process killed mid-session leaves its files as they were at the last level end: a copy of
-// the data folder taken then is what the next launch finds.
+// A process killed during a level leaves its files as they were at its last checkpoint (the
+// level's start, then the ad shown in it): a copy of the data folder taken then is what the
+// next launch finds.
 TEST(SessionRecoveryTest, ASessionLeftOpenByAKilledRunIsClosedAsOfItsCheckpointAndSent) {
   TempDir killed;
   std::string key;
@@ -221,7 +222,9 @@ TEST(SessionRecoveryTest, ASessionLeftOpenByAKilledRunIsClosedAsOfItsCheckpointA
     root.OnGameFinished(true);
     key = Live(root.analyticsManager().Get()).GetSession().key;
     root.OnGameStarted(2);
-    world.RunFrames(4, 0.25);
+    world.RunFrames(2, 0.25);
+    Live(root.analyticsManager().Get()).InterstitialShow();
+    world.RunFrames(2, 0.25);
     fs::copy(world.DataDir().Path(), killed.Path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
   }
   Orvane::Collector collector({});
@@ -251,8 +254,11 @@ TEST(SessionRecoveryTest, ASessionLeftOpenByAKilledRunIsClosedAsOfItsCheckpointA
   EXPECT_EQ(sessions[0].sessionKey, key);
   const Json recovered = Json::parse(sessions[0].body)["session"];
   EXPECT_EQ(recovered["nb_win"], 1);
-  EXPECT_EQ(recovered["games"].size(), 1u) << "as of the checkpoint: the second level had not ended";
-  EXPECT_EQ(recovered["playtime"], 1000);
+  EXPECT_EQ(recovered["nb_start"], 1);
+  ASSERT_EQ(recovered["games"].size(), 2u) << "the level running at the kill is there";
+  EXPECT_EQ(recovered["games"][1], (Json{{"level", 2}, {"data", "{}"}, {"status", "START"}, {"playtime", 0}}));
+  EXPECT_EQ(recovered["events"].value("interstitial_show", 0), 1) << "the ad shown before the kill";
+  EXPECT_EQ(recovered["playtime"], 1500) << "as of the ad, the last checkpoint";
 }
 
 }  // namespace

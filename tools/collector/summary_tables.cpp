@@ -1,0 +1,494 @@
+#include "tools/collector/summary_tables.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <set>
+#include <tuple>
+
+namespace Orvane {
+namespace {
+
+constexpr std::int64_t kReExtractPage = 1000;
+// Sorts sessions without figures or player first.
+const std::string kNoFigures;
+
+std::int64_t Int(const std::string& text) { return std::strtoll(text.c_str(), nullptr, 10); }
+double Real(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
+
+// Rows of one statement at most: well inside both servers' bounds on parameters.
+constexpr std::size_t kRowsPerStatement = 200;
+
+// An INSERT of many rows, `columns` values each: its text before VALUES and after the rows.
+struct RowsStatement {
+  std::string head;
+  std::size_t columns;
+  std::string tail;
+};
+
+// Runs `statement` over `values`, a row's values after the other, in statements of at most
+// kRowsPerStatement rows; what they return goes to `returned`.
+bool RunRows(SqlSession& sql, const RowsStatement& statement, const std::vector<SqlValue>& values,
+             SqlRows* returned = nullptr) {
+  const std::size_t rows = values.size() / statement.columns;
+  for (std::size_t first = 0; first < rows; first += kRowsPerStatement) {
+    const std::size_t count = std::min(kRowsPerStatement, rows - first);
+    std::string text = statement.head + " VALUES ";
+    int index = 1;
+    for (std::size_t r = 0; r < count; ++r) {
+      text += r ? ", (" : "(";
+      for (std::size_t c = 0; c < statement.columns; ++c) text += (c ? ", $" : "$") + std::to_string(index++);
+      text += ")";
+    }
+    text += statement.tail;
+    const std::span<const SqlValue> part(values.data() + first * statement.columns, count * statement.columns);
+    if (!sql.Run(text, part, returned)) return false;
+  }
+  return true;
+}
+
+// An upsert that adds each of `counters` to the row keyed by `keys`.
+RowsStatement AddTo(const std::string& table, const std::vector<std::string>& keys,
+                    const std::vector<std::string>& counters) {
+  std::string columns;
+  std::string conflict;
+  std::string sums;
+  for (const std::string& key : keys) {
+    columns += (columns.empty() ? "" : ", ") + key;
+    conflict += (conflict.empty() ? "" : ", ") + key;
+  }
+  for (const std::string& counter : counters) {
+    columns += ", " + counter;
+    sums += (sums.empty() ? "" : ", ") + counter + " = " + table + "." + counter + " + excluded." + counter;
+  }
+  return {"INSERT INTO " + table + " (" + columns + ")", keys.size() + counters.size(),
+          " ON CONFLICT (" + conflict + ") DO UPDATE SET " + sums};
+}
+
+// The lower of the stored lowest and the new one; NULL stands for none measured yet.
+std::string Lowest(const std::string& table, const std::string& column) {
+  return column + " = CASE WHEN " + table + "." + column + " IS NULL OR excluded." + column + " < " + table + "." +
+         column + " THEN excluded." + column + " ELSE " + table + "." + column + " END";
+}
+
+const RowsStatement& AddHour() {
+  static const RowsStatement statement{
+      "INSERT INTO summary_hours (hour, ab_group, ab_version, app_version, platform, sessions, bytes, playtime_ms, "
+      "interstitials, interstitial_revenue, rewarded, rewarded_revenue, fps_ads_sessions, fps_ads_sum, fps_ads_lowest, "
+      "fps_no_ads_sessions, fps_no_ads_sum, fps_no_ads_lowest)",
+      18,
+      " ON CONFLICT (hour, ab_group, ab_version, app_version, platform) DO UPDATE SET "
+      "sessions = summary_hours.sessions + excluded.sessions, bytes = summary_hours.bytes + excluded.bytes, "
+      "playtime_ms = summary_hours.playtime_ms + excluded.playtime_ms, "
+      "interstitials = summary_hours.interstitials + excluded.interstitials, "
+      "interstitial_revenue = summary_hours.interstitial_revenue + excluded.interstitial_revenue, "
+      "rewarded = summary_hours.rewarded + excluded.rewarded, "
+      "rewarded_revenue = summary_hours.rewarded_revenue + excluded.rewarded_revenue, "
+      "fps_ads_sessions = summary_hours.fps_ads_sessions + excluded.fps_ads_sessions, "
+      "fps_ads_sum = summary_hours.fps_ads_sum + excluded.fps_ads_sum, " +
+          Lowest("summary_hours", "fps_ads_lowest") +
+          ", fps_no_ads_sessions = summary_hours.fps_no_ads_sessions + excluded.fps_no_ads_sessions, "
+          "fps_no_ads_sum = summary_hours.fps_no_ads_sum + excluded.fps_no_ads_sum, " +
+          Lowest("summary_hours", "fps_no_ads_lowest")};
+  return statement;
+}
+
+struct LevelPlayerDeltas {
+  std::int64_t started = 0, won = 0, lost = 0, stopped = 0;
+};
+
+struct HourDeltas {
+  std::int64_t sessions = 0, bytes = 0, interstitials = 0, rewarded = 0;
+  double playtimeMs = 0, interstitialRevenue = 0, rewardedRevenue = 0;
+  std::int64_t fpsAdsSessions = 0, fpsNoAdsSessions = 0;
+  double fpsAdsSum = 0, fpsNoAdsSum = 0;
+  // A session that measured none sorts above any real one, so it never becomes the lowest.
+  double fpsAdsLowest = 1e300, fpsNoAdsLowest = 1e300;
+};
+
+using HourKey = std::tuple<std::string, std::string, std::string, std::string, std::string>;
+using GroupKey = std::pair<std::int64_t, std::string>;  // level or bucket, group
+
+// The counters of a batch of sessions, added up in memory and written once each: the rows
+// they land on (this hour, level 1 of group A) are the ones every upload touches, so writing
+// them once a batch rather than once a session is what lets uploads share a commit.
+struct SummaryDeltas {
+  std::map<HourKey, HourDeltas> hours;
+  std::map<std::tuple<std::string, std::string, std::int64_t>, std::int64_t> lengths;  // day, group, bucket
+  std::map<std::string, std::int64_t> groupPlayers;
+  std::map<std::pair<std::string, std::string>, std::int64_t> dayPlayers;  // day, group
+  std::map<GroupKey, dashboard::LevelFigures> levelPlays;
+  std::map<GroupKey, LevelPlayerDeltas> levelPlayers;
+  std::map<std::string, std::int64_t> leftOut;
+  // The players' own rows the batch may add: (day, group, player), and (group, player, level)
+  // with whether any session won and lost it.
+  std::set<std::tuple<std::string, std::string, std::string>> playerDays;
+  std::map<std::tuple<std::string, std::string, std::int64_t>, std::pair<std::int64_t, std::int64_t>> playerLevels;
+};
+
+// A new player's row is written whole at once; a known player's last level is read (and
+// locked where several write) and moved. The counter of players stopped at a level moves with it.
+bool AddPlayerRow(SqlSession& sql, const dashboard::SessionFigures& figures, SummaryDeltas& deltas, bool& firstEver) {
+  const std::string& player = *figures.player;
+  const bool inserted =
+      figures.lastLevel
+          ? sql.Run("INSERT INTO summary_players (ab_group, player, first_hour, last_level) VALUES ($1, $2, $3, $4) "
+                    "ON CONFLICT (ab_group, player) DO NOTHING",
+                    {figures.group, player, figures.hour, *figures.lastLevel})
+          : sql.Run("INSERT INTO summary_players (ab_group, player, first_hour, last_level) VALUES ($1, $2, $3, NULL) "
+                    "ON CONFLICT (ab_group, player) DO NOTHING",
+                    {figures.group, player, figures.hour});
+  if (!inserted) return false;
+  firstEver = sql.Changes() > 0;
+  if (firstEver) {
+    if (figures.lastLevel) ++deltas.levelPlayers[{*figures.lastLevel, figures.group}].stopped;
+    return true;
+  }
+  if (!figures.lastLevel) return true;
+  SqlRows rows;
+  if (!sql.Run(std::string("SELECT last_level FROM summary_players WHERE ab_group = $1 AND player = $2") + sql.RowLock(),
+               {figures.group, player}, &rows)) {
+    return false;
+  }
+  const std::string before = rows.empty() || rows[0].empty() ? std::string() : rows[0][0];
+  if (!before.empty() && Int(before) == *figures.lastLevel) return true;
+  if (!sql.Run("UPDATE summary_players SET last_level = $3 WHERE ab_group = $1 AND player = $2",
+               {figures.group, player, *figures.lastLevel})) {
+    return false;
+  }
+  if (!before.empty()) --deltas.levelPlayers[{Int(before), figures.group}].stopped;
+  ++deltas.levelPlayers[{*figures.lastLevel, figures.group}].stopped;
+  return true;
+}
+
+// The player's rows for the day and for each level are gathered for the whole batch.
+bool AddPlayer(SqlSession& sql, const dashboard::SessionFigures& figures, SummaryDeltas& deltas) {
+  bool firstEver = false;
+  if (!AddPlayerRow(sql, figures, deltas, firstEver)) return false;
+  if (firstEver) ++deltas.groupPlayers[figures.group];
+  deltas.playerDays.emplace(figures.hour.substr(0, 10), figures.group, *figures.player);
+  for (const auto& [level, plays] : figures.levels) {
+    auto& [won, lost] = deltas.playerLevels[{figures.group, *figures.player, level}];
+    won |= plays.wins > 0 ? 1 : 0;
+    lost |= plays.losses > 0 ? 1 : 0;
+  }
+  return true;
+}
+
+// Whether each player was counted that day: the rows the insert returned are the new ones.
+bool WritePlayerDays(SqlSession& sql, SummaryDeltas& deltas) {
+  std::vector<SqlValue> values;
+  for (const auto& [day, group, player] : deltas.playerDays) values.insert(values.end(), {day, group, player});
+  SqlRows added;
+  if (!RunRows(sql,
+               {"INSERT INTO summary_player_days (day, ab_group, player)", 3,
+                " ON CONFLICT (day, ab_group, player) DO NOTHING RETURNING day, ab_group"},
+               values, &added)) {
+    return false;
+  }
+  for (const auto& row : added) ++deltas.dayPlayers[{row[0], row[1]}];
+  return true;
+}
+
+// A level a player meets for the first time is written with its flags at once; a known one
+// gets a flag only by a conditional update, so that of two sessions meeting one player's first
+// win at once only one counts it.
+bool WritePlayerLevels(SqlSession& sql, SummaryDeltas& deltas) {
+  std::vector<SqlValue> values;
+  for (const auto& [key, flags] : deltas.playerLevels) {
+    const auto& [group, player, level] = key;
+    values.insert(values.end(), {group, player, level, flags.first, flags.second});
+  }
+  SqlRows added;
+  if (!RunRows(sql,
+               {"INSERT INTO summary_player_levels (ab_group, player, level, won, lost)", 5,
+                " ON CONFLICT (ab_group, player, level) DO NOTHING RETURNING ab_group, player, level"},
+               values, &added)) {
+    return false;
+  }
+  std::set<std::tuple<std::string, std::string, std::int64_t>> isNew;
+  for (const auto& row : added) isNew.emplace(row[0], row[1], Int(row[2]));
+  for (const auto& [key, flags] : deltas.playerLevels) {
+    const auto& [group, player, level] = key;
+    LevelPlayerDeltas& counted = deltas.levelPlayers[{level, group}];
+    if (isNew.contains(key)) {
+      ++counted.started;
+      counted.won += flags.first;
+      counted.lost += flags.second;
+      continue;
+    }
+    const std::initializer_list<SqlValue> row = {group, player, level};
+    if (flags.first) {
+      if (!sql.Run("UPDATE summary_player_levels SET won = 1 WHERE ab_group = $1 AND player = $2 AND level = $3 "
+                   "AND won = 0",
+                   row)) {
+        return false;
+      }
+      counted.won += sql.Changes();
+    }
+    if (flags.second) {
+      if (!sql.Run("UPDATE summary_player_levels SET lost = 1 WHERE ab_group = $1 AND player = $2 AND level = $3 "
+                   "AND lost = 0",
+                   row)) {
+        return false;
+      }
+      counted.lost += sql.Changes();
+    }
+  }
+  return true;
+}
+
+bool AddSession(SqlSession& sql, const dashboard::SessionFigures& figures, std::int64_t bodyBytes,
+                SummaryDeltas& deltas) {
+  if (figures.player && !AddPlayer(sql, figures, deltas)) return false;
+  for (const auto& [level, plays] : figures.levels) {
+    dashboard::LevelFigures& sum = deltas.levelPlays[{level, figures.group}];
+    sum.plays += plays.plays;
+    sum.wins += plays.wins;
+    sum.losses += plays.losses;
+    sum.finished += plays.finished;
+    sum.finishedMs += plays.finishedMs;
+  }
+  ++deltas.lengths[{figures.hour.substr(0, 10), figures.group, figures.lengthFromMinutes}];
+  HourDeltas& hour =
+      deltas.hours[{figures.hour, figures.group, figures.abVersion, figures.appVersion, figures.platform}];
+  ++hour.sessions;
+  hour.bytes += bodyBytes;
+  hour.playtimeMs += figures.playtimeMs;
+  hour.interstitials += figures.interstitials;
+  hour.interstitialRevenue += figures.interstitialRevenue;
+  hour.rewarded += figures.rewarded;
+  hour.rewardedRevenue += figures.rewardedRevenue;
+  if (figures.fpsAds) {
+    ++hour.fpsAdsSessions;
+    hour.fpsAdsSum += *figures.fpsAds;
+    hour.fpsAdsLowest = std::min(hour.fpsAdsLowest, *figures.fpsAds);
+  }
+  if (figures.fpsNoAds) {
+    ++hour.fpsNoAdsSessions;
+    hour.fpsNoAdsSum += *figures.fpsNoAds;
+    hour.fpsNoAdsLowest = std::min(hour.fpsNoAdsLowest, *figures.fpsNoAds);
+  }
+  return true;
+}
+
+bool Add(SqlSession& sql, const dashboard::Extraction& extraction, std::int64_t bodyBytes, SummaryDeltas& deltas) {
+  if (extraction.figures && !AddSession(sql, *extraction.figures, bodyBytes, deltas)) return false;
+  for (const std::string& member : extraction.leftOut) ++deltas.leftOut[member];
+  return true;
+}
+
+// In the tables' lock order (see the header), each by ascending key.
+bool Write(SqlSession& sql, SummaryDeltas& deltas) {
+  if (!WritePlayerDays(sql, deltas) || !WritePlayerLevels(sql, deltas)) return false;
+  std::vector<SqlValue> values;
+  const auto write = [&](const RowsStatement& statement) {
+    const bool done = RunRows(sql, statement, values);
+    values.clear();
+    return done;
+  };
+  for (const auto& [day, count] : deltas.dayPlayers) values.insert(values.end(), {day.first, day.second, count});
+  if (!write(AddTo("summary_day_players", {"day", "ab_group"}, {"players"}))) return false;
+  for (const auto& [group, count] : deltas.groupPlayers) values.insert(values.end(), {group, count});
+  if (!write(AddTo("summary_group_players", {"ab_group"}, {"players"}))) return false;
+  for (const auto& [key, sum] : deltas.levelPlays) {
+    values.insert(values.end(), {key.first, key.second, sum.plays, sum.wins, sum.losses, sum.finished, sum.finishedMs});
+  }
+  if (!write(AddTo("summary_level_plays", {"level", "ab_group"}, {"plays", "wins", "losses", "finished", "finished_ms"}))) {
+    return false;
+  }
+  for (const auto& [key, d] : deltas.levelPlayers) {
+    if (d.started == 0 && d.won == 0 && d.lost == 0 && d.stopped == 0) continue;
+    values.insert(values.end(), {key.first, key.second, d.started, d.won, d.lost, d.stopped});
+  }
+  if (!write(AddTo("summary_level_players", {"level", "ab_group"}, {"started", "won", "lost", "stopped"}))) return false;
+  for (const auto& [key, count] : deltas.lengths) {
+    const auto& [day, group, bucket] = key;
+    values.insert(values.end(), {day, group, bucket, count});
+  }
+  if (!write(AddTo("summary_lengths", {"day", "ab_group", "from_minutes"}, {"sessions"}))) return false;
+  for (const auto& [member, count] : deltas.leftOut) values.insert(values.end(), {member, count});
+  if (!write(AddTo("summary_left_out", {"member"}, {"left_out"}))) return false;
+  for (const auto& [key, h] : deltas.hours) {
+    const auto& [hour, group, abVersion, appVersion, platform] = key;
+    values.insert(values.end(), {hour, group, abVersion, appVersion, platform, h.sessions, h.bytes, h.playtimeMs,
+                                 h.interstitials, h.interstitialRevenue, h.rewarded, h.rewardedRevenue,
+                                 h.fpsAdsSessions, h.fpsAdsSum, h.fpsAdsLowest, h.fpsNoAdsSessions, h.fpsNoAdsSum,
+                                 h.fpsNoAdsLowest});
+  }
+  return write(AddHour());
+}
+
+const std::vector<std::string>& SummaryTables() {
+  static const std::vector<std::string> tables = {
+      "summary_players",       "summary_group_players", "summary_player_days", "summary_day_players",
+      "summary_player_levels", "summary_level_plays",   "summary_level_players", "summary_lengths",
+      "summary_left_out",      "summary_hours"};
+  return tables;
+}
+
+}  // namespace
+
+const std::vector<std::string>& SummarySchema() {
+  // BIGINT and DOUBLE PRECISION: SQLite reads them as its INTEGER and REAL.
+  static const std::vector<std::string> schema = {
+      "CREATE TABLE IF NOT EXISTS summary_hours (hour TEXT NOT NULL, ab_group TEXT NOT NULL, ab_version TEXT NOT NULL, "
+      "app_version TEXT NOT NULL, platform TEXT NOT NULL, sessions BIGINT NOT NULL, bytes BIGINT NOT NULL, playtime_ms DOUBLE PRECISION NOT "
+      "NULL, interstitials BIGINT NOT NULL, interstitial_revenue DOUBLE PRECISION NOT NULL, rewarded BIGINT NOT NULL, "
+      "rewarded_revenue DOUBLE PRECISION NOT NULL, fps_ads_sessions BIGINT NOT NULL, fps_ads_sum DOUBLE PRECISION NOT "
+      "NULL, fps_ads_lowest DOUBLE PRECISION NOT NULL, fps_no_ads_sessions BIGINT NOT NULL, fps_no_ads_sum DOUBLE "
+      "PRECISION NOT NULL, fps_no_ads_lowest DOUBLE PRECISION NOT NULL, "
+      "PRIMARY KEY (hour, ab_group, ab_version, app_version, platform))",
+      "CREATE TABLE IF NOT EXISTS summary_lengths (day TEXT NOT NULL, ab_group TEXT NOT NULL, from_minutes BIGINT NOT "
+      "NULL, sessions BIGINT NOT NULL, PRIMARY KEY (day, ab_group, from_minutes))",
+      "CREATE TABLE IF NOT EXISTS summary_players (ab_group TEXT NOT NULL, player TEXT NOT NULL, first_hour TEXT NOT "
+      "NULL, last_level BIGINT, PRIMARY KEY (ab_group, player))",
+      "CREATE TABLE IF NOT EXISTS summary_group_players (ab_group TEXT NOT NULL PRIMARY KEY, players BIGINT NOT NULL)",
+      "CREATE TABLE IF NOT EXISTS summary_player_days (day TEXT NOT NULL, ab_group TEXT NOT NULL, player TEXT NOT "
+      "NULL, PRIMARY KEY (day, ab_group, player))",
+      "CREATE TABLE IF NOT EXISTS summary_day_players (day TEXT NOT NULL, ab_group TEXT NOT NULL, players BIGINT NOT "
+      "NULL, PRIMARY KEY (day, ab_group))",
+      "CREATE TABLE IF NOT EXISTS summary_player_levels (ab_group TEXT NOT NULL, player TEXT NOT NULL, level BIGINT NOT "
+      "NULL, won BIGINT NOT NULL, lost BIGINT NOT NULL, PRIMARY KEY (ab_group, player, level))",
+      "CREATE TABLE IF NOT EXISTS summary_level_plays (level BIGINT NOT NULL, ab_group TEXT NOT NULL, plays BIGINT NOT "
+      "NULL, wins BIGINT NOT NULL, losses BIGINT NOT NULL, finished BIGINT NOT NULL, finished_ms DOUBLE PRECISION NOT "
+      "NULL, PRIMARY KEY (level, ab_group))",
+      "CREATE TABLE IF NOT EXISTS summary_level_players (level BIGINT NOT NULL, ab_group TEXT NOT NULL, started BIGINT "
+      "NOT NULL, won BIGINT NOT NULL, lost BIGINT NOT NULL, stopped BIGINT NOT NULL, PRIMARY KEY (level, ab_group))",
+      "CREATE TABLE IF NOT EXISTS summary_left_out (member TEXT NOT NULL PRIMARY KEY, left_out BIGINT NOT NULL)",
+  };
+  return schema;
+}
+
+bool StoreSessions(SqlSession& sql, std::vector<PendingSession*> batch) {
+  // By player, so that two collectors' batches lock the same players' rows in the same order;
+  // stable, so that one player's sessions still count in arrival order.
+  std::stable_sort(batch.begin(), batch.end(), [](const PendingSession* a, const PendingSession* b) {
+    const auto& fa = a->figures.figures;
+    const auto& fb = b->figures.figures;
+    return std::tie(fa ? fa->group : kNoFigures, fa && fa->player ? *fa->player : kNoFigures) <
+           std::tie(fb ? fb->group : kNoFigures, fb && fb->player ? *fb->player : kNoFigures);
+  });
+  std::vector<SqlValue> values;
+  for (const PendingSession* pending : batch) values.insert(values.end(), {pending->key, pending->receivedAt, pending->body});
+  SqlRows inserted;
+  if (!RunRows(sql,
+               {"INSERT INTO sessions (session_key, received_at, body)", 3,
+                " ON CONFLICT (session_key) DO NOTHING RETURNING session_key"},
+               values, &inserted)) {
+    return false;
+  }
+  // The first of a key sent twice in the batch is the one stored.
+  std::set<std::string> isNew;
+  for (const auto& row : inserted) isNew.insert(row[0]);
+  SummaryDeltas deltas;
+  for (PendingSession* pending : batch) {
+    pending->stored = isNew.erase(pending->key) > 0;
+    if (*pending->stored && !Add(sql, pending->figures, static_cast<std::int64_t>(pending->body.size()), deltas)) {
+      return false;
+    }
+  }
+  return Write(sql, deltas);
+}
+
+bool ClearSummaries(SqlSession& sql) {
+  for (const std::string& table : SummaryTables()) {
+    if (!sql.Run("DELETE FROM " + table, {})) return false;
+  }
+  return true;
+}
+
+std::optional<dashboard::Summaries> ReadSummaries(SqlSession& sql) {
+  dashboard::Summaries out;
+  SqlRows rows;
+  const auto read = [&](const char* statement) {
+    rows.clear();
+    return sql.Run(statement, {}, &rows);
+  };
+  if (!read("SELECT ab_group, SUM(sessions), SUM(playtime_ms) FROM summary_hours GROUP BY ab_group")) return std::nullopt;
+  std::map<std::string, std::size_t> groupAt;
+  for (const auto& r : rows) {
+    groupAt[r[0]] = out.groups.size();
+    out.groups.push_back({r[0], Int(r[1]), 0, Real(r[2])});
+  }
+  if (!read("SELECT ab_group, players FROM summary_group_players")) return std::nullopt;
+  for (const auto& r : rows) {
+    if (const auto at = groupAt.find(r[0]); at != groupAt.end()) out.groups[at->second].players = Int(r[1]);
+  }
+
+  if (!read("SELECT substr(hour, 1, 10), ab_group, SUM(sessions), SUM(interstitials), SUM(interstitial_revenue), "
+            "SUM(rewarded), SUM(rewarded_revenue) FROM summary_hours GROUP BY substr(hour, 1, 10), ab_group")) {
+    return std::nullopt;
+  }
+  std::map<std::pair<std::string, std::string>, std::size_t> dayAt;
+  for (const auto& r : rows) {
+    dayAt[{r[0], r[1]}] = out.days.size();
+    out.days.push_back({r[0], r[1], Int(r[2]), 0, Int(r[3]), Real(r[4]), Int(r[5]), Real(r[6])});
+  }
+  if (!read("SELECT day, ab_group, players FROM summary_day_players")) return std::nullopt;
+  for (const auto& r : rows) {
+    if (const auto at = dayAt.find({r[0], r[1]}); at != dayAt.end()) out.days[at->second].players = Int(r[2]);
+  }
+
+  if (!read("SELECT level, ab_group, plays, wins, losses, finished, finished_ms FROM summary_level_plays")) {
+    return std::nullopt;
+  }
+  for (const auto& r : rows) {
+    out.levelPlays.push_back({Int(r[0]), r[1], Int(r[2]), Int(r[3]), Int(r[4]), Int(r[5]), Real(r[6])});
+  }
+  if (!read("SELECT level, ab_group, started, won, lost, stopped FROM summary_level_players")) return std::nullopt;
+  for (const auto& r : rows) out.levelPlayers.push_back({Int(r[0]), r[1], Int(r[2]), Int(r[3]), Int(r[4]), Int(r[5])});
+
+  if (!read("SELECT from_minutes, ab_group, SUM(sessions) FROM summary_lengths GROUP BY from_minutes, ab_group")) {
+    return std::nullopt;
+  }
+  for (const auto& r : rows) out.lengths.push_back({Int(r[0]), r[1], Int(r[2])});
+
+  if (!read("SELECT ab_group, SUM(fps_ads_sessions), SUM(fps_ads_sum), MIN(fps_ads_lowest), SUM(fps_no_ads_sessions), "
+            "SUM(fps_no_ads_sum), MIN(fps_no_ads_lowest) FROM summary_hours GROUP BY ab_group")) {
+    return std::nullopt;
+  }
+  for (const auto& r : rows) {
+    out.fps.push_back({r[0], true, Int(r[1]), Real(r[2]), Real(r[3])});
+    out.fps.push_back({r[0], false, Int(r[4]), Real(r[5]), Real(r[6])});
+  }
+
+  if (!read("SELECT member, left_out FROM summary_left_out")) return std::nullopt;
+  for (const auto& r : rows) out.leftOut.push_back({r[0], Int(r[1])});
+  return out;
+}
+
+std::optional<std::pair<std::int64_t, std::int64_t>> SummarisedBytes(SqlSession& sql, const std::string& day) {
+  SqlRows rows;
+  if (!sql.Run("SELECT COALESCE(SUM(bytes), 0), COALESCE(SUM(CASE WHEN hour >= $1 THEN bytes ELSE 0 END), 0) "
+               "FROM summary_hours",
+               {day}, &rows) ||
+      rows.size() != 1) {
+    return std::nullopt;
+  }
+  return std::pair{Int(rows[0][0]), Int(rows[0][1])};
+}
+
+std::optional<std::int64_t> ReExtractSummaries(SqlSession& sql) {
+  if (!ClearSummaries(sql)) return std::nullopt;
+  std::int64_t after = 0;
+  std::int64_t count = 0;
+  for (;;) {
+    SqlRows rows;
+    if (!sql.Run("SELECT id, received_at, body FROM sessions WHERE id > $1 ORDER BY id LIMIT $2",
+                 {after, kReExtractPage}, &rows)) {
+      return std::nullopt;
+    }
+    if (rows.empty()) return count;
+    SummaryDeltas deltas;
+    for (const auto& r : rows) {
+      const auto bytes = static_cast<std::int64_t>(r[2].size());
+      if (!Add(sql, dashboard::ExtractFigures(r[1], std::string_view(r[2])), bytes, deltas)) return std::nullopt;
+      after = Int(r[0]);
+      ++count;
+    }
+    if (!Write(sql, deltas)) return std::nullopt;
+  }
+}
+
+}  // namespace Orvane

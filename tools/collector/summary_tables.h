@@ -1,0 +1,90 @@
+#pragma once
+// The summary tables both stores keep beside the raw bodies, written in the transaction that
+// stores a body, so that a stored session is always counted and a counted one always stored.
+// One set of statements serves SQLite and PostgreSQL: both speak the same upserts
+// (INSERT … ON CONFLICT … DO UPDATE) and column types, and each store only says how to run one.
+//
+// Tables (every one keyed by its first columns):
+//   summary_hours          receive hour (UTC) × group × A/B version × app version × platform:
+//                          sessions, body bytes, play time, ad shows and revenue, fps sums and
+//                          lowest
+//   summary_lengths        receive day × group × session-length bucket: sessions
+//   summary_players        group × player: first receive hour (for cohorts), last level played
+//   summary_group_players  group: players
+//   summary_player_days    receive day × group × player (whether a player was counted that day)
+//   summary_day_players    receive day × group: players
+//   summary_player_levels  group × player × level: whether won, whether lost
+//   summary_level_plays    level × group: plays, wins, losses, finished plays and their time
+//   summary_level_players  level × group: players who started, won, lost, and stopped there
+//   summary_left_out       member: values left out
+// Counts of distinct players are kept as counters, moved by the row that records a player the
+// first time, so that reading them costs one row per day or level, never one per player.
+//
+// Rows are locked in one order: each player's own rows (players, player_days, player_levels)
+// by player, then the counters (day_players, group_players, level_plays, level_players,
+// lengths, left_out, hours), each by ascending key; so two collectors writing to one
+// PostgreSQL database at once wait for each other rather than deadlock.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "tools/dashboard/session_figures.h"
+#include "tools/dashboard/summaries.h"
+
+namespace Orvane {
+
+using SqlValue = std::variant<std::string_view, std::int64_t, double>;
+// Every column as text (a NULL as ""), doubles to their last digit.
+using SqlRows = std::vector<std::vector<std::string>>;
+
+// One connection of a store, inside whatever transaction the store opened.
+class SqlSession {
+ public:
+  virtual ~SqlSession() = default;
+  // Runs one statement with parameters $1, $2, …; false when it failed. `rows`, when given,
+  // receives what it returned.
+  virtual bool Run(const std::string& sql, std::span<const SqlValue> values, SqlRows* rows) = 0;
+  bool Run(const std::string& sql, std::initializer_list<SqlValue> values, SqlRows* rows = nullptr) {
+    return Run(sql, std::span<const SqlValue>(values.begin(), values.size()), rows);
+  }
+  // Rows the last statement inserted, updated or deleted.
+  virtual std::int64_t Changes() = 0;
+  // Appended to a SELECT whose row the transaction goes on to update: "" where the store has
+  // only one writer at a time, " FOR UPDATE" where several.
+  virtual const char* RowLock() const = 0;
+};
+
+// The statements that create the tables when missing.
+const std::vector<std::string>& SummarySchema();
+// A session waiting for the transaction that stores it.
+struct PendingSession {
+  const std::string& key;
+  const std::string& receivedAt;
+  const std::string& body;
+  const dashboard::Extraction& figures;
+  std::optional<bool> stored{};  // set once its transaction committed; null when it failed
+  bool done = false;
+};
+
+// Stores a batch of sessions in the caller's transaction: each body whose key is new, with
+// its player's rows, then the counters of all of them added up and written once. Sets each
+// one's `stored` (new or not); false when a statement failed, and the caller rolls back.
+bool StoreSessions(SqlSession& sql, std::vector<PendingSession*> batch);
+// What the stored sessions' bodies weigh in all and since `day` ("YYYY-MM-DD"), from the
+// summaries; null when a statement failed.
+std::optional<std::pair<std::int64_t, std::int64_t>> SummarisedBytes(SqlSession& sql, const std::string& day);
+// Empties every summary table.
+bool ClearSummaries(SqlSession& sql);
+// Null when a statement failed.
+std::optional<dashboard::Summaries> ReadSummaries(SqlSession& sql);
+// Empties the summaries and extracts every stored body again, a page of rows at a time in
+// arrival order (so the last level of each player comes out as it did); the rows read.
+std::optional<std::int64_t> ReExtractSummaries(SqlSession& sql);
+
+}  // namespace Orvane

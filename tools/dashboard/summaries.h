@@ -1,0 +1,80 @@
+#pragma once
+// The summary tables the collector keeps as sessions arrive, as the dashboard reads them back:
+// already added up per day and group (or level, or bucket), so that a page costs what the
+// number of days and groups costs, not the number of stored sessions.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace dashboard {
+
+struct GroupTotals {
+  std::string group;
+  std::int64_t sessions = 0;
+  std::int64_t players = 0;
+  double playtimeMs = 0;
+};
+
+struct DayTotals {
+  std::string day;  // UTC, "2026-12-23"
+  std::string group;
+  std::int64_t sessions = 0;
+  std::int64_t players = 0;
+  std::int64_t interstitials = 0;
+  double interstitialRevenue = 0;
+  std::int64_t rewarded = 0;
+  double rewardedRevenue = 0;
+};
+
+// Plays of a level, every play counted.
+struct LevelPlays {
+  std::int64_t level = 0;
+  std::string group;
+  std::int64_t plays = 0;
+  std::int64_t wins = 0;
+  std::int64_t losses = 0;
+  std::int64_t finished = 0;
+  double finishedMs = 0;
+};
+
+// Players of a level, each counted once; `stopped` are those whose last play was on it.
+struct LevelPlayers {
+  std::int64_t level = 0;
+  std::string group;
+  std::int64_t started = 0;
+  std::int64_t won = 0;
+  std::int64_t lost = 0;
+  std::int64_t stopped = 0;
+};
+
+struct LengthCount {
+  std::int64_t fromMinutes = 0;
+  std::string group;
+  std::int64_t sessions = 0;
+};
+
+struct FpsTotals {
+  std::string group;
+  bool withAds = false;
+  std::int64_t sessions = 0;
+  double sum = 0;
+  double lowest = 0;
+};
+
+struct LeftOutCount {
+  std::string member;  // "session.games[].level"
+  std::int64_t values = 0;
+};
+
+struct Summaries {
+  std::vector<GroupTotals> groups;
+  std::vector<DayTotals> days;
+  std::vector<LevelPlays> levelPlays;
+  std::vector<LevelPlayers> levelPlayers;
+  std::vector<LengthCount> lengths;
+  std::vector<FpsTotals> fps;
+  std::vector<LeftOutCount> leftOut;
+};
+
+}  // namespace dashboard
