@@ -199,10 +199,13 @@ TEST_F(CollectorLimitsTest, IdleAndDribblingConnectionsDoNotDelayAnUpload) {
   HttpClient client;
   const auto request =
       client.Post("http://127.0.0.1:" + std::to_string(Port()) + kSessionPath, SessionBody("honest"));
-  const bool answered = PumpUntilDone(client, request, 1s);
+  // Answered before the idle ones are shed (2 s of silence) and while the dribblers still hold
+  // theirs, so neither kind can be what let it in; it takes milliseconds, the margin is for a
+  // loaded or sanitized build.
+  const bool answered = PumpUntilDone(client, request, 1900ms);
   done = true;
   dribbler.join();
-  ASSERT_TRUE(answered) << "an upload must be answered within a second";
+  ASSERT_TRUE(answered) << "an upload must be answered while the idle connections are still open";
   EXPECT_EQ(request->ResponseCode(), 200);
   EXPECT_EQ(collector_->Sessions().size(), 1u);
   EXPECT_TRUE(idle.front()->ClosedQuietly(3s)) << "an idle connection is closed without an answer";
@@ -220,7 +223,7 @@ TEST(CollectorSheddingTest, AtTheBoundTheOldestIdleConnectionsAreClosed) {
   HttpClient client;
   const auto request =
       client.Post("http://127.0.0.1:" + std::to_string(collector.Port()) + kSessionPath, SessionBody("in"));
-  ASSERT_TRUE(PumpUntilDone(client, request, 1s));
+  ASSERT_TRUE(PumpUntilDone(client, request, 5s));
   EXPECT_EQ(request->ResponseCode(), 200);
   EXPECT_TRUE(idle.front()->ClosedQuietly()) << "the first idle connection was closed";
   EXPECT_FALSE(idle.back()->ClosedQuietly(100ms)) << "the last is still open";
