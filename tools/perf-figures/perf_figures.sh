@@ -8,6 +8,8 @@
 #   win_MB    peak resident memory of a windowed start and two autoplayed levels
 #   head_MB   peak resident memory of 40 headless autoplayed levels
 #   speed     game seconds per wall second of those 40 levels
+#   cpu_speed game seconds per second of CPU time (user + system) of those 40 levels
+#   long      frames over 500 us in each of those runs (--stats' over_500us), and the worst frame
 #   anim_ns   physics step cost of one animated obstacle (kinematic body, moving solid child)
 #   static_ns the same for a static box collider
 #   per map   the engine frame's mean and 99th percentile on every shipped map (map_frame_bench)
@@ -109,20 +111,30 @@ for build in "${builds[@]}"; do
   figure[$build,win]=$(summary <"$scratch/win")
 
   : >"$scratch/head"
+  : >"$scratch/long"
+  : >"$scratch/worst"
   walls=$(mktemp -p "$scratch" walls.XXXX)
+  cpus=$(mktemp -p "$scratch" cpus.XXXX)
   # A build from before --stats plays without it; its speed is then worked out below from the
   # frames of a build that played the same game (the same summary line).
   stats=(--stats)
   "$build/apps/orvane-runner" --help 2>/dev/null | grep -q -- --stats || stats=()
   for ((i = 0; i < (runs + 1) / 2; ++i)); do
-    /usr/bin/time -f "%M %e" -o "$scratch/rss" "$build/apps/orvane-runner" --headless --autoplay --levels 40 --seed 1 \
+    /usr/bin/time -f "%M %e %U %S" -o "$scratch/rss" "$build/apps/orvane-runner" --headless --autoplay --levels 40 --seed 1 \
       "${stats[@]}" --content "$(content_of "$build")" --data-dir "$(mktemp -d -p "$scratch")" >"$scratch/out" 2>/dev/null
-    read -r rss wall < <(tail -1 "$scratch/rss")
+    read -r rss wall user system < <(tail -1 "$scratch/rss")
     echo "$rss" | awk '{print $1 / 1024}' >>"$scratch/head"
     echo "$wall" >>"$walls"
+    echo "$user $system" | awk '{print $1 + $2}' >>"$cpus"
+    # Builds from before the count print no over_500us: their row stays empty.
+    awk '$1 == "stats" {for (i = 2; i < NF; ++i) if ($i == "over_500us") print $(i + 1)}' "$scratch/out" >>"$scratch/long"
+    awk '$1 == "stats" {for (i = 2; i < NF; ++i) if ($i == "max_ms") print $(i + 1)}' "$scratch/out" >>"$scratch/worst"
   done
   figure[$build,head]=$(summary <"$scratch/head")
+  figure[$build,long]=$(summary <"$scratch/long")
+  figure[$build,worst]=$(summary <"$scratch/worst")
   figure[$build,walls]=$walls
+  figure[$build,cpus]=$cpus
   figure[$build,summary]=$(grep '^summary' "$scratch/out" || true)
   figure[$build,frames]=$(awk '$1 == "stats" {print $3}' "$scratch/out")
 
@@ -151,6 +163,7 @@ for build in "${builds[@]}"; do
     [[ -z "$frames" && "${figure[$other,summary]}" == "${figure[$build,summary]}" ]] && frames=${figure[$other,frames]}
   done
   figure[$build,speed]=$(awk -v f="${frames:-0}" '{print f / 60 / $1}' "${figure[$build,walls]}" | summary)
+  figure[$build,cpu_speed]=$(awk -v f="${frames:-0}" '{print f / 60 / $1}' "${figure[$build,cpus]}" | summary)
 done
 
 echo
@@ -162,6 +175,7 @@ for build in "${builds[@]}"; do printf " | %-28s" "$(basename "$(source_of "$bui
 echo
 rows=("start:start (x bare)" "start_ms:start (ms)" "first:first frame (x bare)" "first_ms:first frame (ms)")
 $start_only || rows+=("win:windowed peak MB" "head:headless peak MB" "speed:headless game s/s"
+  "cpu_speed:headless game s/CPU s" "long:frames over 500 us" "worst:worst frame (ms)"
   "anim:animated obstacle ns" "static:static collider ns")
 for row in "${rows[@]}"; do
   key=${row%%:*}
