@@ -3,6 +3,7 @@
 # an after are measured on the same machine under the same load:
 #   start     windowed start (`--frames 1`, the whole process) over a bare SDL2 + GL program
 #             built here from bare_window.cpp, both started under the same virtual display
+#   start_cpu the CPU time (user + system) of those runs over the bare program's
 #   first     the same two programs from their start to the return of their first frame's swap
 #             (noted by first_present.cpp, preloaded into both), without the teardown
 #   win_MB    peak resident memory of a windowed start and two autoplayed levels
@@ -38,17 +39,28 @@ if [[ "${1:-}" == "--start-runs" ]]; then
   shift 4
   now() { date +%s%N; }
   presented="$scratch/presented"
-  # One line per run: the program, microseconds to its end, microseconds to its first frame.
-  # The first run of each is a warm-up and is not kept.
+  # The CPU time (user + system, microseconds) of this shell's finished children, as the builtin
+  # `times` wrote it to FILE; `times` must run in this shell, not a subshell, to see them.
+  children_cpu() {
+    awk 'NR == 2 {
+      t = 0
+      for (f = 1; f <= 2; ++f) { split($f, p, /[ms]/); t += p[1] * 60 + p[2] }
+      printf "%d", t * 1e6 }' "$1"
+  }
+  # One line per run: the program, microseconds to its end, microseconds to its first frame,
+  # microseconds of CPU time. The first run of each is a warm-up and is not kept.
   timed() {
-    local name=$1 start end at
+    local name=$1 start end at cpu
     shift
     rm -f "$presented"
     start=$(now)
+    times >"$scratch/times-before"
     FIRST_PRESENT_FILE="$presented" LD_PRELOAD="$preload" "$@" >/dev/null 2>&1
+    times >"$scratch/times-after"
+    cpu=$(($(children_cpu "$scratch/times-after") - $(children_cpu "$scratch/times-before")))
     end=$(now)
     at=$(cat "$presented" 2>/dev/null || echo "$end")
-    if ((i > 0)); then echo "$name $(((end - start) / 1000)) $(((at - start) / 1000))" >>"$out"; fi
+    if ((i > 0)); then echo "$name $(((end - start) / 1000)) $(((at - start) / 1000)) $cpu" >>"$out"; fi
   }
   for ((i = 0; i <= count; ++i)); do
     timed bare "$bare"
@@ -92,6 +104,7 @@ echo "measuring start-up ($runs runs each)..." >&2
 "${display[@]}" "$0" --start-runs "$runs" "$scratch/bare_window" "$scratch/first_present.so" "$scratch/start.txt" "${builds[@]}"
 bare_median=$(awk '$1 == "bare" {print $2}' "$scratch/start.txt" | median)
 bare_first=$(awk '$1 == "bare" {print $3}' "$scratch/start.txt" | median)
+bare_cpu=$(awk '$1 == "bare" {print $4}' "$scratch/start.txt" | median)
 
 declare -A figure
 for build in "${builds[@]}"; do
@@ -100,6 +113,8 @@ for build in "${builds[@]}"; do
   figure[$build,start_ms]=$(awk -v b="$build" '$1 == b {print $2 / 1000}' "$scratch/start.txt" | summary)
   figure[$build,first]=$(awk -v b="$build" -v bare="$bare_first" '$1 == b {print $3 / bare}' "$scratch/start.txt" | summary)
   figure[$build,first_ms]=$(awk -v b="$build" '$1 == b {print $3 / 1000}' "$scratch/start.txt" | summary)
+  figure[$build,start_cpu]=$(awk -v b="$build" -v bare="$bare_cpu" '$1 == b {print $4 / bare}' "$scratch/start.txt" | summary)
+  figure[$build,start_cpu_ms]=$(awk -v b="$build" '$1 == b {print $4 / 1000}' "$scratch/start.txt" | summary)
   $start_only && continue
 
   : >"$scratch/win"
@@ -167,13 +182,15 @@ for build in "${builds[@]}"; do
 done
 
 echo
-printf "bare window program: %s ms to its end, %s ms to its first frame\n\n" \
+printf "bare window program: %s ms to its end, %s ms to its first frame, %s ms of CPU\n\n" \
   "$(awk '$1 == "bare" {print $2 / 1000}' "$scratch/start.txt" | summary)" \
-  "$(awk '$1 == "bare" {print $3 / 1000}' "$scratch/start.txt" | summary)"
+  "$(awk '$1 == "bare" {print $3 / 1000}' "$scratch/start.txt" | summary)" \
+  "$(awk '$1 == "bare" {print $4 / 1000}' "$scratch/start.txt" | summary)"
 printf "%-26s" "figure"
 for build in "${builds[@]}"; do printf " | %-28s" "$(basename "$(source_of "$build")")/$(basename "$build")"; done
 echo
-rows=("start:start (x bare)" "start_ms:start (ms)" "first:first frame (x bare)" "first_ms:first frame (ms)")
+rows=("start:start (x bare)" "start_ms:start (ms)" "start_cpu:start CPU (x bare)" "start_cpu_ms:start CPU (ms)"
+  "first:first frame (x bare)" "first_ms:first frame (ms)")
 $start_only || rows+=("win:windowed peak MB" "head:headless peak MB" "speed:headless game s/s"
   "cpu_speed:headless game s/CPU s" "long:frames over 500 us" "worst:worst frame (ms)"
   "anim:animated obstacle ns" "static:static collider ns")
