@@ -174,7 +174,7 @@ ParsedOptions ParseRunnerOptions(const std::vector<std::string>& arguments, cons
   app.add_flag("--developer-build", options.developerBuild,
                "Run as a tester's build: the configuration's optional logs stay on");
   app.add_flag("--stats", options.stats,
-               "At exit, print 'stats frames N p50_ms X p99_ms X max_ms X over_16ms N' of each frame's work, "
+               "At exit, print 'stats frames N p50_ms X p99_ms X max_ms X over_16ms N over_500us N' of each frame's work, "
                "and in a window the mean 'draws N triangles N'");
 
   app.add_flag("--digest", options.digest,

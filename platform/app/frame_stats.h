@@ -24,7 +24,8 @@ class FrameStats {
   void AddDraws(uint64_t draws, uint64_t triangles);
 
   uint64_t Frames() const { return seconds_.size(); }
-  // "stats frames N p50_ms X p99_ms X max_ms X over_16ms N", milliseconds to three decimals,
+  // "stats frames N p50_ms X p99_ms X max_ms X over_16ms N over_500us N", milliseconds to three
+  // decimals,
   // and " draws N triangles N" (means per drawn frame) when frames were drawn.
   std::string Line() const;
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
-#include <sstream>
+#include <system_error>
 
 namespace engine {
 
@@ -27,10 +27,16 @@ std::optional<std::string> ContentFiles::Read(std::string_view path, std::string
   file += std::string(extension);
   std::ifstream stream(file, std::ios::binary);
   if (!stream) return std::nullopt;
-  std::ostringstream bytes;
-  bytes << stream.rdbuf();
+  // Read in one go into a string of the file's size: copied through a string stream, each read
+  // grew and copied its buffer again and again, the fonts' megabytes most of all.
+  std::error_code error;
+  const auto size = std::filesystem::file_size(file, error);
+  if (error) return std::nullopt;
+  std::string bytes(size, '\0');
+  stream.read(bytes.data(), static_cast<std::streamsize>(size));
   if (stream.bad()) return std::nullopt;
-  return std::move(bytes).str();
+  bytes.resize(static_cast<size_t>(stream.gcount()));
+  return bytes;
 }
 
 std::vector<std::string> ContentFiles::List(std::string_view folder, std::string_view extension) const {

@@ -1,6 +1,7 @@
 #include "platform/physics/physics_world.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstdint>
 #include <unordered_map>
@@ -52,7 +53,20 @@ ChainKeys KeysOf(const Node& node, const Node* stop) {
   return keys;
 }
 
-uint64_t ChainKey(const Node& node, const Node* stop) { return KeysOf(node, stop).placement; }
+// The placement key of a body's parent chain (KeysOf's, to the root; 0 without a parent) and that
+// of its node, which extends it: a body's node is keyed twice a step, so its chain is walked once.
+struct BodyKeys {
+  uint64_t node;
+  uint64_t parents;
+};
+
+BodyKeys BodyKeysOf(const Node& node) {
+  constexpr uint64_t kPrime = 0x100000001b3ull;
+  const Node* parent = node.Parent();
+  const uint64_t parents = parent ? KeysOf(*parent, nullptr).placement : 0;
+  const uint64_t self = ((parents ^ reinterpret_cast<uintptr_t>(&node)) * kPrime ^ node.ChangeCount()) * kPrime;
+  return {self, parents};
+}
 
 struct BodyEntry;
 
@@ -85,12 +99,18 @@ struct BodyEntry {
   std::vector<ColliderEntry*> solids;  // child i of the compound
   std::vector<ColliderEntry*> triggers;
   bool rebuild = true;
-  bool refit = false;     // its solids have new shapes: the compound is laid out again in place
-  bool reshaped = false;  // a solid moved inside the compound: bounds and inertia follow
+  bool reshaped = false;    // a solid moved or was rescaled inside the compound: its bounds follow
+  bool childMoved = false;  // a solid moved inside the compound: its inertia follows too
   bool inWorld = false;
   bool moved = false;  // a kinematic move was applied in this step
   uint32_t revision = 0;
   uint64_t nodeKey = 0;
+  // The node's local placement and its parents' key when the world last followed or wrote it: a
+  // change of the node that leaves these (a scale tween) is no move, so the body keeps its
+  // exact pose and may sleep on.
+  glm::vec3 localPosition{0.0f};
+  glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  uint64_t parentKey = 0;
   // The inverse of the node's pose and the nodeKey it was taken at: a body that stands still
   // while its children move pays for it once, not once per child per step.
   btTransform fromWorld = btTransform::getIdentity();
@@ -156,9 +176,6 @@ struct PhysicsWorld::Impl {
   uint64_t bodiesVersion = 1;
   uint32_t nextId = 1;
   ContactTracker contacts;
-  // Shapes replaced during a sync, kept until the compounds that pointed at them are laid out again.
-  std::vector<std::unique_ptr<btCollisionShape>> retired;
-  std::vector<btBroadphasePair*> touched;  // Refit's scratch list, kept for its storage
 
   Impl() {
     dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
@@ -186,10 +203,12 @@ struct PhysicsWorld::Impl {
   void Build(ColliderEntry& entry, BodyEntry* owner, const glm::vec3& scale);
   void MakeShape(ColliderEntry& entry, const glm::vec3& scale);
   void Place(ColliderEntry& entry);
+  // The collider's world pose, and that pose in its owner's frame.
+  static btTransform WorldPoseOf(const ColliderEntry& entry);
+  btTransform LocalPose(ColliderEntry& entry);
   void Detach(ColliderEntry& entry);
-  void Resize(ColliderEntry& solid);
+  void Rescale(ColliderEntry& solid, const glm::vec3& scale);
   void Rebuild(BodyEntry& body);
-  void Refit(BodyEntry& body);
   void LayOut(BodyEntry& body);
   void Reshape(BodyEntry& body);
   btVector3 Inertia(BodyEntry& body, float mass);
@@ -199,6 +218,7 @@ struct PhysicsWorld::Impl {
   void WakeNeighbours(const btCollisionObject& object);
   BodyEntry* OwnerOf(const Collider& collider) const;
   static const btTransform& FromWorld(BodyEntry& body);
+  static void Follow(BodyEntry& body, const Node& node, const BodyKeys& keys);
   const Node* OwnerNode(const ColliderEntry& entry) const {
     return entry.owner ? &entry.owner->body->Transform() : nullptr;
   }
@@ -227,14 +247,11 @@ void PhysicsWorld::Impl::Sync() {
   for (auto& body : bodies) {
     if (body->rebuild) {
       Rebuild(*body);
-    } else if (body->refit) {
-      Refit(*body);
     } else if (body->reshaped) {
       Reshape(*body);
     }
     ApplyMotion(*body);
   }
-  retired.clear();
 }
 
 void PhysicsWorld::Impl::SyncBody(BodyEntry& body) {
@@ -244,35 +261,56 @@ void PhysicsWorld::Impl::SyncBody(BodyEntry& body) {
     body.rebuild = true;
     for (ColliderEntry* trigger : std::vector(body.triggers)) Detach(*trigger);
   }
-  if (!body.rigid || ChainKey(component.Transform(), nullptr) == body.nodeKey) return;
-  // Moved by game code: put it where its node now is; a new scale reshapes every collider.
+  if (!body.rigid) return;
   const Node& node = component.Transform();
-  const btTransform pose = PoseOf(node);
-  body.rigid->setWorldTransform(pose);
-  body.rigid->setInterpolationWorldTransform(pose);
-  body.rigid->activate();
-  body.nodeKey = ChainKey(node, nullptr);
+  const BodyKeys keys = BodyKeysOf(node);
+  if (keys.node == body.nodeKey) return;
+  const bool moved = node.LocalPosition() != body.localPosition || node.LocalRotation() != body.localRotation ||
+                     keys.parents != body.parentKey;
+  if (moved) {
+    // Moved by game code: put it where its node now is.
+    const btTransform pose = PoseOf(node);
+    body.rigid->setWorldTransform(pose);
+    body.rigid->setInterpolationWorldTransform(pose);
+    body.rigid->activate();
+  }
+  Follow(body, node, keys);
   const glm::vec3 scale = node.LossyScale();
   if (scale != body.scale) {
     body.scale = scale;
-    // Shrinking debris is rescaled on every step: its solids get new shapes in place instead of
-    // taking the body out of the world and back (see Refit). Triggers are objects of their own.
-    for (ColliderEntry* solid : body.solids) Resize(*solid);
+    // Shrinking debris is rescaled on every step: its solids are rescaled in place, so the body
+    // stays in the world with its contacts. Triggers are objects of their own.
+    for (ColliderEntry* solid : body.solids) Rescale(*solid, solid->collider->Transform().LossyScale());
     for (ColliderEntry* trigger : std::vector(body.triggers)) Detach(*trigger);
   }
 }
 
-void PhysicsWorld::Impl::Resize(ColliderEntry& solid) {
+void PhysicsWorld::Impl::Follow(BodyEntry& body, const Node& node, const BodyKeys& keys) {
+  body.nodeKey = keys.node;
+  body.parentKey = keys.parents;
+  body.localPosition = node.LocalPosition();
+  body.localRotation = node.LocalRotation();
+}
+
+void PhysicsWorld::Impl::Rescale(ColliderEntry& solid, const glm::vec3& scale) {
+  // A collider whose own description changed is built afresh by its sync, later in this one.
+  if (solid.revision != solid.collider->revision_) return;
   BodyEntry& owner = *solid.owner;
-  retired.push_back(std::move(solid.shape));
-  MakeShape(solid, solid.collider->Transform().LossyScale());
-  // The order a rebuild would give them: re-registered in the order of the world's colliders.
-  if (!owner.refit) {
-    owner.refit = true;
-    std::sort(owner.solids.begin(), owner.solids.end(),
-              [](const ColliderEntry* a, const ColliderEntry* b) { return a->slot < b->slot; });
+  bool valid = true;
+  const bool rescaled = RescaleShape(*solid.shape, solid.collider->Shape(), scale, valid);
+  assert(rescaled && "a collider keeps its kind while its revision stands");
+  (void)rescaled;
+  solid.scale = scale;
+  if (!valid && !solid.warned) {
+    solid.warned = true;
+    log::Warning("physics: collider with a negative or invalid size; its magnitude is used", solid.collider->Object().Name());
   }
-  Place(solid);
+  if (owner.rebuild) return;  // every child is laid out afresh
+  // A centre off the node follows the scale.
+  solid.local = LocalPose(solid);
+  const auto child = std::find(owner.solids.begin(), owner.solids.end(), &solid);
+  owner.compound.updateChildTransform(static_cast<int>(child - owner.solids.begin()), solid.local, false);
+  owner.reshaped = true;
 }
 
 void PhysicsWorld::Impl::SyncCollider(ColliderEntry& entry) {
@@ -345,28 +383,34 @@ void PhysicsWorld::Impl::MakeShape(ColliderEntry& entry, const glm::vec3& scale)
 }
 
 void PhysicsWorld::Impl::Place(ColliderEntry& entry) {
-  const Collider& collider = *entry.collider;
-  const Node& node = collider.Transform();
-  const btTransform pose(ToBullet(node.Rotation()), ToBullet(node.TransformPoint(collider.Center())));
   if (!entry.owner) {
-    entry.object->setWorldTransform(pose);
+    entry.object->setWorldTransform(WorldPoseOf(entry));
     if (entry.object->getBroadphaseHandle()) world.updateSingleAabb(entry.object.get());
     return;
   }
   BodyEntry& owner = *entry.owner;
-  entry.local = FromWorld(owner) * pose;
+  entry.local = LocalPose(entry);
   if (entry.trigger) {
     // Once in the world it is carried along with the body's pose by ApplyMotion, later in the
     // same sync; only its first bounds are taken from here.
     if (!entry.object->getBroadphaseHandle()) entry.object->setWorldTransform(PoseOf(owner.body->Transform()) * entry.local);
     return;
   }
-  if (owner.rebuild || owner.refit) return;  // every child is laid out afresh
+  if (owner.rebuild) return;  // every child is laid out afresh
   // Solids are the compound's children in order while no rebuild is pending; moving one in place
   // keeps the body in the world with its contacts instead of taking it out and back every step.
   const auto child = std::find(owner.solids.begin(), owner.solids.end(), &entry);
   owner.compound.updateChildTransform(static_cast<int>(child - owner.solids.begin()), entry.local, false);
   owner.reshaped = true;
+  owner.childMoved = true;
+}
+
+btTransform PhysicsWorld::Impl::LocalPose(ColliderEntry& entry) { return FromWorld(*entry.owner) * WorldPoseOf(entry); }
+
+btTransform PhysicsWorld::Impl::WorldPoseOf(const ColliderEntry& entry) {
+  const Collider& collider = *entry.collider;
+  const Node& node = collider.Transform();
+  return btTransform(ToBullet(node.Rotation()), ToBullet(node.TransformPoint(collider.Center())));
 }
 
 const btTransform& PhysicsWorld::Impl::FromWorld(BodyEntry& body) {
@@ -423,34 +467,6 @@ void PhysicsWorld::Impl::Rebuild(BodyEntry& body) {
   body.inWorld = true;
 }
 
-void PhysicsWorld::Impl::Refit(BodyEntry& body) {
-  // What taking the body out of the world would do to its neighbours and contacts, without the
-  // cost of a new broadphase entry: resting neighbours wake, and the collision algorithms of its
-  // pairs go with their manifolds, so the new shapes start without the old contact points. The
-  // pairs themselves stay and are met afresh in the step.
-  // Bullet's cleanProxyFromPairs does the same by a scan of every pair in the world; the pairs
-  // that hold manifolds are found from the manifolds instead, and cleaned in the cache's order
-  // so that the manifolds left keep the order that scan would leave them in.
-  btOverlappingPairCache& pairs = *broadphase.getOverlappingPairCache();
-  btBroadphaseProxy* proxy = body.rigid->getBroadphaseHandle();
-  touched.clear();
-  for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
-    const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
-    const btCollisionObject* other = manifold->getBody0() == body.rigid.get()   ? manifold->getBody1()
-                                     : manifold->getBody1() == body.rigid.get() ? manifold->getBody0()
-                                                                                : nullptr;
-    if (!other) continue;
-    other->activate();
-    if (btBroadphasePair* pair = pairs.findPair(proxy, const_cast<btCollisionObject*>(other)->getBroadphaseHandle())) {
-      touched.push_back(pair);
-    }
-  }
-  std::sort(touched.begin(), touched.end());
-  touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
-  for (btBroadphasePair* pair : touched) pairs.cleanOverlappingPair(*pair, &dispatcher);
-  LayOut(body);
-}
-
 void PhysicsWorld::Impl::LayOut(BodyEntry& body) {
   RigidBody& component = *body.body;
   while (body.compound.getNumChildShapes() > 0) body.compound.removeChildShapeByIndex(body.compound.getNumChildShapes() - 1);
@@ -491,10 +507,10 @@ void PhysicsWorld::Impl::LayOut(BodyEntry& body) {
   rigid.setInterpolationLinearVelocity(rigid.getLinearVelocity());
 
   body.rebuild = false;
-  body.refit = false;
   body.reshaped = false;
+  body.childMoved = false;
   body.revision = component.revision_;
-  body.nodeKey = ChainKey(node, nullptr);
+  Follow(body, node, BodyKeysOf(node));
   body.scale = node.LossyScale();
 }
 
@@ -522,18 +538,25 @@ btVector3 PhysicsWorld::Impl::Inertia(BodyEntry& body, float mass) {
 }
 
 void PhysicsWorld::Impl::Reshape(BodyEntry& body) {
-  body.reshaped = false;
   btRigidBody& rigid = *body.rigid;
   body.compound.recalculateLocalAabb();
   if (!body.body->IsKinematic()) {
-    const float mass = MassOf(body);
-    rigid.setMassProps(mass, Inertia(body, mass));
-    rigid.updateInertiaTensor();
-    // As after a rebuild: a body whose shape moved must not sleep on in its old pose.
+    // A rescale keeps the inertia the body was laid out with: taken from ever smaller bounds it
+    // would spin shrinking debris ever faster.
+    if (body.childMoved) {
+      const float mass = MassOf(body);
+      rigid.setMassProps(mass, Inertia(body, mass));
+      rigid.updateInertiaTensor();
+    }
+    // As after a rebuild: a body whose shape changed must not sleep on in its old pose; a
+    // shrinking one would hang in the air. Its neighbours share its island through the contacts
+    // it keeps, so they wake with it.
     rigid.activate(true);
   }
   // Its bounds follow in the step: the world refreshes those of every awake body, and kinematic
   // bodies never sleep.
+  body.reshaped = false;
+  body.childMoved = false;
 }
 
 void PhysicsWorld::Impl::ApplyMotion(BodyEntry& body) {
@@ -574,16 +597,16 @@ void PhysicsWorld::Impl::WriteBack() {
     const btRigidBody& rigid = *body->rigid;
     Node& node = component.Transform();
     const btTransform& pose = rigid.getWorldTransform();
+    bool written = body->moved;
     if (component.IsKinematic()) {
-      if (body->moved) node.SetPosition(FromBullet(pose.getOrigin()));
+      if (written) node.SetPosition(FromBullet(pose.getOrigin()));
     } else {
       component.velocity_ = FromBullet(rigid.getLinearVelocity());
-      if (rigid.isActive() || body->moved) {
-        node.SetPositionAndRotation(FromBullet(pose.getOrigin()), FromBullet(pose.getRotation()));
-      }
+      written = written || rigid.isActive();
+      if (written) node.SetPositionAndRotation(FromBullet(pose.getOrigin()), FromBullet(pose.getRotation()));
     }
-    // The world's own writes are not moves by game code.
-    body->nodeKey = ChainKey(node, nullptr);
+    // The world's own writes are not moves by game code. A node left alone is as the sync found it.
+    if (written) Follow(*body, node, BodyKeysOf(node));
   }
 }
 

@@ -20,4 +20,10 @@ struct BuiltShape {
 
 BuiltShape BuildShape(const ColliderShape& description, const glm::vec3& scale);
 
+// Gives `shape` the extents BuildShape would give it at `scale`, in place, so that the compounds
+// and contact algorithms that point at it keep doing so: a shrinking shape costs no allocation
+// and no rebuild. False, and `shape` untouched, when it is not of the description's kind.
+// `valid` as BuildShape's.
+bool RescaleShape(btCollisionShape& shape, const ColliderShape& description, const glm::vec3& scale, bool& valid);
+
 }  // namespace engine

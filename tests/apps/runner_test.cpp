@@ -74,7 +74,7 @@ TEST(RunnerTest, StatsEndTheRunWithOneLineOfFrameTimes) {
   const Outcome run = Launch({"--headless", "--frames", "12", "--stats", "--data-dir", data.Path().string()});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_THAT(run.out, ::testing::ContainsRegex("stats frames 12 p50_ms [0-9]+\\.[0-9]{3} p99_ms [0-9]+\\.[0-9]{3} "
-                                                "max_ms [0-9]+\\.[0-9]{3} over_16ms [0-9]+\n$"));
+                                                "max_ms [0-9]+\\.[0-9]{3} over_16ms [0-9]+ over_500us [0-9]+\n$"));
 }
 
 // The runner with `arguments` after its data folder, refusing them before the game starts: it

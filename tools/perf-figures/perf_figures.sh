@@ -3,11 +3,14 @@
 # an after are measured on the same machine under the same load:
 #   start     windowed start (`--frames 1`, the whole process) over a bare SDL2 + GL program
 #             built here from bare_window.cpp, both started under the same virtual display
+#   start_cpu the CPU time (user + system) of those runs over the bare program's
 #   first     the same two programs from their start to the return of their first frame's swap
 #             (noted by first_present.cpp, preloaded into both), without the teardown
 #   win_MB    peak resident memory of a windowed start and two autoplayed levels
 #   head_MB   peak resident memory of 40 headless autoplayed levels
 #   speed     game seconds per wall second of those 40 levels
+#   cpu_speed game seconds per second of CPU time (user + system) of those 40 levels
+#   long      frames over 500 us in each of those runs (--stats' over_500us), and the worst frame
 #   anim_ns   physics step cost of one animated obstacle (kinematic body, moving solid child)
 #   static_ns the same for a static box collider
 #   per map   the engine frame's mean and 99th percentile on every shipped map (map_frame_bench)
@@ -36,17 +39,28 @@ if [[ "${1:-}" == "--start-runs" ]]; then
   shift 4
   now() { date +%s%N; }
   presented="$scratch/presented"
-  # One line per run: the program, microseconds to its end, microseconds to its first frame.
-  # The first run of each is a warm-up and is not kept.
+  # The CPU time (user + system, microseconds) of this shell's finished children, as the builtin
+  # `times` wrote it to FILE; `times` must run in this shell, not a subshell, to see them.
+  children_cpu() {
+    awk 'NR == 2 {
+      t = 0
+      for (f = 1; f <= 2; ++f) { split($f, p, /[ms]/); t += p[1] * 60 + p[2] }
+      printf "%d", t * 1e6 }' "$1"
+  }
+  # One line per run: the program, microseconds to its end, microseconds to its first frame,
+  # microseconds of CPU time. The first run of each is a warm-up and is not kept.
   timed() {
-    local name=$1 start end at
+    local name=$1 start end at cpu
     shift
     rm -f "$presented"
     start=$(now)
+    times >"$scratch/times-before"
     FIRST_PRESENT_FILE="$presented" LD_PRELOAD="$preload" "$@" >/dev/null 2>&1
+    times >"$scratch/times-after"
+    cpu=$(($(children_cpu "$scratch/times-after") - $(children_cpu "$scratch/times-before")))
     end=$(now)
     at=$(cat "$presented" 2>/dev/null || echo "$end")
-    if ((i > 0)); then echo "$name $(((end - start) / 1000)) $(((at - start) / 1000))" >>"$out"; fi
+    if ((i > 0)); then echo "$name $(((end - start) / 1000)) $(((at - start) / 1000)) $cpu" >>"$out"; fi
   }
   for ((i = 0; i <= count; ++i)); do
     timed bare "$bare"
@@ -90,6 +104,7 @@ echo "measuring start-up ($runs runs each)..." >&2
 "${display[@]}" "$0" --start-runs "$runs" "$scratch/bare_window" "$scratch/first_present.so" "$scratch/start.txt" "${builds[@]}"
 bare_median=$(awk '$1 == "bare" {print $2}' "$scratch/start.txt" | median)
 bare_first=$(awk '$1 == "bare" {print $3}' "$scratch/start.txt" | median)
+bare_cpu=$(awk '$1 == "bare" {print $4}' "$scratch/start.txt" | median)
 
 declare -A figure
 for build in "${builds[@]}"; do
@@ -98,6 +113,8 @@ for build in "${builds[@]}"; do
   figure[$build,start_ms]=$(awk -v b="$build" '$1 == b {print $2 / 1000}' "$scratch/start.txt" | summary)
   figure[$build,first]=$(awk -v b="$build" -v bare="$bare_first" '$1 == b {print $3 / bare}' "$scratch/start.txt" | summary)
   figure[$build,first_ms]=$(awk -v b="$build" '$1 == b {print $3 / 1000}' "$scratch/start.txt" | summary)
+  figure[$build,start_cpu]=$(awk -v b="$build" -v bare="$bare_cpu" '$1 == b {print $4 / bare}' "$scratch/start.txt" | summary)
+  figure[$build,start_cpu_ms]=$(awk -v b="$build" '$1 == b {print $4 / 1000}' "$scratch/start.txt" | summary)
   $start_only && continue
 
   : >"$scratch/win"
@@ -109,20 +126,30 @@ for build in "${builds[@]}"; do
   figure[$build,win]=$(summary <"$scratch/win")
 
   : >"$scratch/head"
+  : >"$scratch/long"
+  : >"$scratch/worst"
   walls=$(mktemp -p "$scratch" walls.XXXX)
+  cpus=$(mktemp -p "$scratch" cpus.XXXX)
   # A build from before --stats plays without it; its speed is then worked out below from the
   # frames of a build that played the same game (the same summary line).
   stats=(--stats)
   "$build/apps/orvane-runner" --help 2>/dev/null | grep -q -- --stats || stats=()
   for ((i = 0; i < (runs + 1) / 2; ++i)); do
-    /usr/bin/time -f "%M %e" -o "$scratch/rss" "$build/apps/orvane-runner" --headless --autoplay --levels 40 --seed 1 \
+    /usr/bin/time -f "%M %e %U %S" -o "$scratch/rss" "$build/apps/orvane-runner" --headless --autoplay --levels 40 --seed 1 \
       "${stats[@]}" --content "$(content_of "$build")" --data-dir "$(mktemp -d -p "$scratch")" >"$scratch/out" 2>/dev/null
-    read -r rss wall < <(tail -1 "$scratch/rss")
+    read -r rss wall user system < <(tail -1 "$scratch/rss")
     echo "$rss" | awk '{print $1 / 1024}' >>"$scratch/head"
     echo "$wall" >>"$walls"
+    echo "$user $system" | awk '{print $1 + $2}' >>"$cpus"
+    # Builds from before the count print no over_500us: their row stays empty.
+    awk '$1 == "stats" {for (i = 2; i < NF; ++i) if ($i == "over_500us") print $(i + 1)}' "$scratch/out" >>"$scratch/long"
+    awk '$1 == "stats" {for (i = 2; i < NF; ++i) if ($i == "max_ms") print $(i + 1)}' "$scratch/out" >>"$scratch/worst"
   done
   figure[$build,head]=$(summary <"$scratch/head")
+  figure[$build,long]=$(summary <"$scratch/long")
+  figure[$build,worst]=$(summary <"$scratch/worst")
   figure[$build,walls]=$walls
+  figure[$build,cpus]=$cpus
   figure[$build,summary]=$(grep '^summary' "$scratch/out" || true)
   figure[$build,frames]=$(awk '$1 == "stats" {print $3}' "$scratch/out")
 
@@ -151,17 +178,21 @@ for build in "${builds[@]}"; do
     [[ -z "$frames" && "${figure[$other,summary]}" == "${figure[$build,summary]}" ]] && frames=${figure[$other,frames]}
   done
   figure[$build,speed]=$(awk -v f="${frames:-0}" '{print f / 60 / $1}' "${figure[$build,walls]}" | summary)
+  figure[$build,cpu_speed]=$(awk -v f="${frames:-0}" '{print f / 60 / $1}' "${figure[$build,cpus]}" | summary)
 done
 
 echo
-printf "bare window program: %s ms to its end, %s ms to its first frame\n\n" \
+printf "bare window program: %s ms to its end, %s ms to its first frame, %s ms of CPU\n\n" \
   "$(awk '$1 == "bare" {print $2 / 1000}' "$scratch/start.txt" | summary)" \
-  "$(awk '$1 == "bare" {print $3 / 1000}' "$scratch/start.txt" | summary)"
+  "$(awk '$1 == "bare" {print $3 / 1000}' "$scratch/start.txt" | summary)" \
+  "$(awk '$1 == "bare" {print $4 / 1000}' "$scratch/start.txt" | summary)"
 printf "%-26s" "figure"
 for build in "${builds[@]}"; do printf " | %-28s" "$(basename "$(source_of "$build")")/$(basename "$build")"; done
 echo
-rows=("start:start (x bare)" "start_ms:start (ms)" "first:first frame (x bare)" "first_ms:first frame (ms)")
+rows=("start:start (x bare)" "start_ms:start (ms)" "start_cpu:start CPU (x bare)" "start_cpu_ms:start CPU (ms)"
+  "first:first frame (x bare)" "first_ms:first frame (ms)")
 $start_only || rows+=("win:windowed peak MB" "head:headless peak MB" "speed:headless game s/s"
+  "cpu_speed:headless game s/CPU s" "long:frames over 500 us" "worst:worst frame (ms)"
   "anim:animated obstacle ns" "static:static collider ns")
 for row in "${rows[@]}"; do
   key=${row%%:*}
