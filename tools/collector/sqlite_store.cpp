@@ -107,9 +107,12 @@ class SqliteStore final : public CollectorStore {
       : writerDb_(writer), readerDb_(reader), writer_(writer), reader_(reader ? reader : writer),
         readerMutex_(reader ? &ownReaderMutex_ : &writerMutex_),
         groupCommit_([this](const std::vector<PendingSession*>& batch) { Commit(batch); }) {}
+  // The sessions' statements are finalized after this body, when the members go, and a
+  // connection with statements still open does not close: sqlite3_close_v2 lets it go with the
+  // last of them.
   ~SqliteStore() override {
-    sqlite3_close(readerDb_);
-    sqlite3_close(writerDb_);
+    sqlite3_close_v2(readerDb_);
+    sqlite3_close_v2(writerDb_);
   }
 
   std::int64_t StorePost(const std::string& path, const std::string& receivedAt, const std::string& body) override {
