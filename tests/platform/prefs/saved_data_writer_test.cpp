@@ -37,17 +37,22 @@ class StuckWriter {
   SavedDataWriter writer_;  // last: it is drained, released, before the promise goes
 };
 
+// The first column of the answer, as another program reads the file; SQLite's message when it
+// cannot, so that a failure says which.
 std::string Query(const std::string& path, const std::string& sql) {
   sqlite3* db = nullptr;
   sqlite3_open(path.c_str(), &db);
+  sqlite3_busy_timeout(db, 2000);
   std::string result;
-  sqlite3_exec(
-      db, sql.c_str(),
-      [](void* out, int, char** values, char**) {
-        *static_cast<std::string*>(out) += values[0] ? values[0] : "";
-        return 0;
-      },
-      &result, nullptr);
+  if (sqlite3_exec(
+          db, sql.c_str(),
+          [](void* out, int, char** values, char**) {
+            *static_cast<std::string*>(out) += values[0] ? values[0] : "";
+            return 0;
+          },
+          &result, nullptr) != SQLITE_OK) {
+    result = std::string("error: ") + sqlite3_errmsg(db);
+  }
   sqlite3_close(db);
   return result;
 }
