@@ -34,7 +34,8 @@ class TempStore {
   std::unique_ptr<engine::PrefsStore> store_;
 };
 
-// One committed write; the value changes so every iteration really writes.
+// One write as the frame sees it: handed to the writer, which commits it meanwhile. The value
+// changes so every iteration really writes.
 void BM_SetInt(benchmark::State& state) {
   TempStore temp;
   engine::PrefsStore* store = temp.Get();
@@ -44,9 +45,28 @@ void BM_SetInt(benchmark::State& state) {
   }
   const std::string key = "audio.volume";
   int value = 0;
+  // The commits still queued when the loop ends are done as the store goes, untimed: they are the
+  // writer's time, not the frame's.
   for (auto _ : state) store->SetInt(key, ++value);
 }
 BENCHMARK(BM_SetInt)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly(true);
+
+// One write waited for until it is in the file: the commit itself, and what a tool waits.
+void BM_SetIntCommitted(benchmark::State& state) {
+  TempStore temp;
+  engine::PrefsStore* store = temp.Get();
+  if (store == nullptr) {
+    state.SkipWithError("no store could be opened");
+    return;
+  }
+  const std::string key = "audio.volume";
+  int value = 0;
+  for (auto _ : state) {
+    store->SetInt(key, ++value);
+    store->Save();
+  }
+}
+BENCHMARK(BM_SetIntCommitted)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly(true);
 
 void BM_GetInt(benchmark::State& state) {
   TempStore temp;

@@ -90,6 +90,8 @@ void DataManager::SetCoins(int value, bool add) {
 
 engine::PrefsStore::Transaction DataManager::SaveTogether() const { return ADataManager::SaveTogether(); }
 
+void DataManager::WhenSaved(std::function<void()> report) const { ADataManager::WhenSaved(std::move(report)); }
+
 void DataManager::SaveLevelPower(const std::vector<LevelPower>& data) { ADataManager::SetObject(LEVELSTONE, data); }
 
 std::vector<LevelPower> DataManager::GetLevelPower() const {

@@ -9,6 +9,7 @@
 // log line: callers keep their editor values, and the text stays as it is until the next real
 // save replaces it.
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +49,8 @@ class DataManager : public OVBehaviour {
   // The saves made while the result lives reach the file together or not at all: a purchase's
   // coins and what they buy, so that a crash between them cannot take one without the other.
   [[nodiscard]] engine::PrefsStore::Transaction SaveTogether() const;
+  // Calls `report` at a later frame's start once every save so far is in the file.
+  void WhenSaved(std::function<void()> report) const;
 
   void SaveLevelPower(const std::vector<LevelPower>& data);
   // Empty when none is saved or the saved one is unreadable.

@@ -85,18 +85,27 @@ void Game::OnLose() {
 void Game::OnWin() {
   multiLose = 0;
   PlayEffect("Win");
-  LogLevelOutcome("won");
+  // Named before the level advances: the line is about the level just won.
+  const std::string won = LevelOutcomeLine("won");
   if (ResourcesManager* resources = resourcesManager().Get()) resources->SetMapLast(nullptr);
   if (Velmora::OVManager* root = ovManager().Get()) root->OnGameFinished(true);
-  if (DataManager* data = dataManager().Get()) data->NextLevel();
+  if (DataManager* data = dataManager().Get()) {
+    data->NextLevel();
+    // Said once the advance is in the file: a kill can then never take a level the log says won.
+    data->WhenSaved([won] { engine::log::Info(won); });
+  } else {
+    engine::log::Info(won);
+  }
   HideAllMenus();
   Flow().DisplayMenu(*this, States::Win);
 }
 
-void Game::LogLevelOutcome(std::string_view outcome) const {
+void Game::LogLevelOutcome(std::string_view outcome) const { engine::log::Info(LevelOutcomeLine(outcome)); }
+
+std::string Game::LevelOutcomeLine(std::string_view outcome) const {
   const DataManager* data = dataManager().Get();
-  engine::log::Info("[Game] level " + (data ? std::to_string(data->GetLevel()) : std::string("?")) + " " +
-                    std::string(outcome) + " on map " + Flow().MapName(*this));
+  return "[Game] level " + (data ? std::to_string(data->GetLevel()) : std::string("?")) + " " + std::string(outcome) +
+         " on map " + Flow().MapName(*this);
 }
 
 void Game::HideAllMenus() { Flow().HideAllMenus(*this); }

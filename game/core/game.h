@@ -12,6 +12,7 @@
 // game/flow, which also describes this component's fields to the templates.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -80,8 +81,9 @@ class Game : public OVBehaviour {
   void SetMapPower();
 
   // A line in the log for a player's bug report: "[Game] level 3 won on map Map2"; `outcome`
-  // is started, won, lost or skipped.
+  // is started, won, lost or skipped. A win's line waits for the saved level advance (OnWin).
   void LogLevelOutcome(std::string_view outcome) const;
+  std::string LevelOutcomeLine(std::string_view outcome) const;
 
   int currentIndexUnlock() const { return _currentIndexUnlock; }
   CharacterType currentCharacterType() const { return _currentCharacterType; }

@@ -63,7 +63,7 @@ Engine::Engine(const EngineSettings& settings)
   if (error) log::Error("data folder " + settings_.dataDir.string() + " cannot be created: " + error.message());
   if (settings_.logToFile) log::OpenFile((settings_.dataDir / kLogFileName).string());
   if (!settings_.logHeader.empty()) log::Info(settings_.logHeader);
-  prefs_ = PrefsStore::Open((settings_.dataDir / kPrefsFileName).string());
+  prefs_ = PrefsStore::Open((settings_.dataDir / kPrefsFileName).string(), PrefsAccess::ReadWrite, &savedData_);
   if (!prefs_) {
     // Progress still advances within the session; only keeping it is lost.
     log::Error("no preference store: progress is kept in memory and will not be saved this run");
@@ -93,6 +93,7 @@ void Engine::ProvideServices() {
   services.Provide<UtcClock>(*utc_);
   services.Provide(routines_);
   services.Provide(resources_);
+  services.Provide(savedData_);
   services.Provide(physics_);
   services.Provide(tweens_);
   services.Provide(http_);
@@ -119,6 +120,7 @@ void Engine::WireStages() {
   FrameStages& stages = driver_.Stages();
   // Input first; outside answers (device facts, the SDKs) arrive with the platform events.
   stages.platformEvents = [this] {
+    savedData_.DeliverFinished();
     input_.Drain();
     device_.Update();
     sdks_.Update(clock_.UnscaledDeltaTime());
@@ -153,6 +155,8 @@ void Engine::RegisterComponentsAndLoaders() {
 
 Engine::~Engine() {
   Quit();
+  // What the last frames and the quit hooks saved, and their reports, before the log closes.
+  savedData_.Drain();
   if (settings_.logToFile) log::CloseFile();
 }
 

@@ -25,6 +25,7 @@
 #include "platform/motion/tween_system.h"
 #include "platform/physics/physics_world.h"
 #include "platform/prefs/prefs_store.h"
+#include "platform/prefs/saved_data_writer.h"
 #include "platform/scene/random_streams.h"
 #include "platform/scene/scene.h"
 #include "platform/time/clock.h"
@@ -100,6 +101,9 @@ class Engine {
   Resources& GetResources() { return resources_; }
   // Null when no store could be opened in the data folder; the game then runs without saving.
   PrefsStore* Prefs() { return prefs_.get(); }
+  // Commits the data folder's files off the frame thread: the preference store's and the
+  // session outbox's. Its reports arrive with the platform events.
+  SavedDataWriter& SavedData() { return savedData_; }
   FrameDriver& Driver() { return driver_; }
   // Hears every host input before it is applied (ApplyHostInput); empty: nobody.
   void SetHostInputTap(std::function<void(const HostInput&)> tap) { hostInputTap_ = std::move(tap); }
@@ -132,6 +136,8 @@ class Engine {
   std::shared_ptr<UtcClock> utc_;
   RandomStreams random_;
   Resources resources_;
+  // Ahead of the stores and the scene, whose commits it still does after they are gone.
+  SavedDataWriter savedData_;
   std::unique_ptr<PrefsStore> prefs_;
   Clock clock_;
   RoutineScheduler routines_{clock_};

@@ -1,7 +1,7 @@
 #pragma once
 // One frame, in order:
 //   0. the frame's real duration told to whoever records the run
-//   1. platform events (input, focus, quit requests)
+//   1. platform events (saved-data reports, input, focus, quit requests)
 //   2. pending Starts
 //   3. while the scaled-time accumulator holds a fixed step: FixedUpdates, the physics step
 //      and its trigger and collision events

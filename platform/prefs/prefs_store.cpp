@@ -9,6 +9,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "platform/prefs/saved_data_writer.h"
 #include "platform/prefs/sqlite_file.h"
 #include "platform/scene/log.h"
 
@@ -61,6 +62,23 @@ std::optional<std::string> UnusableBecause(sqlite3_stmt* row) {
   }
 }
 
+// Changes on their way to the file: each key's new value, or none for a deleted key, after an
+// optional wipe of every key. Sorted by key, as the log line names them.
+struct Changes {
+  bool wipe = false;
+  std::map<std::string, std::optional<Value>, std::less<>> keys;
+
+  size_t Count() const { return keys.size() + (wipe ? 1 : 0); }
+  // `later` over these: a wipe in it stands for everything before it.
+  void Take(Changes later) {
+    if (later.wipe) {
+      *this = std::move(later);
+      return;
+    }
+    for (auto& [key, value] : later.keys) keys.insert_or_assign(key, std::move(value));
+  }
+};
+
 template <typename T>
 const T* Find(const Cache& cache, const std::string& key) {
   const auto found = cache.find(key);
@@ -82,6 +100,9 @@ struct PrefsStore::Database {
   bool readOnly = false;
   std::string error;  // why Connect failed, or why the store is read-only
   std::vector<Unusable> unusable;  // found by Load
+  std::string filePath;  // for its log lines
+  // What the file refused, to go with the next commit. The writer's alone, like the statements.
+  Changes refused;
 
   OpenStatus Connect(const std::string& path, Cache& cache, PrefsAccess access);
   // Runs a prepared write; returns SQLite's message when it did not commit.
@@ -90,6 +111,9 @@ struct PrefsStore::Database {
   std::optional<std::string> Exec(const char* sql);
   // Copies each unusable row aside as it is stored, and says so.
   void KeepUnusable(const std::string& path, Cache& cache);
+  // On the writer: takes `changes`, with whatever the file refused before, to the file in one
+  // commit, or keeps them all for the next one with one log line.
+  void Commit(Changes changes);
 
  private:
   OpenStatus Failure(int rc) { return sqlite_file::Classify(db.get(), rc, error); }
@@ -98,6 +122,10 @@ struct PrefsStore::Database {
   OpenStatus ConnectReadOnly(const std::string& path, Cache& cache);
   OpenStatus QuickCheck() { return sqlite_file::QuickCheck(db.get(), error); }
   OpenStatus Load(Cache& cache);
+  // Makes the file's row of `key` `value` (no row for none); SQLite's message when refused.
+  std::optional<std::string> SaveKey(const std::string& key, const std::optional<Value>& value);
+  // One error line naming what the file does not hold, and why.
+  void LogUnsaved(const Changes& unsaved, const std::string& failure) const;
 };
 
 OpenStatus PrefsStore::Database::Connect(const std::string& path, Cache& cache, PrefsAccess access) {
@@ -231,7 +259,7 @@ std::optional<std::string> PrefsStore::Database::Exec(const char* sql) {
   return std::string(sqlite3_errmsg(db.get()));
 }
 
-std::unique_ptr<PrefsStore> PrefsStore::Open(const std::string& path, PrefsAccess access) {
+std::unique_ptr<PrefsStore> PrefsStore::Open(const std::string& path, PrefsAccess access, SavedDataWriter* writer) {
   std::error_code error;
   const std::filesystem::path folder = std::filesystem::path(path).parent_path();
   if (!folder.empty()) std::filesystem::create_directories(folder, error);
@@ -240,7 +268,8 @@ std::unique_ptr<PrefsStore> PrefsStore::Open(const std::string& path, PrefsAcces
     return nullptr;
   }
 
-  auto database = std::make_unique<Database>();
+  auto database = std::make_shared<Database>();
+  database->filePath = path;
   Cache cache;
   OpenStatus status = database->Connect(path, cache, access);
   if (status == OpenStatus::Corrupt && !database->readOnly) {
@@ -248,7 +277,8 @@ std::unique_ptr<PrefsStore> PrefsStore::Open(const std::string& path, PrefsAcces
     // Closing normally would fold the journal into the damaged file and delete it; keep both
     // as found. The file must be closed before it moves.
     sqlite3_db_config(database->db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    database = std::make_unique<Database>();
+    database = std::make_shared<Database>();
+    database->filePath = path;
     const std::string kept = sqlite_file::SetAside(path, error);
     if (kept.empty()) {
       log::Error("prefs: " + path + " is damaged (" + reason + ") and cannot be moved aside: " + error.message());
@@ -268,28 +298,39 @@ std::unique_ptr<PrefsStore> PrefsStore::Open(const std::string& path, PrefsAcces
                  "); saved progress is read, and changes are kept for this session only");
   }
   database->KeepUnusable(path, cache);
-  std::unique_ptr<PrefsStore> store(new PrefsStore(path, std::move(database)));
+  std::unique_ptr<PrefsStore> store(new PrefsStore(path, std::move(database), writer));
   store->cache_ = std::move(cache);
   return store;
 }
 
-PrefsStore::PrefsStore(std::string path, std::unique_ptr<Database> database)
-    : path_(std::move(path)), database_(std::move(database)) {}
+PrefsStore::PrefsStore(std::string path, std::shared_ptr<Database> database, SavedDataWriter* writer)
+    : path_(std::move(path)),
+      database_(std::move(database)),
+      ownWriter_(writer ? nullptr : std::make_unique<SavedDataWriter>()),
+      writer_(writer ? writer : ownWriter_.get()) {}
 
 std::unique_ptr<PrefsStore> PrefsStore::InMemory() {
-  auto database = std::make_unique<Database>();
+  auto database = std::make_shared<Database>();
   database->readOnly = true;
-  return std::unique_ptr<PrefsStore>(new PrefsStore("(memory)", std::move(database)));
+  return std::unique_ptr<PrefsStore>(new PrefsStore("(memory)", std::move(database), nullptr));
 }
 
-PrefsStore::~PrefsStore() = default;
+// The file is closed by the writer, after the commits before it: closing folds the journal into
+// the file, a write like any other. A writer of its own does all that before it goes.
+PrefsStore::~PrefsStore() {
+  writer_->Hand([database = std::move(database_)] {});
+}
 
 PrefsStore::Transaction::Transaction(PrefsStore* store) : store_(store) {
   if (store_) ++store_->openTransactions_;
 }
 
 PrefsStore::Transaction::~Transaction() {
-  if (store_ && --store_->openTransactions_ == 0) store_->SaveChanges();
+  if (!store_ || --store_->openTransactions_ > 0) return;
+  store_->SaveChanges();
+  for (std::function<void()>& report : std::exchange(store_->reportsAfterTransaction_, {})) {
+    store_->writer_->WhenDone(std::move(report));
+  }
 }
 
 bool PrefsStore::Writable() const { return !database_->readOnly; }
@@ -354,79 +395,88 @@ void PrefsStore::DeleteAll() {
 
 void PrefsStore::Changed(const std::string& key) {
   if (!Writable()) return;
-  if (openTransactions_ == 0 && unsaved_.empty() && !unsavedWipe_) {
-    // The common case, one change that commits by itself, needs no bookkeeping.
-    if (const auto failure = SaveKey(key)) {
-      unsaved_.insert(key);
-      LogUnsaved(*failure);
-    }
-    return;
-  }
   unsaved_.insert(key);
   if (openTransactions_ == 0) SaveChanges();
 }
 
-std::optional<std::string> PrefsStore::SaveKey(const std::string& key) {
-  const auto found = cache_.find(key);
-  if (found == cache_.end()) {
-    sqlite3_stmt* eraseOne = database_->eraseOne.get();
-    sqlite3_bind_text(eraseOne, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    return database_->Run(eraseOne);
-  }
-  sqlite3_stmt* upsert = database_->upsert.get();
-  const Value& value = found->second;
-  sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-  sqlite3_bind_int(upsert, 2, static_cast<int>(value.index()));
-  std::visit(
-      [upsert](const auto& held) {
-        using T = std::decay_t<decltype(held)>;
-        if constexpr (std::is_same_v<T, int>) {
-          sqlite3_bind_int(upsert, 3, held);
-        } else if constexpr (std::is_same_v<T, float>) {
-          sqlite3_bind_double(upsert, 3, held);
-        } else {
-          sqlite3_bind_text(upsert, 3, held.data(), static_cast<int>(held.size()), SQLITE_STATIC);
-        }
-      },
-      value);
-  return database_->Run(upsert);
-}
-
 void PrefsStore::SaveChanges() {
   if (unsaved_.empty() && !unsavedWipe_) return;
-  const bool several = unsaved_.size() + (unsavedWipe_ ? 1 : 0) > 1;
+  // The values as they are now: the file takes this moment's state, whatever memory holds by the
+  // time the writer gets to it.
+  Changes changes;
+  changes.wipe = std::exchange(unsavedWipe_, false);
+  for (const std::string& key : unsaved_) {
+    const auto found = cache_.find(key);
+    changes.keys.emplace(key, found == cache_.end() ? std::nullopt : std::optional<Value>(found->second));
+  }
+  unsaved_.clear();
+  writer_->Hand([database = database_, changes = std::move(changes)]() mutable { database->Commit(std::move(changes)); });
+}
+
+void PrefsStore::WhenSaved(std::function<void()> report) {
+  if (openTransactions_ > 0) {
+    reportsAfterTransaction_.push_back(std::move(report));
+    return;
+  }
+  writer_->WhenDone(std::move(report));
+}
+
+void PrefsStore::Save() { writer_->Drain(); }
+
+void PrefsStore::Database::Commit(Changes changes) {
+  refused.Take(std::move(changes));
+  Changes all = std::exchange(refused, {});
+  const bool several = all.Count() > 1;
   std::optional<std::string> failure;
   // Taking the write lock first makes a file held by another copy of the game fail here,
   // before anything is written, rather than halfway.
-  if (several) failure = database_->Exec("BEGIN IMMEDIATE");
-  if (!failure && unsavedWipe_) failure = database_->Run(database_->eraseAll.get());
-  for (auto key = unsaved_.begin(); !failure && key != unsaved_.end(); ++key) failure = SaveKey(*key);
-  if (several && !failure) failure = database_->Exec("COMMIT");
-  if (!failure) {
-    unsaved_.clear();
-    unsavedWipe_ = false;
-    return;
-  }
+  if (several) failure = Exec("BEGIN IMMEDIATE");
+  if (!failure && all.wipe) failure = Run(eraseAll.get());
+  for (auto key = all.keys.begin(); !failure && key != all.keys.end(); ++key) failure = SaveKey(key->first, key->second);
+  if (several && !failure) failure = Exec("COMMIT");
+  if (!failure) return;
   // SQLite ends the transaction itself after some failures (a full disk) and not after others
   // (a refused row, a busy commit); one left open would swallow the next changes.
-  if (sqlite3_get_autocommit(database_->db.get()) == 0) database_->Exec("ROLLBACK");
-  LogUnsaved(*failure);
+  if (sqlite3_get_autocommit(db.get()) == 0) Exec("ROLLBACK");
+  LogUnsaved(all, *failure);
+  refused = std::move(all);
 }
 
-void PrefsStore::LogUnsaved(const std::string& failure) const {
+std::optional<std::string> PrefsStore::Database::SaveKey(const std::string& key, const std::optional<Value>& value) {
+  if (!value) {
+    sqlite3_bind_text(eraseOne.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    return Run(eraseOne.get());
+  }
+  sqlite3_stmt* statement = upsert.get();
+  sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+  sqlite3_bind_int(statement, 2, static_cast<int>(value->index()));
+  std::visit(
+      [statement](const auto& held) {
+        using T = std::decay_t<decltype(held)>;
+        if constexpr (std::is_same_v<T, int>) {
+          sqlite3_bind_int(statement, 3, held);
+        } else if constexpr (std::is_same_v<T, float>) {
+          sqlite3_bind_double(statement, 3, held);
+        } else {
+          sqlite3_bind_text(statement, 3, held.data(), static_cast<int>(held.size()), SQLITE_STATIC);
+        }
+      },
+      *value);
+  return Run(statement);
+}
+
+void PrefsStore::Database::LogUnsaved(const Changes& unsaved, const std::string& failure) const {
   std::string keys;
-  for (const std::string& key : unsaved_) keys += (keys.empty() ? "'" : ", '") + key + "'";
-  if (!keys.empty()) keys = (unsaved_.size() > 1 ? "keys " : "key ") + keys;
-  std::string what = unsavedWipe_ ? "the deletion of every key" : "";
+  for (const auto& [key, value] : unsaved.keys) keys += (keys.empty() ? "'" : ", '") + key + "'";
+  if (!keys.empty()) keys = (unsaved.keys.size() > 1 ? "keys " : "key ") + keys;
+  std::string what = unsaved.wipe ? "the deletion of every key" : "";
   if (!what.empty() && !keys.empty()) what += " and ";
   what += keys;
-  const bool several = unsaved_.size() + (unsavedWipe_ ? 1 : 0) > 1;
-  log::Error("prefs: could not save " + what + (several ? " together" : "") + " to " + path_ + ": " + failure +
+  const bool several = unsaved.Count() > 1;
+  log::Error("prefs: could not save " + what + (several ? " together" : "") + " to " + filePath + ": " + failure +
              (several ? "; the file keeps none of them, and this run keeps them to save with the next change"
                       : "; this run keeps it to save with the next change"));
 }
-
-void PrefsStore::Save() {}
 
 std::vector<PrefEntry> PrefsStore::Entries() const {
   std::vector<PrefEntry> entries;

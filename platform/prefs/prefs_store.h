@@ -1,17 +1,20 @@
 #pragma once
 // The key-value preference store: integers, floats and strings under string keys, kept in one
-// SQLite file. Every write is committed before the call returns, so a value written survives
-// the process being killed right after, unless a Transaction is open: its writes are committed
-// together when it ends. Reads are served from memory.
+// SQLite file. Reads are served from memory. Writes reach the file in the order they were made,
+// committed by the data folder's writer off the frame thread (saved_data_writer.h): a call
+// returns before its commit, and WhenSaved says when everything written so far is in the file,
+// so whatever has been reported done survives the process being killed right after. The
+// writes made while a Transaction is open are committed together when it ends.
 //
 // A store that cannot be written (a read-only file or folder) still serves what it holds and
 // keeps writes in memory for the session, with one warning at open rather than one per write.
 // A change the file refuses (a full disk, another copy of the game holding the file) is logged
-// and kept in memory, and goes to the file again with the next change, in the same commit.
+// and kept, and goes to the file again with the next change, in the same commit.
 // A value the program cannot use is copied aside under its key + kUnusableSuffix before
 // anything may overwrite it, so a damaged or hand-edited entry is never lost.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -22,6 +25,8 @@
 #include <vector>
 
 namespace engine {
+
+class SavedDataWriter;
 
 enum class PrefKind { Int, Float, String };
 
@@ -41,8 +46,10 @@ class PrefsStore {
   // Opens or creates the store at `path`. A file SQLite reports as corrupt (or that is not a
   // database) is renamed beside itself with a ".corrupt-<time>" suffix, logged, and replaced
   // by an empty store. Returns null, with a log line, only when no store can be made there.
-  // A file or folder that cannot be written opens read-only (one warning).
-  static std::unique_ptr<PrefsStore> Open(const std::string& path, PrefsAccess access = PrefsAccess::ReadWrite);
+  // A file or folder that cannot be written opens read-only (one warning). Its commits go to
+  // `writer`, which must outlive it; null: a writer of its own, for a store without an engine.
+  static std::unique_ptr<PrefsStore> Open(const std::string& path, PrefsAccess access = PrefsAccess::ReadWrite,
+                                          SavedDataWriter* writer = nullptr);
   // A store that lives for this run only, for when no file can be opened at all.
   static std::unique_ptr<PrefsStore> InMemory();
   ~PrefsStore();
@@ -67,7 +74,12 @@ class PrefsStore {
   bool KeepAside(const std::string& key);
   void DeleteKey(const std::string& key);
   void DeleteAll();
-  // Writes are already durable; kept so callers that ask for a flush have one to call.
+  // Calls `report` on the frame thread, at the start of a later frame, once every change made
+  // before it has been committed (or refused, which is logged); inside a transaction, once the
+  // transaction's commit is done. It never waits: a frame goes on meanwhile.
+  void WhenSaved(std::function<void()> report);
+  // Waits until every change made so far has been committed or refused, and delivers the
+  // reports due: for tools, tests and a clean exit, never inside a frame.
   void Save();
 
   // The changes made while one lives (sets and deletes) reach the file in one commit when the
@@ -95,27 +107,26 @@ class PrefsStore {
 
  private:
   struct Database;
-  PrefsStore(std::string path, std::unique_ptr<Database> database);
+  PrefsStore(std::string path, std::shared_ptr<Database> database, SavedDataWriter* writer);
   void Write(const std::string& key, const std::variant<int, float, std::string>& value);
-  // Marks `key` for the file and, outside a transaction, saves at once.
+  // Marks `key` for the file and, outside a transaction, hands it to the writer at once.
   void Changed(const std::string& key);
-  // Takes every change the file does not hold yet to it, in one commit.
+  // Hands every change not handed yet to the writer, as one commit.
   void SaveChanges();
-  // Makes the file's row of `key` what memory holds (its value, or no row); SQLite's message
-  // when the file refused it.
-  std::optional<std::string> SaveKey(const std::string& key);
-  // One error line naming what the file does not hold, and why.
-  void LogUnsaved(const std::string& failure) const;
 
   std::string path_;
-  std::unique_ptr<Database> database_;
+  // Shared with the commits still on their way, which may outlive the store.
+  std::shared_ptr<Database> database_;
+  std::unique_ptr<SavedDataWriter> ownWriter_;
+  SavedDataWriter* writer_;
   std::map<std::string, std::variant<int, float, std::string>, std::less<>> cache_;
-  // Keys whose value in memory (or absence) the file does not hold yet: changed inside the open
-  // transaction, or refused by the file before.
+  // Keys changed inside the open transaction, not handed to the writer yet.
   std::set<std::string, std::less<>> unsaved_;
-  // A DeleteAll the file does not hold yet; it goes before the keys of unsaved_.
+  // A DeleteAll inside the open transaction; it goes before the keys of unsaved_.
   bool unsavedWipe_ = false;
   int openTransactions_ = 0;
+  // Asked for inside the open transaction: they wait for its commit.
+  std::vector<std::function<void()>> reportsAfterTransaction_;
 };
 
 }  // namespace engine

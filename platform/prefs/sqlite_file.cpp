@@ -51,7 +51,8 @@ std::string ColumnText(sqlite3_stmt* row, int column) {
 }
 
 int OpenForWriting(const std::string& path, sqlite3** db) {
-  const int rc = sqlite3_open_v2(path.c_str(), db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  // Full mutex: a file may be read on the frame thread while the data folder's writer commits.
+  const int rc = sqlite3_open_v2(path.c_str(), db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
   if (rc != SQLITE_OK) return rc;
   if (sqlite3_db_readonly(*db, "main") == 1) return kWriteProtected;
   sqlite3_busy_timeout(*db, 250);

@@ -1,5 +1,7 @@
 #include "services/core/a_data_manager.h"
 
+#include <utility>
+
 #include "platform/scene/log.h"
 
 namespace Orvane {
@@ -20,6 +22,14 @@ void ADataManager::DeleteAll(bool forceDeletion) {
 
 void ADataManager::ForceSave() {
   if (_store) _store->Save();
+}
+
+void ADataManager::WhenSaved(std::function<void()> report) {
+  if (_store) {
+    _store->WhenSaved(std::move(report));
+  } else {
+    report();
+  }
 }
 
 int ADataManager::GetInt(std::string_view key, int defaultValue) {

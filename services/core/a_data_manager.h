@@ -14,6 +14,7 @@
 // The store is bound by the services bootstrap; with none (no store could be opened), reads
 // give their defaults and writes are dropped.
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -42,7 +43,11 @@ class ADataManager {
   static void DeleteKey(std::string_view key);
   // Wipes the whole store, entries of other writers included; only when forced.
   static void DeleteAll(bool forceDeletion);
+  // Waits until every write so far is in the file: for tools and a clean exit, never a frame.
   static void ForceSave();
+  // Calls `report` at a later frame's start, once every write so far is in the file (or was
+  // refused, which the store logs); at once with no store, where nothing is kept to wait for.
+  static void WhenSaved(std::function<void()> report);
   // The writes made while the result lives reach the file in one commit, all of them or none
   // (the store's Transaction); one made while another lives joins it.
   [[nodiscard]] static engine::PrefsStore::Transaction SaveTogether() {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/device/device_info.h"
+#include "platform/prefs/saved_data_writer.h"
 #include "platform/scene/log.h"
 #include "platform/scene/scene.h"
 #include "platform/sdk/ad_mediation.h"
@@ -94,7 +95,8 @@ void AnalyticsManager::OpenOutboxFile() {
   engine::OutboxLimits limits;
   limits.maxDocuments = std::max(1, config.SessionOutboxMaxDocuments);
   limits.maxBytes = static_cast<size_t>(std::max(1, config.SessionOutboxMaxBytes));
-  _outboxFile = engine::DocumentOutbox::Open((device->DataDir() / SessionOutbox::kFileName).string(), limits);
+  _outboxFile = engine::DocumentOutbox::Open((device->DataDir() / SessionOutbox::kFileName).string(), limits,
+                                             GetScene().Services().Find<engine::SavedDataWriter>());
   if (!_outboxFile) {
     engine::log::Error("[Velmora - Analytics] no session outbox: sessions of this run are sent once and not kept");
   }

@@ -7,9 +7,11 @@
 // pays nothing; its configuration has no ad units, so no level comes from a rewarded video; the
 // rating prompt was answered before. Coins then change only by purchases: the balance plus the
 // prices of the levels held is the starting balance, at every moment the file can be left in.
+// And a level the log says was won is a level the save has passed, since the line waits for it.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -91,6 +93,7 @@ void Seed(const fs::path& data) {
 
 struct Books {
   int coins = 0;
+  int level = DataManager::DEFAULT_LEVEL;
   std::vector<LevelPower> levels;
 
   int LevelsHeld() const {
@@ -113,13 +116,28 @@ Books Dumped(const fs::path& data) {
   Books books;
   const std::string coins = ADataManager::GetKey(DataManager::COINS) + "\tint\t";
   const std::string levels = ADataManager::GetKey(DataManager::LEVELSTONE) + "\tstring\t";
+  const std::string level = ADataManager::GetKey(DataManager::LEVEL) + "\tint\t";
   for (const std::string& line : Lines(dump.out)) {
     if (line.starts_with(coins)) books.coins = std::stoi(line.substr(coins.size()));
+    if (line.starts_with(level)) books.level = std::stoi(line.substr(level.size()));
     if (line.starts_with(levels)) {
       books.levels = nlohmann::json::parse(line.substr(levels.size())).get<std::vector<LevelPower>>();
     }
   }
   return books;
+}
+
+// The highest level the run's log says was won; 0 for none.
+int LoggedWon(const fs::path& data) {
+  std::ifstream log(data / engine::Engine::kLogFileName);
+  int won = 0;
+  const std::string prefix = "[Game] level ";
+  for (std::string line; std::getline(log, line);) {
+    const size_t at = line.find(prefix);
+    if (at == std::string::npos || line.find(" won on map ") == std::string::npos) continue;
+    won = std::max(won, std::stoi(line.substr(at + prefix.size())));
+  }
+  return won;
 }
 
 std::vector<std::string> PlayOneLevel(const std::string& content, const fs::path& data, int seed) {
@@ -159,6 +177,7 @@ TEST(PurchaseKillTest, CoinsAndUpgradesAgreeWhereverTheGameIsKilled) {
     const std::chrono::microseconds after(micros(random));
     if (launch::KillAfterGrowth(PlayOneLevel(content.Path(), data, ++runs), journal, bytes, after).killed) ++kills;
     const Books books = Dumped(data);
+    EXPECT_GT(books.level, LoggedWon(data)) << "run " << runs << " said it won a level its save does not hold";
     ASSERT_EQ(books.coins + books.PaidFor(), kStartingCoins)
         << "run " << runs << ", killed " << after.count() << " us after the journal grew by " << bytes << " bytes: "
         << books.coins << " coins and " << books.LevelsHeld() << " levels held";

@@ -193,7 +193,8 @@ TEST_F(PrefsStoreTest, DeletesAreDurableAndTheStoreStaysUsable) {
   EXPECT_EQ(ErrorLines(), 0);
 }
 
-TEST_F(PrefsStoreTest, EveryWriteSurvivesTheProcessBeingKilledRightAfter) {
+// Saved: reported done, which is what the game waits for before it says a level was won.
+TEST_F(PrefsStoreTest, EveryWriteReportedSavedSurvivesTheProcessBeingKilledRightAfter) {
   std::vector<PrefEntry> expected = Samples();
   expected.push_back({"replaced", PrefKind::String, std::string("last")});
 
@@ -207,6 +208,10 @@ TEST_F(PrefsStoreTest, EveryWriteSurvivesTheProcessBeingKilledRightAfter) {
     store->SetString("doomed", "gone");
     store->DeleteKey("doomed");
     for (const PrefEntry& entry : expected) Set(*store, entry.key, entry.value);
+    bool reported = false;
+    store->WhenSaved([&] { reported = true; });
+    store->Save();
+    if (!reported) _exit(3);
     raise(SIGKILL);
     _exit(2);
   }
@@ -257,6 +262,7 @@ TEST_P(CorruptFileTest, IsKeptAsideAndReplacedByAWorkingEmptyStore) {
   ASSERT_NE(store, nullptr);
   EXPECT_TRUE(store->Entries().empty());
   store->SetInt("fresh", 5);
+  store->Save();
   EXPECT_EQ(PrefsStore::Open(path_)->GetInt("fresh"), 5);
 
   // One kept copy of the file, with whichever journals SQLite had beside it.
@@ -286,16 +292,19 @@ INSTANTIATE_TEST_SUITE_P(Damages, CorruptFileTest,
 TEST_F(PrefsStoreTest, AFailedWriteIsLoggedWithItsKeyKeptInMemoryAndSavedWithTheNextChange) {
   auto store = PrefsStore::Open(path_);
   store->SetInt("volume", 1);
+  store->Save();
 
   {
     const testing::WritesFail full;  // every write to the journal fails
     store->SetInt("volume", 2);
+    store->Save();
   }
 
   EXPECT_EQ(ErrorLines(), 1);
   EXPECT_EQ(capture_.Count("'volume'"), 1);
   EXPECT_EQ(store->GetInt("volume"), 2);
   store->SetInt("after", 3);
+  store->Save();
   auto reopened = PrefsStore::Open(path_);
   EXPECT_EQ(reopened->GetInt("after"), 3);
   EXPECT_EQ(reopened->GetInt("volume"), 2);
@@ -311,6 +320,7 @@ TEST_F(PrefsStoreTest, ATransactionsChangesReachTheFileTogetherWhenTheOutermostO
   auto store = PrefsStore::Open(path_);
   store->SetInt("coins", 5000);
   store->SetString("offer", "open");
+  store->Save();
   {
     const PrefsStore::Transaction purchase(store.get());
     store->SetInt("coins", 3000);
@@ -323,6 +333,7 @@ TEST_F(PrefsStoreTest, ATransactionsChangesReachTheFileTogetherWhenTheOutermostO
     EXPECT_EQ(store->GetInt("coins"), 3000);
     EXPECT_FALSE(store->HasKey("offer"));
   }
+  store->Save();
   EXPECT_EQ(FileHolds(path_), "coins=3000,levels=[1]");
   EXPECT_EQ(ErrorLines(), 0);
 }
@@ -338,6 +349,7 @@ TEST_F(PrefsStoreTest, AProcessKilledInsideATransactionKeepsNoneOfItsChanges) {
       store->SetInt("coins", 3000);
       store->SetString("levels", "[1]");
     }
+    store->Save();
     const PrefsStore::Transaction second(store.get());
     store->SetInt("coins", 1000);
     store->SetString("levels", "[2]");
@@ -383,12 +395,14 @@ class RefusedTransactionTest : public PrefsStoreTest, public ::testing::WithPara
 TEST_P(RefusedTransactionTest, LeavesTheFileWithNoneOfItsChangesAndSavesThemWithTheNextChange) {
   auto store = PrefsStore::Open(path_);
   store->SetInt("coins", 5000);
+  store->Save();
   Refuse();
   {
     const PrefsStore::Transaction purchase(store.get());
     store->SetInt("coins", 3000);
     store->SetString("levels", "[1]");
   }
+  store->Save();
   Allow();
   EXPECT_EQ(FileHolds(path_), "coins=5000");
   EXPECT_EQ(ErrorLines(), 1);
@@ -398,6 +412,7 @@ TEST_P(RefusedTransactionTest, LeavesTheFileWithNoneOfItsChangesAndSavesThemWith
   EXPECT_EQ(store->GetString("levels"), "[1]");
 
   store->SetInt("wins", 1);
+  store->Save();
   EXPECT_EQ(FileHolds(path_), "coins=3000,levels=[1],wins=1");
   EXPECT_EQ(ErrorLines(), 1);
 }
@@ -465,6 +480,7 @@ TEST_F(PrefsStoreTest, KeepAsideCopiesAValueOnceAndAgainOnlyWhenItChanged) {
   store->SetFloat("LEVEL1", 7.5f);
   EXPECT_TRUE(store->KeepAside("LEVEL1"));
   EXPECT_EQ(store->Kind("LEVEL1~unusable"), PrefKind::Float);
+  store->Save();
   EXPECT_EQ(PrefsStore::Open(path_)->GetFloat("LEVEL1~unusable"), 7.5f);
 }
 
@@ -487,6 +503,7 @@ TEST_F(PrefsStoreTest, AStoreOpenedReadOnlyKeepsChangesForTheSessionOnly) {
   auto writer = PrefsStore::Open(path_);
   writer->SetInt("LEVEL1", 6);
   writer->SetInt("COINS1", 40);  // still in the journal while the writer is open
+  writer->Save();
   capture_.Clear();
   {
     auto locked = PrefsStore::Open(path_, PrefsAccess::ReadOnly);

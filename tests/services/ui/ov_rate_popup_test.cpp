@@ -115,10 +115,12 @@ TEST_F(RatePopupTest, WhatCompletingPaysAndTheDoneMarkReachTheFileInOneCommit) {
   bool paidOnFileBeforeTheMark = true;
   popup().onComplete.Add([&](bool) {
     ADataManager::SetInt("COINS", 300);
+    ADataManager::ForceSave();  // whatever has been handed to the writer so far
     paidOnFileBeforeTheMark = onFile("COINS");
   });
   popup().Show(-1);
   PressStar(4);
+  ADataManager::ForceSave();
   EXPECT_FALSE(paidOnFileBeforeTheMark);
   EXPECT_TRUE(onFile("COINS"));
   EXPECT_TRUE(onFile(OVRatePopup::RATE_POPUP_DONE));
