@@ -225,6 +225,9 @@ TEST(SessionRecoveryTest, ASessionLeftOpenByAKilledRunIsClosedAsOfItsCheckpointA
     world.RunFrames(2, 0.25);
     Live(root.analyticsManager().Get()).InterstitialShow();
     world.RunFrames(2, 0.25);
+    // The kill comes once the checkpoint is in the file: what the writer still held would be
+    // lost with the process, and that is not what this test is about.
+    world.GetEngine().SavedData().Drain();
     fs::copy(world.DataDir().Path(), killed.Path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
   }
   Orvane::Collector collector({});
