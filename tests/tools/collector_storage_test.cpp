@@ -205,7 +205,7 @@ TEST_P(CollectorStorageTest, AGoldenSetOfSessionsGivesTheFiguresWorkedOutByHand)
     return std::string(day);
   }();
   const std::map<std::string, std::vector<std::string>> golden = {
-      {"overview", {"scope,group,sessions,players,playtime_hours", "all,1-A,3,1,0.0417", "all,1-B,2,2,0.167"}},
+      {"overview", {"scope,group,sessions,players,playtime_hours", "all,1-A,3,1,0.041666666666666664", "all,1-B,2,2,0.16666666666666666"}},
       {"daily", {"day,group,sessions,players", today + ",1-A,3,1", today + ",1-B,2,2"}},
       {"funnel", {"level,group,started,won,lost,stopped", "1,1-A,1,1,0,0", "1,1-B,1,1,1,1", "2,1-A,1,1,1,0",
                   "3,1-A,1,0,0,1", "5,1-B,1,1,0,1"}},

@@ -180,9 +180,29 @@ TEST(DashboardTest, ServesEachViewAsJsonAndCsvAndRefusesUnknownPaths) {
   }
 }
 
-TEST(DashboardTest, CsvQuotesTextThatWouldSplitAField) {
-  const StatTable table{"t", "t", {"day", "group", "n"}, {}, {{std::string("d"), std::string("a,\"b\""), std::int64_t{1}}}};
-  EXPECT_EQ(ToCsv(table), "day,group,n\r\nd,\"a,\"\"b\"\"\",1\r\n");
+TEST(DashboardTest, CsvQuotesTextThatWouldSplitAFieldOrOpenAFormula) {
+  const struct {
+    Cell cell;
+    const char* field;
+  } cases[] = {
+      {std::string("a,\"b\""), "\"a,\"\"b\"\"\""},
+      {std::string("=HYPERLINK(\"x\")"), "\"'=HYPERLINK(\"\"x\"\")\""},
+      {std::string("+1"), "\"'+1\""},
+      {std::string("-1"), "\"'-1\""},
+      {std::string("@SUM(A1)"), "\"'@SUM(A1)\""},
+      {std::string("\tx"), "\"'\tx\""},
+      {std::string("\rx"), "\"'\rx\""},
+      {std::string("a=b"), "a=b"},
+      {std::int64_t{-3}, "-3"},
+      {-0.25, "-0.25"},
+      {0.000123456789, "0.000123456789"},
+      {1.0 / 3.0, "0.3333333333333333"},
+      {1234567.125, "1234567.125"},
+  };
+  for (const auto& test : cases) {
+    const StatTable table{"t", "t", {"day", "group", "n"}, {}, {{std::string("d"), std::string("g"), test.cell}}};
+    EXPECT_EQ(ToCsv(table), std::string("day,group,n\r\nd,g,") + test.field + "\r\n") << test.field;
+  }
 }
 
 TEST(DashboardTest, PageDrawsTheLevelsPlayedAndEscapesUploadedText) {
