@@ -41,6 +41,19 @@ std::string Session(const std::string& key, const std::string& group, int level,
       .dump();
 }
 
+// A view's CSV, a line each; empty when it could not be fetched.
+std::vector<std::string> CsvLines(httplib::Client& client, const std::string& name) {
+  const auto csv = client.Get("/api/" + name + ".csv");
+  std::vector<std::string> lines;
+  if (!csv) return lines;
+  for (std::size_t at = 0; at < csv->body.size();) {
+    const std::size_t end = csv->body.find("\r\n", at);
+    lines.push_back(csv->body.substr(at, end - at));
+    at = end + 2;
+  }
+  return lines;
+}
+
 // One server for the whole suite: starting one takes a second or two.
 PostgresServer& Postgres() {
   static PostgresServer server;
@@ -205,7 +218,8 @@ TEST_P(CollectorStorageTest, AGoldenSetOfSessionsGivesTheFiguresWorkedOutByHand)
     return std::string(day);
   }();
   const std::map<std::string, std::vector<std::string>> golden = {
-      {"overview", {"scope,group,sessions,players,playtime_hours", "all,1-A,3,1,0.041666666666666664", "all,1-B,2,2,0.16666666666666666"}},
+      {"overview", {"scope,group,sessions,players,playtime_hours,revenue,revenue_per_player",
+                   "all,1-A,3,1,0.041666666666666664,1.75,1.75", "all,1-B,2,2,0.16666666666666666,0,0"}},
       {"daily", {"day,group,sessions,players", today + ",1-A,3,1", today + ",1-B,2,2"}},
       {"funnel", {"level,group,started,won,lost,stopped", "1,1-A,1,1,0,0", "1,1-B,1,1,1,1", "2,1-A,1,1,1,0",
                   "3,1-A,1,0,0,1", "5,1-B,1,1,0,1"}},
@@ -223,15 +237,7 @@ TEST_P(CollectorStorageTest, AGoldenSetOfSessionsGivesTheFiguresWorkedOutByHand)
   const auto check = [&](httplib::Client& client, const char* when) {
     for (const auto& [name, lines] : golden) {
       SCOPED_TRACE(std::string(when) + ": " + name);
-      const auto csv = client.Get("/api/" + name + ".csv");
-      ASSERT_TRUE(csv);
-      std::vector<std::string> got;
-      for (std::size_t at = 0; at < csv->body.size();) {
-        const std::size_t end = csv->body.find("\r\n", at);
-        got.push_back(csv->body.substr(at, end - at));
-        at = end + 2;
-      }
-      EXPECT_EQ(got, lines);
+      EXPECT_EQ(CsvLines(client, name), lines);
     }
   };
   {
@@ -247,6 +253,73 @@ TEST_P(CollectorStorageTest, AGoldenSetOfSessionsGivesTheFiguresWorkedOutByHand)
     check(client, "at arrival");
   }
   ASSERT_EQ(Collector::ReExtract(location_), 5);
+  Collector again({.dbPath = location_});
+  ASSERT_TRUE(again.Start());
+  httplib::Client client("127.0.0.1", again.Port());
+  check(client, "extracted again");
+}
+
+// Players over a month: p1 comes back the next day only, p2 a week later only, p3 never, p4
+// thirty days later, p5 joins on the third day and comes back the day after. Only p1 (an
+// interstitial each day) and p4 (a banner at its return) earn anything. Uploads say
+// their receive day; p4's come first, so the reach over a window cannot lean on arrival order
+// across players.
+TEST_P(CollectorStorageTest, PlayersOverDaysGiveTheActivePlayersRetentionAndValueWorkedOutByHand) {
+  const struct {
+    const char* player;
+    const char* group;
+    const char* day;
+    Json ads = Json::object();
+  } visits[] = {
+      {"p4", "B", "01"},
+      {"p4", "B", "31", {{"ads_banner", {{{"revenue", 1.0}}}}}},
+      {"p1", "A", "01", {{"ads_interstitial", {{{"revenue", 0.5}}}}}},
+      {"p1", "A", "01"},
+      {"p2", "A", "01"},
+      {"p3", "B", "01"},
+      {"p1", "A", "02", {{"ads_interstitial", {{{"revenue", 0.25}}}}}},
+      {"p5", "B", "03"},
+      {"p5", "B", "04"},
+      {"p2", "A", "08"},
+  };
+  const std::map<std::string, std::vector<std::string>> golden = {
+      {"players",
+       {"day,group,dau,wau,mau,dau_per_mau,sessions_per_player", "2027-01-01,A,2,2,2,1,1.5", "2027-01-01,B,2,2,2,1,1",
+        "2027-01-01,all,4,4,4,1,1.25", "2027-01-02,A,1,2,2,0.5,1", "2027-01-02,all,1,4,4,0.25,1",
+        "2027-01-03,B,1,3,3,0.3333333333333333,1", "2027-01-03,all,1,5,5,0.2,1",
+        "2027-01-04,B,1,3,3,0.3333333333333333,1", "2027-01-04,all,1,5,5,0.2,1", "2027-01-08,A,1,2,2,0.5,1",
+        "2027-01-08,all,1,3,5,0.2,1", "2027-01-31,B,1,1,2,0.5,1", "2027-01-31,all,1,1,4,0.25,1"}},
+      {"retention",
+       {"cohort,group,players,d1,d3,d7,d14,d30", "2027-01-01,A,2,0.5,0,0.5,0,0", "2027-01-01,B,2,0,0,0,0,0.5",
+        "2027-01-01,all,4,0.25,0,0.25,0,0.25", "2027-01-03,B,1,1,0,0,0,", "2027-01-03,all,1,1,0,0,0,"}},
+      {"ltv",
+       {"cohort,group,players,d0,d1,d3,d7,d14,d30", "2027-01-01,A,2,0.25,0.375,0.375,0.375,0.375,0.375",
+        "2027-01-01,B,2,0,0,0,0,0,0.5", "2027-01-01,all,4,0.125,0.1875,0.1875,0.1875,0.1875,0.4375",
+        "2027-01-03,B,1,0,0,0,0,0,", "2027-01-03,all,1,0,0,0,0,0,"}},
+  };
+  const auto check = [&](httplib::Client& client, const char* when) {
+    for (const auto& [name, lines] : golden) {
+      SCOPED_TRACE(std::string(when) + ": " + name);
+      EXPECT_EQ(CsvLines(client, name), lines);
+    }
+  };
+  {
+    Collector collector({.dbPath = location_, .loadTestClock = true});
+    ASSERT_TRUE(collector.Start());
+    httplib::Client client("127.0.0.1", collector.Port());
+    int key = 0;
+    for (const auto& visit : visits) {
+      Json session = {{"key", "s" + std::to_string(++key)}};
+      session.update(visit.ads);
+      const Json document = {{"device_key", visit.player}, {"game_ab_testing", visit.group}, {"session", session}};
+      const httplib::Headers at = {{"X-Load-Received-At", std::string("2027-01-") + visit.day + "T10:00:00.000Z"}};
+      const auto posted = client.Post(kSessionPath, at, document.dump(), "application/json");
+      ASSERT_TRUE(posted);
+      ASSERT_EQ(posted->status, 200) << posted->body;
+    }
+    check(client, "at arrival");
+  }
+  ASSERT_EQ(Collector::ReExtract(location_), 10);
   Collector again({.dbPath = location_});
   ASSERT_TRUE(again.Start());
   httplib::Client client("127.0.0.1", again.Port());

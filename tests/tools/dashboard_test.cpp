@@ -128,7 +128,7 @@ TEST(SessionStatsTest, DaysSplitByGroupWithDistinctPlayers) {
   const auto tables = TablesOf(stored);
   EXPECT_EQ(Lines(Named(tables, "daily")),
             (std::vector<std::string>{"2026-12-23 A 2 2", "2026-12-23 B 1 1", "2026-12-24 A 2 1"}));
-  EXPECT_EQ(Lines(Named(tables, "overview")), (std::vector<std::string>{"all A 4 2 0.283", "all B 1 1 0.00833"}));
+  EXPECT_EQ(Lines(Named(tables, "overview")), (std::vector<std::string>{"all A 4 2 0.283 0.875 0.438", "all B 1 1 0.00833 1.5 1.5"}));
 }
 
 TEST(SessionStatsTest, AdShowsAndRevenuePerDayAndGroup) {
@@ -136,6 +136,36 @@ TEST(SessionStatsTest, AdShowsAndRevenuePerDayAndGroup) {
   const auto tables = TablesOf(stored);
   EXPECT_EQ(Lines(Named(tables, "ads")),
             (std::vector<std::string>{"2026-12-23 A 2 0.75 0 0", "2026-12-23 B 0 0 1 1.5", "2026-12-24 A 1 0.125 0 0"}));
+}
+
+// p4 (B) shows a banner and counts its session's real time; the others count game time only.
+TEST(SessionStatsTest, RevenueOfEveryFormatPerDailyPlayerAndLengthQuartilesByClock) {
+  auto stored = Fixture();
+  stored.push_back(Document("2026-12-24", "B", "p4", {}, 60'000,
+                            {{"time_no_ads", 90}, {"time_ads", 30}, {"ads_banner", Json::array({{{"revenue", 0.375}}})}}));
+  const auto tables = TablesOf(stored);
+  EXPECT_EQ(Lines(Named(tables, "revenue")), (std::vector<std::string>{
+                                                 "2026-12-23 A 0.75 0 0 0.75 0.375",
+                                                 "2026-12-23 B 0 1.5 0 1.5 1.5",
+                                                 "2026-12-23 all 0.75 1.5 0 2.25 0.75",
+                                                 "2026-12-24 A 0.125 0 0 0.125 0.125",
+                                                 "2026-12-24 B 0 0 0.375 0.375 0.375",
+                                                 "2026-12-24 all 0.125 0 0.375 0.5 0.25",
+                                             }));
+  EXPECT_EQ(Lines(Named(tables, "session_length")), (std::vector<std::string>{
+                                                        "game time A 3 60 200 700",
+                                                        "game time B 1 30 30 30",
+                                                        "game time all 4 30 60 200",
+                                                        "real time B 1 120 120 120",
+                                                        "real time all 1 120 120 120",
+                                                    }));
+}
+
+TEST(SessionStatsTest, LengthBucketsNarrowWhereSessionsAreShort) {
+  const std::pair<double, std::int64_t> cases[] = {{-1, 0},        {0.5, 0},       {119.9, 119},   {125, 120},
+                                                   {1199, 1190},   {1250, 1200},   {14'399, 14'340}, {20'000, 19'800},
+                                                   {1e308, 86'400}};
+  for (const auto& [seconds, from] : cases) EXPECT_EQ(LengthFromSeconds(seconds), from) << seconds;
 }
 
 TEST(SessionStatsTest, SessionLengthsAndFpsLeaveOutSessionsWithoutAds) {
@@ -154,7 +184,7 @@ TEST(SessionStatsTest, BrokenDocumentsAreCountedAndTheRestStillCounts) {
       {"2026-12-24T00:00:00.000Z", R"({"device_key":"x","session":{"games":[{"level":"2"},7,{"level":4,"status":"WIN"}],"playtime":"long"}})"},
   };
   const auto tables = TablesOf(stored);
-  EXPECT_EQ(Lines(Named(tables, "overview")), (std::vector<std::string>{"all none 1 1 0", "unreadable none 2 0 0"}));
+  EXPECT_EQ(Lines(Named(tables, "overview")), (std::vector<std::string>{"all none 1 1 0 0 0", "unreadable none 2 0 0 0 0"}));
   EXPECT_EQ(Lines(Named(tables, "funnel")), (std::vector<std::string>{"4 none 1 1 0 1"}));
 }
 
@@ -174,7 +204,7 @@ TEST(DashboardTest, ServesEachViewAsJsonAndCsvAndRefusesUnknownPaths) {
             "day,group,interstitials,interstitial_revenue,rewarded,rewarded_revenue\r\n2026-12-23,A,2,0.75,0,0");
 
   const Json index = Json::parse(Answer("/api", summaries).body);
-  EXPECT_EQ(index.size(), 8u);
+  EXPECT_EQ(index.size(), 13u);
   for (const char* path : {"/api/nothing", "/api/funnel.csvx", "/apix", "/index.html", "/api/.csv"}) {
     EXPECT_EQ(Answer(path, summaries).status, 404) << path;
   }

@@ -25,6 +25,7 @@ struct DayTotals {
   double interstitialRevenue = 0;
   std::int64_t rewarded = 0;
   double rewardedRevenue = 0;
+  double bannerRevenue = 0;
 };
 
 // Plays of a level, every play counted.
@@ -62,6 +63,40 @@ struct FpsTotals {
   double lowest = 0;
 };
 
+// Players first seen on `firstDay` who were seen again `dayOffset` days later (0: the cohort).
+struct CohortReturn {
+  std::string firstDay;
+  std::string group;
+  std::int64_t dayOffset = 0;
+  std::int64_t players = 0;
+};
+
+// How the count of players seen in the last `windowDays` days (the day itself included)
+// changes from the day before to `day`: summed up to a day, it is that day's active players
+// over the window, so the reader never counts distinct players itself.
+struct ReachChange {
+  std::string day;
+  std::string group;
+  std::int64_t windowDays = 0;
+  std::int64_t players = 0;
+};
+
+// Ad revenue of a cohort's players `dayOffset` days after their first day.
+struct CohortRevenue {
+  std::string firstDay;
+  std::string group;
+  std::int64_t dayOffset = 0;
+  double revenue = 0;
+};
+
+// Sessions whose length falls in the bucket from `fromSeconds` (dashboard::LengthFromSeconds).
+struct SecondsCount {
+  std::string group;
+  bool realTime = false;
+  std::int64_t fromSeconds = 0;
+  std::int64_t sessions = 0;
+};
+
 struct LeftOutCount {
   std::string member;  // "session.games[].level"
   std::int64_t values = 0;
@@ -75,6 +110,17 @@ struct Summaries {
   std::vector<LengthCount> lengths;
   std::vector<FpsTotals> fps;
   std::vector<LeftOutCount> leftOut;
+  std::vector<CohortReturn> cohorts;
+  std::vector<ReachChange> reach;
+  std::vector<CohortRevenue> cohortRevenue;
+  std::vector<SecondsCount> sessionSeconds;
 };
+
+// The days after the first one that retention is kept for.
+inline constexpr std::int64_t kRetentionDays[] = {1, 3, 7, 14, 30};
+// The days after the first one that a cohort's revenue is kept for.
+inline constexpr std::int64_t kLifetimeValueDays = 30;
+// The windows of active players kept besides the day: a week and a month.
+inline constexpr std::int64_t kReachWindows[] = {7, 30};
 
 }  // namespace dashboard
