@@ -7,6 +7,7 @@
 #include <httplib.h>
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <ctime>
@@ -297,11 +298,50 @@ TEST_P(CollectorStorageTest, PlayersOverDaysGiveTheActivePlayersRetentionAndValu
         "2027-01-01,B,2,0,0,0,0,0,0.5", "2027-01-01,all,4,0.125,0.1875,0.1875,0.1875,0.1875,0.4375",
         "2027-01-03,B,1,0,0,0,0,0,", "2027-01-03,all,1,0,0,0,0,0,"}},
   };
+  // Group B against control A, per player, as tests/tools/data/ab_reference.py works them out:
+  // the mean's interval, then the difference from control, its interval and p-value.
+  const struct {
+    const char* metric;
+    const char* group;
+    std::vector<double> mean;       // estimate, low, high; none where not worked out
+    std::vector<double> vsControl;  // difference, low, high, p; none for the control
+  } abResults[] = {
+      {"sessions", "A", {2.5, -3.853102368087347, 8.853102368087347}, {}},
+      {"sessions", "B", {}, {-0.8333333333333333, -3.5554439200246124, 1.888777253357946, 0.3058986703151707}},
+      {"revenue", "B", {}, {-0.041666666666666685, -1.8659203011048335, 1.7825869677715, 0.9401366116911911}},
+      {"d1_retention", "B", {}, {-0.16666666666666669, -1.0411578660639889, 0.7078245327306556, 0.7093881150142263}},
+      {"d7_retention", "B", {}, {-0.5, -1.1929519121748386, 0.19295191217483876, 0.17090352023079758}},
+  };
+  const auto expectFigures = [](const Json& row, std::initializer_list<const char*> columns,
+                                const std::vector<double>& want) {
+    std::size_t i = 0;
+    for (const char* column : columns) {
+      if (i < want.size()) {
+        EXPECT_NEAR(row.at(column).get<double>(), want[i], 1e-9) << column;
+      }
+      ++i;
+    }
+  };
   const auto check = [&](httplib::Client& client, const char* when) {
     for (const auto& [name, lines] : golden) {
       SCOPED_TRACE(std::string(when) + ": " + name);
       EXPECT_EQ(CsvLines(client, name), lines);
     }
+    const Json rows = Json::parse(client.Get("/api/ab_results")->body).at("rows");
+    for (const auto& want : abResults) {
+      SCOPED_TRACE(std::string(when) + ": " + want.metric + " " + want.group);
+      const auto row = std::find_if(rows.begin(), rows.end(), [&](const Json& r) {
+        return r.at("metric") == want.metric && r.at("group") == want.group;
+      });
+      ASSERT_NE(row, rows.end());
+      expectFigures(*row, {"mean", "low", "high"}, want.mean);
+      expectFigures(*row, {"vs_control", "vs_low", "vs_high", "p_value"}, want.vsControl);
+      EXPECT_EQ(row->at("significant"), want.vsControl.empty() ? "control" : "no");
+    }
+    const Json split = Json::parse(client.Get("/api/sample_ratio")->body).at("rows");
+    ASSERT_EQ(split.size(), 2u);
+    EXPECT_NEAR(split[0].at("p_value").get<double>(), 0.654720846018577, 1e-9);
+    EXPECT_EQ(split[0].at("split"), "ok");
   };
   {
     Collector collector({.dbPath = location_, .loadTestClock = true});

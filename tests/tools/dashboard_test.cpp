@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -204,10 +208,54 @@ TEST(DashboardTest, ServesEachViewAsJsonAndCsvAndRefusesUnknownPaths) {
             "day,group,interstitials,interstitial_revenue,rewarded,rewarded_revenue\r\n2026-12-23,A,2,0.75,0,0");
 
   const Json index = Json::parse(Answer("/api", summaries).body);
-  EXPECT_EQ(index.size(), 13u);
+  EXPECT_EQ(index.size(), 15u);
   for (const char* path : {"/api/nothing", "/api/funnel.csvx", "/apix", "/index.html", "/api/.csv"}) {
     EXPECT_EQ(Answer(path, summaries).status, 404) << path;
   }
+}
+
+// Test version 2 split 40 to 10, and its group B earns nothing: the page flags the split, and
+// B's revenue per player still compares with A's.
+TEST(DashboardTest, AnUnevenSplitIsFlaggedAndAGroupWithoutRevenueStillCompares) {
+  std::vector<Stored> stored;
+  for (int i = 0; i < 50; ++i) {
+    const bool control = i < 40;
+    const std::string player = "p" + std::to_string(i);
+    const Json ads = control ? Json{{"ads_interstitial", Json::array({{{"revenue", i % 2 ? 0.75 : 0.25}}})}}
+                             : Json::object();
+    stored.push_back(Document("2026-12-23", control ? "2-A" : "2-B", player.c_str(), {}, 60'000, ads));
+  }
+  const auto summaries = Summarise(stored);
+  const Json split = Json::parse(Answer("/api/sample_ratio", summaries).body).at("rows");
+  ASSERT_EQ(split.size(), 2u);
+  EXPECT_EQ(split[1], (Json{{"version", "2"}, {"group", "2-B"}, {"players", 10}, {"expected", 25.0},
+                            {"chi_square", 18.0}, {"p_value", split[1].at("p_value")}, {"split", "BROKEN"}}));
+  const Json results = Json::parse(Answer("/api/ab_results", summaries).body).at("rows");
+  const auto revenue = std::find_if(results.begin(), results.end(), [](const Json& row) {
+    return row.at("metric") == "revenue" && row.at("group") == "2-B";
+  });
+  ASSERT_NE(revenue, results.end());
+  EXPECT_EQ(revenue->at("mean"), 0.0);
+  EXPECT_DOUBLE_EQ(revenue->at("vs_control").get<double>(), -0.5);
+  EXPECT_EQ(revenue->at("significant"), "yes");
+
+  const std::string page = Answer("/", summaries).body;
+  EXPECT_NE(page.find("role=\"alert\">Uneven split in test version 2:"), std::string::npos);
+}
+
+// Group 0 plays no level, so the level charts lack it; B must keep its colour there.
+TEST(DashboardTest, AGroupKeepsItsColourOnChartsThatLackAnother) {
+  auto stored = Fixture();
+  stored.push_back(Document("2026-12-24", "0", "p7", {}));
+  const std::string page = Answer("/", Summarise(stored)).body;
+  const std::regex legend("background:(#[0-9a-f]{6})\"></i>group B<");
+  std::set<std::string> colours;
+  int legends = 0;
+  for (auto it = std::sregex_iterator(page.begin(), page.end(), legend); it != std::sregex_iterator(); ++it, ++legends) {
+    colours.insert((*it)[1]);
+  }
+  EXPECT_GT(legends, 3);
+  EXPECT_EQ(colours.size(), 1u);
 }
 
 TEST(DashboardTest, CsvQuotesTextThatWouldSplitAFieldOrOpenAFormula) {

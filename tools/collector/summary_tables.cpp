@@ -126,6 +126,9 @@ struct SummaryDeltas {
   std::map<std::tuple<std::string, std::string, std::int64_t>, std::int64_t> reach;    // day, group, window
   std::map<std::tuple<std::string, std::string, std::int64_t>, double> cohortRevenue;  // first day, group, offset
   std::map<std::pair<std::string, std::string>, double> bannerRevenue;                  // day, group
+  // group, player: what the batch adds to the player's sessions, revenue and level wins
+  std::map<std::pair<std::string, std::string>, dashboard::PlayerMetrics> playerTotals;
+  std::map<std::pair<std::string, std::string>, dashboard::MetricMoments> moments;  // group, metric
   // day, group, real time (1) or game time (0), from seconds
   std::map<std::tuple<std::string, std::string, std::int64_t, std::int64_t>, std::int64_t> seconds;
   // The players' own rows the batch may add: (day, group, player) with the player's first day,
@@ -184,6 +187,10 @@ bool AddPlayer(SqlSession& sql, const dashboard::SessionFigures& figures, Summar
   const auto first = dashboard::DayNumber(firstDay);
   const auto day = dashboard::DayNumber(figures.hour);
   const double revenue = figures.interstitialRevenue + figures.rewardedRevenue + figures.bannerRevenue;
+  dashboard::PlayerMetrics& totals = deltas.playerTotals[{figures.group, *figures.player}];
+  totals.sessions += 1;
+  totals.revenue += revenue;
+  for (const auto& [level, plays] : figures.levels) totals.wins += static_cast<double>(plays.wins);
   if (first && day && *day >= *first && *day - *first <= dashboard::kLifetimeValueDays) {
     deltas.cohortRevenue[{firstDay, figures.group, *day - *first}] += revenue;
   }
@@ -324,6 +331,38 @@ bool WritePlayerLevels(SqlSession& sql, SummaryDeltas& deltas) {
   return true;
 }
 
+// The sums and sums of squares of each player's totals, per group, are what means and their
+// spread are read from; the upsert returns a player's new totals, and the old ones are those
+// less what the batch added.
+bool WritePlayerTotals(SqlSession& sql, SummaryDeltas& deltas) {
+  std::vector<SqlValue> values;
+  for (const auto& [who, added] : deltas.playerTotals) {
+    values.insert(values.end(), {who.first, who.second, added.sessions, added.revenue, added.wins});
+  }
+  SqlRows totals;
+  if (!RunRows(sql,
+               {"INSERT INTO summary_player_totals (ab_group, player, sessions, revenue, wins)", 5,
+                " ON CONFLICT (ab_group, player) DO UPDATE SET sessions = summary_player_totals.sessions + "
+                "excluded.sessions, revenue = summary_player_totals.revenue + excluded.revenue, wins = "
+                "summary_player_totals.wins + excluded.wins RETURNING ab_group, player, sessions, revenue, wins"},
+               values, &totals)) {
+    return false;
+  }
+  for (const auto& row : totals) {
+    const auto found = deltas.playerTotals.find({row[0], row[1]});
+    if (found == deltas.playerTotals.end()) continue;
+    const double now[] = {Real(row[2]), Real(row[3]), Real(row[4])};
+    const double added[] = {found->second.sessions, found->second.revenue, found->second.wins};
+    for (std::size_t m = 0; m < std::size(dashboard::kPlayerMetricNames); ++m) {
+      const double before = now[m] - added[m];
+      dashboard::MetricMoments& moments = deltas.moments[{row[0], dashboard::kPlayerMetricNames[m]}];
+      moments.sum += added[m];
+      moments.sumOfSquares += now[m] * now[m] - before * before;
+    }
+  }
+  return true;
+}
+
 bool AddSession(SqlSession& sql, const dashboard::SessionFigures& figures, std::int64_t bodyBytes,
                 SummaryDeltas& deltas) {
   if (figures.player && !AddPlayer(sql, figures, deltas)) return false;
@@ -369,7 +408,9 @@ bool Add(SqlSession& sql, const dashboard::Extraction& extraction, std::int64_t 
 
 // In the tables' lock order (see the header), each by ascending key.
 bool Write(SqlSession& sql, SummaryDeltas& deltas) {
-  if (!WritePlayerDays(sql, deltas) || !WritePlayerLevels(sql, deltas)) return false;
+  if (!WritePlayerDays(sql, deltas) || !WritePlayerLevels(sql, deltas) || !WritePlayerTotals(sql, deltas)) {
+    return false;
+  }
   std::vector<SqlValue> values;
   const auto write = [&](const RowsStatement& statement) {
     const bool done = RunRows(sql, statement, values);
@@ -395,6 +436,8 @@ bool Write(SqlSession& sql, SummaryDeltas& deltas) {
   if (!write(AddTo("summary_cohort_revenue", {"first_day", "ab_group", "day_offset"}, {"revenue"}))) return false;
   for (const auto& [group, count] : deltas.groupPlayers) values.insert(values.end(), {group, count});
   if (!write(AddTo("summary_group_players", {"ab_group"}, {"players"}))) return false;
+  for (const auto& [key, m] : deltas.moments) values.insert(values.end(), {key.first, key.second, m.sum, m.sumOfSquares});
+  if (!write(AddTo("summary_group_moments", {"ab_group", "metric"}, {"total", "squares"}))) return false;
   for (const auto& [key, sum] : deltas.levelPlays) {
     values.insert(values.end(), {key.first, key.second, sum.plays, sum.wins, sum.losses, sum.finished, sum.finishedMs});
   }
@@ -435,7 +478,7 @@ bool Write(SqlSession& sql, SummaryDeltas& deltas) {
 const std::vector<std::string>& SummaryTables() {
   static const std::vector<std::string> tables = {
       "summary_players",       "summary_group_players", "summary_player_days", "summary_day_players",
-      "summary_cohorts",       "summary_reach",         "summary_cohort_revenue", "summary_player_levels",
+      "summary_player_totals", "summary_group_moments", "summary_cohorts",       "summary_reach",         "summary_cohort_revenue", "summary_player_levels",
       "summary_level_plays",   "summary_level_players", "summary_lengths",        "summary_session_seconds",
       "summary_banner_revenue", "summary_left_out",     "summary_hours"};
   return tables;
@@ -468,6 +511,11 @@ const std::vector<std::string>& SummarySchema() {
       "NOT NULL, players BIGINT NOT NULL, PRIMARY KEY (first_day, ab_group, day_offset))",
       "CREATE TABLE IF NOT EXISTS summary_reach (day TEXT NOT NULL, ab_group TEXT NOT NULL, window_days BIGINT NOT "
       "NULL, players BIGINT NOT NULL, PRIMARY KEY (day, ab_group, window_days))",
+      "CREATE TABLE IF NOT EXISTS summary_player_totals (ab_group TEXT NOT NULL, player TEXT NOT NULL, sessions DOUBLE "
+      "PRECISION NOT NULL, revenue DOUBLE PRECISION NOT NULL, wins DOUBLE PRECISION NOT NULL, PRIMARY KEY (ab_group, "
+      "player))",
+      "CREATE TABLE IF NOT EXISTS summary_group_moments (ab_group TEXT NOT NULL, metric TEXT NOT NULL, total DOUBLE "
+      "PRECISION NOT NULL, squares DOUBLE PRECISION NOT NULL, PRIMARY KEY (ab_group, metric))",
       "CREATE TABLE IF NOT EXISTS summary_cohort_revenue (first_day TEXT NOT NULL, ab_group TEXT NOT NULL, day_offset "
       "BIGINT NOT NULL, revenue DOUBLE PRECISION NOT NULL, PRIMARY KEY (first_day, ab_group, day_offset))",
       "CREATE TABLE IF NOT EXISTS summary_session_seconds (day TEXT NOT NULL, ab_group TEXT NOT NULL, real_time BIGINT "
@@ -587,6 +635,8 @@ std::optional<dashboard::Summaries> ReadSummaries(SqlSession& sql) {
   for (const auto& r : rows) out.cohorts.push_back({r[0], r[1], Int(r[2]), Int(r[3])});
   if (!read("SELECT day, ab_group, window_days, players FROM summary_reach")) return std::nullopt;
   for (const auto& r : rows) out.reach.push_back({r[0], r[1], Int(r[2]), Int(r[3])});
+  if (!read("SELECT ab_group, metric, total, squares FROM summary_group_moments")) return std::nullopt;
+  for (const auto& r : rows) out.moments.push_back({r[0], r[1], {Real(r[2]), Real(r[3])}});
   if (!read("SELECT first_day, ab_group, day_offset, revenue FROM summary_cohort_revenue")) return std::nullopt;
   for (const auto& r : rows) out.cohortRevenue.push_back({r[0], r[1], Int(r[2]), Real(r[3])});
   if (!read("SELECT ab_group, real_time, from_seconds, SUM(sessions) FROM summary_session_seconds "

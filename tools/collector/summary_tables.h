@@ -15,6 +15,9 @@
 //   summary_day_players    receive day × group: players
 //   summary_cohorts        first day seen × group × days since (0 and the retention days):
 //                          players of that cohort seen again that day
+//   summary_player_totals  group × player: sessions, ad revenue, level wins
+//   summary_group_moments  group × metric (of summary_player_totals): sum and sum of squares
+//                          over the group's players
 //   summary_cohort_revenue first day seen × group × days since (0 to 30): ad revenue
 //   summary_session_seconds receive day × group × real or game time × finer length bucket:
 //                          sessions
@@ -28,10 +31,10 @@
 // Counts of distinct players are kept as counters, moved by the row that records a player the
 // first time, so that reading them costs one row per day or level, never one per player.
 //
-// Rows are locked in one order: each player's own rows (players, player_days, player_levels)
-// by player, then the counters (day_players, cohorts, reach, cohort_revenue, group_players,
-// level_plays, level_players, lengths, session_seconds, banner_revenue, left_out, hours), each
-// by ascending key; so two collectors writing to one
+// Rows are locked in one order: each player's own rows (players, player_days, player_levels,
+// player_totals) by player, then the counters (day_players, cohorts, reach, cohort_revenue,
+// group_players, group_moments, level_plays, level_players, lengths, session_seconds,
+// banner_revenue, left_out, hours), each by ascending key; so two collectors writing to one
 // PostgreSQL database at once wait for each other rather than deadlock.
 
 #include <cstdint>

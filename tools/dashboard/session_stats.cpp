@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "tools/dashboard/ab_tables.h"
 #include "tools/dashboard/player_tables.h"
 #include "tools/dashboard/session_figures.h"
 
@@ -186,10 +187,10 @@ StatTable LeftOut(const Summaries& summaries) {
 }  // namespace
 
 std::vector<StatTable> Tables(const Summaries& summaries) {
-  return {Overview(summaries),      Daily(summaries),  ActivePlayers(summaries),   Retention(summaries),
-          SessionLength(summaries), Revenue(summaries), LifetimeValue(summaries),   Funnel(summaries),
-          Levels(summaries),        SessionPlaytime(summaries), Fps(summaries),     Ads(summaries),
-          LeftOut(summaries)};
+  return {Overview(summaries),        Daily(summaries),        ActivePlayers(summaries), Retention(summaries),
+          SessionLength(summaries),   Revenue(summaries),      LifetimeValue(summaries), AbResults(summaries),
+          SampleRatios(summaries),    Funnel(summaries),       Levels(summaries),        SessionPlaytime(summaries),
+          Fps(summaries),             Ads(summaries),          LeftOut(summaries)};
 }
 
 }  // namespace dashboard

@@ -20,6 +20,7 @@ struct StatTable {
   std::vector<std::string> columns;
   std::vector<std::string> charted;  // the figure columns that get a chart, in page order
   std::vector<std::vector<Cell>> rows;
+  std::string alert{};  // when set, a warning the page shows above the table: the figures mislead
 };
 
 inline constexpr std::size_t kAxisColumn = 0;

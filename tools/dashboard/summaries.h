@@ -97,6 +97,27 @@ struct SecondsCount {
   std::int64_t sessions = 0;
 };
 
+// What one player has done so far, each summed over the player's sessions.
+struct PlayerMetrics {
+  double sessions = 0;
+  double revenue = 0;
+  double wins = 0;
+};
+// The names of PlayerMetrics' members, in order, as the summaries store them.
+inline constexpr const char* kPlayerMetricNames[] = {"sessions", "revenue", "level_wins"};
+
+// Over a group's players: the sum of a metric and of its squares, for its mean and spread.
+struct MetricMoments {
+  double sum = 0;
+  double sumOfSquares = 0;
+};
+
+struct GroupMoments {
+  std::string group;
+  std::string metric;  // one of kPlayerMetricNames
+  MetricMoments moments;
+};
+
 struct LeftOutCount {
   std::string member;  // "session.games[].level"
   std::int64_t values = 0;
@@ -113,6 +134,7 @@ struct Summaries {
   std::vector<CohortReturn> cohorts;
   std::vector<ReachChange> reach;
   std::vector<CohortRevenue> cohortRevenue;
+  std::vector<GroupMoments> moments;
   std::vector<SecondsCount> sessionSeconds;
 };
 
