@@ -224,6 +224,8 @@ TEST_P(CollectorStorageTest, AGoldenSetOfSessionsGivesTheFiguresWorkedOutByHand)
       {"daily", {"day,group,sessions,players", today + ",1-A,3,1", today + ",1-B,2,2"}},
       {"funnel", {"level,group,started,won,lost,stopped", "1,1-A,1,1,0,0", "1,1-B,1,1,1,1", "2,1-A,1,1,1,0",
                   "3,1-A,1,0,0,1", "5,1-B,1,1,0,1"}},
+      {"level_shares", {"level,group,reached_pct,won_pct,left_pct,still_playing", "1,1-A,100,100,0,0",
+                        "1,1-B,50,50,0,1", "2,1-A,100,100,0,0", "3,1-A,100,0,0,1", "5,1-B,50,50,0,1"}},
       {"levels", {"level,group,games,wins,losses,mean_playtime_s", "1,1-A,2,2,0,15.5", "1,1-B,2,1,1,10",
                   "2,1-A,2,1,1,15", "3,1-A,1,0,0,0", "5,1-B,1,1,0,1"}},
       {"session_playtime", {"from_minutes,group,sessions", "0,1-A,2", "0,1-B,1", "1,1-A,1", "10,1-B,1"}},

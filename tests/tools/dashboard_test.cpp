@@ -126,6 +126,20 @@ TEST(SessionStatsTest, LevelPlaytimeAveragesFinishedPlaysOnly) {
                                             }));
 }
 
+// p5 (B) plays level 1 on the latest day; everyone else was last seen a week before it.
+TEST(SessionStatsTest, LevelSharesCountPlayersStillPlayingApartFromThoseWhoLeft) {
+  auto stored = Fixture();
+  stored.push_back(Document("2026-12-30", "B", "p5", {{1, "WIN", 10'000}}));
+  EXPECT_EQ(Lines(Named(TablesOf(stored), "level_shares")), (std::vector<std::string>{
+                                                                "1 A 100 100 0 0",
+                                                                "1 B 100 100 0 1",
+                                                                "2 A 100 50 50 0",
+                                                                "2 B 50 50 0 0",
+                                                                "3 A 50 0 50 0",
+                                                                "3 B 50 0 50 0",
+                                                            }));
+}
+
 TEST(SessionStatsTest, DaysSplitByGroupWithDistinctPlayers) {
   auto stored = Fixture();
   stored.push_back(Document("2026-12-24", "A", "p1", {}));  // same player, second session that day
@@ -208,7 +222,7 @@ TEST(DashboardTest, ServesEachViewAsJsonAndCsvAndRefusesUnknownPaths) {
             "day,group,interstitials,interstitial_revenue,rewarded,rewarded_revenue\r\n2026-12-23,A,2,0.75,0,0");
 
   const Json index = Json::parse(Answer("/api", summaries).body);
-  EXPECT_EQ(index.size(), 15u);
+  EXPECT_EQ(index.size(), 16u);
   for (const char* path : {"/api/nothing", "/api/funnel.csvx", "/apix", "/index.html", "/api/.csv"}) {
     EXPECT_EQ(Answer(path, summaries).status, 404) << path;
   }

@@ -108,6 +108,14 @@ struct HourDeltas {
   double fpsAdsLowest = 1e300, fpsNoAdsLowest = 1e300;
 };
 
+// Where a player stopped, and the day last seen, before the batch and after it.
+struct LastSeen {
+  std::optional<std::int64_t> levelBefore;
+  std::string dayBefore;
+  std::optional<std::int64_t> levelAfter;
+  std::string dayAfter;
+};
+
 using HourKey = std::tuple<std::string, std::string, std::string, std::string, std::string>;
 using GroupKey = std::pair<std::int64_t, std::string>;  // level or bucket, group
 
@@ -126,6 +134,8 @@ struct SummaryDeltas {
   std::map<std::tuple<std::string, std::string, std::int64_t>, std::int64_t> reach;    // day, group, window
   std::map<std::tuple<std::string, std::string, std::int64_t>, double> cohortRevenue;  // first day, group, offset
   std::map<std::pair<std::string, std::string>, double> bannerRevenue;                  // day, group
+  std::map<std::pair<std::string, std::string>, LastSeen> lastSeen;                       // group, player
+  std::map<std::tuple<std::int64_t, std::string, std::string>, std::int64_t> levelStops;  // level, group, last day
   // group, player: what the batch adds to the player's sessions, revenue and level wins
   std::map<std::pair<std::string, std::string>, dashboard::PlayerMetrics> playerTotals;
   std::map<std::pair<std::string, std::string>, dashboard::MetricMoments> moments;  // group, metric
@@ -152,8 +162,13 @@ bool AddPlayerRow(SqlSession& sql, const dashboard::SessionFigures& figures, Sum
                     {figures.group, player, figures.hour});
   if (!inserted) return false;
   firstEver = sql.Changes() > 0;
+  const auto [seen, firstInBatch] = deltas.lastSeen.try_emplace({figures.group, player});
+  LastSeen& last = seen->second;
+  const std::string day = figures.hour.substr(0, 10);
+  if (figures.lastLevel) last.levelAfter = figures.lastLevel;
+  last.dayAfter = std::max(last.dayAfter, day);
   if (firstEver) {
-    firstDay = figures.hour.substr(0, 10);
+    firstDay = day;
     if (figures.lastLevel) ++deltas.levelPlayers[{*figures.lastLevel, figures.group}].stopped;
     return true;
   }
@@ -165,8 +180,19 @@ bool AddPlayerRow(SqlSession& sql, const dashboard::SessionFigures& figures, Sum
     return false;
   }
   firstDay = rows[0][0].substr(0, 10);
-  if (!figures.lastLevel) return true;
   const std::string& before = rows[0][1];
+  if (firstInBatch) {
+    SqlRows lastDay;
+    if (!sql.Run("SELECT MAX(day) FROM summary_player_days WHERE ab_group = $1 AND player = $2", {figures.group, player},
+                 &lastDay)) {
+      return false;
+    }
+    if (!before.empty()) last.levelBefore = Int(before);
+    if (!figures.lastLevel) last.levelAfter = last.levelBefore;
+    last.dayBefore = lastDay.empty() || lastDay[0].empty() ? std::string() : lastDay[0][0];
+    last.dayAfter = std::max(last.dayAfter, last.dayBefore);
+  }
+  if (!figures.lastLevel) return true;
   if (!before.empty() && Int(before) == *figures.lastLevel) return true;
   if (!sql.Run("UPDATE summary_players SET last_level = $3 WHERE ab_group = $1 AND player = $2",
                {figures.group, player, *figures.lastLevel})) {
@@ -449,6 +475,15 @@ bool Write(SqlSession& sql, SummaryDeltas& deltas) {
     values.insert(values.end(), {key.first, key.second, d.started, d.won, d.lost, d.stopped});
   }
   if (!write(AddTo("summary_level_players", {"level", "ab_group"}, {"started", "won", "lost", "stopped"}))) return false;
+  for (const auto& [who, last] : deltas.lastSeen) {
+    if (last.levelBefore && !last.dayBefore.empty()) --deltas.levelStops[{*last.levelBefore, who.first, last.dayBefore}];
+    if (last.levelAfter) ++deltas.levelStops[{*last.levelAfter, who.first, last.dayAfter}];
+  }
+  for (const auto& [key, change] : deltas.levelStops) {
+    const auto& [level, group, day] = key;
+    if (change != 0) values.insert(values.end(), {level, group, day, change});
+  }
+  if (!write(AddTo("summary_level_stops", {"level", "ab_group", "last_day"}, {"players"}))) return false;
   for (const auto& [key, count] : deltas.lengths) {
     const auto& [day, group, bucket] = key;
     values.insert(values.end(), {day, group, bucket, count});
@@ -479,8 +514,8 @@ const std::vector<std::string>& SummaryTables() {
   static const std::vector<std::string> tables = {
       "summary_players",       "summary_group_players", "summary_player_days", "summary_day_players",
       "summary_player_totals", "summary_group_moments", "summary_cohorts",       "summary_reach",         "summary_cohort_revenue", "summary_player_levels",
-      "summary_level_plays",   "summary_level_players", "summary_lengths",        "summary_session_seconds",
-      "summary_banner_revenue", "summary_left_out",     "summary_hours"};
+      "summary_level_plays",   "summary_level_players", "summary_level_stops",    "summary_lengths",
+      "summary_session_seconds", "summary_banner_revenue", "summary_left_out",    "summary_hours"};
   return tables;
 }
 
@@ -530,6 +565,8 @@ const std::vector<std::string>& SummarySchema() {
       "NULL, PRIMARY KEY (level, ab_group))",
       "CREATE TABLE IF NOT EXISTS summary_level_players (level BIGINT NOT NULL, ab_group TEXT NOT NULL, started BIGINT "
       "NOT NULL, won BIGINT NOT NULL, lost BIGINT NOT NULL, stopped BIGINT NOT NULL, PRIMARY KEY (level, ab_group))",
+      "CREATE TABLE IF NOT EXISTS summary_level_stops (level BIGINT NOT NULL, ab_group TEXT NOT NULL, last_day TEXT NOT "
+      "NULL, players BIGINT NOT NULL, PRIMARY KEY (level, ab_group, last_day))",
       "CREATE TABLE IF NOT EXISTS summary_left_out (member TEXT NOT NULL PRIMARY KEY, left_out BIGINT NOT NULL)",
   };
   return schema;
@@ -627,6 +664,9 @@ std::optional<dashboard::Summaries> ReadSummaries(SqlSession& sql) {
     out.fps.push_back({r[0], true, Int(r[1]), Real(r[2]), Real(r[3])});
     out.fps.push_back({r[0], false, Int(r[4]), Real(r[5]), Real(r[6])});
   }
+
+  if (!read("SELECT level, ab_group, last_day, players FROM summary_level_stops WHERE players <> 0")) return std::nullopt;
+  for (const auto& r : rows) out.levelStops.push_back({Int(r[0]), r[1], r[2], Int(r[3])});
 
   if (!read("SELECT member, left_out FROM summary_left_out")) return std::nullopt;
   for (const auto& r : rows) out.leftOut.push_back({r[0], Int(r[1])});

@@ -27,14 +27,17 @@
 //   summary_player_levels  group × player × level: whether won, whether lost
 //   summary_level_plays    level × group: plays, wins, losses, finished plays and their time
 //   summary_level_players  level × group: players who started, won, lost, and stopped there
+//   summary_level_stops    level × group × day last seen: players whose last play was on the
+//                          level
 //   summary_left_out       member: values left out
 // Counts of distinct players are kept as counters, moved by the row that records a player the
 // first time, so that reading them costs one row per day or level, never one per player.
 //
 // Rows are locked in one order: each player's own rows (players, player_days, player_levels,
 // player_totals) by player, then the counters (day_players, cohorts, reach, cohort_revenue,
-// group_players, group_moments, level_plays, level_players, lengths, session_seconds,
-// banner_revenue, left_out, hours), each by ascending key; so two collectors writing to one
+// group_players, group_moments, level_plays, level_players, level_stops, lengths,
+// session_seconds, banner_revenue, left_out, hours), each by ascending key; so two collectors
+// writing to one
 // PostgreSQL database at once wait for each other rather than deadlock.
 
 #include <cstdint>

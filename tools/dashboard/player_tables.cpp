@@ -113,6 +113,37 @@ void AddTriangle(StatTable& table, const Cohorts& cohorts, std::span<const std::
 
 }  // namespace
 
+StatTable LevelShares(const Summaries& summaries) {
+  constexpr std::int64_t kStillPlayingDays = 3;
+  StatTable table{"level_shares",
+                  "Level funnel in shares of the players who started any level: reached, won, and left at each "
+                  "level; players last seen in the latest 3 days are counted apart as still playing",
+                  {"level", "group", "reached_pct", "won_pct", "left_pct", "still_playing"},
+                  {"reached_pct", "won_pct", "left_pct"},
+                  {}};
+  const std::optional<std::int64_t> lastDay = CohortsOf(summaries).lastDay;
+  std::map<std::string, std::int64_t> starters;
+  std::map<std::pair<std::int64_t, std::string>, std::pair<std::int64_t, std::int64_t>> stops;  // left, still playing
+  for (const LevelStops& s : summaries.levelStops) {
+    starters[s.group] += s.players;
+    const auto day = DayNumber(s.lastDay);
+    const bool recent = day && lastDay && *day > *lastDay - kStillPlayingDays;
+    auto& [left, playing] = stops[{s.level, s.group}];
+    (recent ? playing : left) += s.players;
+  }
+  for (const LevelPlayers& l : summaries.levelPlayers) {
+    if (l.started == 0) continue;
+    const std::int64_t all = starters[l.group];
+    const auto& [left, playing] = stops[{l.level, l.group}];
+    table.rows.push_back({l.level, l.group, 100 * Ratio(l.started, all), 100 * Ratio(l.won, all),
+                          100 * Ratio(left, all), playing});
+  }
+  std::sort(table.rows.begin(), table.rows.end(), [](const std::vector<Cell>& a, const std::vector<Cell>& b) {
+    return std::tie(a[0], a[1]) < std::tie(b[0], b[1]);
+  });
+  return table;
+}
+
 StatTable Retention(const Summaries& summaries) {
   StatTable table{"retention",
                   "Retention: of the players first seen on a day (the cohort), the share seen again 1, 3, 7, 14 "

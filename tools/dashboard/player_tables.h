@@ -16,6 +16,10 @@ StatTable ActivePlayers(const Summaries& summaries);
 // Per cohort of first day seen and group: the share seen again 1, 3, 7, 14 and 30 days later;
 // a day not yet reached by the latest data is left empty, which draws the triangle.
 StatTable Retention(const Summaries& summaries);
+// Per level and group, as shares of the players who started any level: those who reached it,
+// won it, and left the game there; players whose last level it is but who were seen in the
+// last 3 days of the data are counted apart, as still playing, not as having left.
+StatTable LevelShares(const Summaries& summaries);
 // Per cohort and group: ad revenue per player of the cohort from its first day to 0, 1, 3, 7,
 // 14 and 30 days later (the lifetime value so far), empty where not reached.
 StatTable LifetimeValue(const Summaries& summaries);

@@ -189,7 +189,7 @@ StatTable LeftOut(const Summaries& summaries) {
 std::vector<StatTable> Tables(const Summaries& summaries) {
   return {Overview(summaries),        Daily(summaries),        ActivePlayers(summaries), Retention(summaries),
           SessionLength(summaries),   Revenue(summaries),      LifetimeValue(summaries), AbResults(summaries),
-          SampleRatios(summaries),    Funnel(summaries),       Levels(summaries),        SessionPlaytime(summaries),
+          SampleRatios(summaries),    LevelShares(summaries),  Funnel(summaries),       Levels(summaries),        SessionPlaytime(summaries),
           Fps(summaries),             Ads(summaries),          LeftOut(summaries)};
 }
 

@@ -49,6 +49,14 @@ struct LevelPlayers {
   std::int64_t stopped = 0;
 };
 
+// Players whose last play was on `level` and who were last seen on `lastDay`.
+struct LevelStops {
+  std::int64_t level = 0;
+  std::string group;
+  std::string lastDay;
+  std::int64_t players = 0;
+};
+
 struct LengthCount {
   std::int64_t fromMinutes = 0;
   std::string group;
@@ -128,6 +136,7 @@ struct Summaries {
   std::vector<DayTotals> days;
   std::vector<LevelPlays> levelPlays;
   std::vector<LevelPlayers> levelPlayers;
+  std::vector<LevelStops> levelStops;
   std::vector<LengthCount> lengths;
   std::vector<FpsTotals> fps;
   std::vector<LeftOutCount> leftOut;
