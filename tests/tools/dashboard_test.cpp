@@ -228,8 +228,8 @@ TEST(DashboardTest, ServesEachViewAsJsonAndCsvAndRefusesUnknownPaths) {
   }
 }
 
-// Test version 2 split 40 to 10, and its group B earns nothing: the page flags the split, and
-// B's revenue per player still compares with A's.
+// Test version 2 split 40 to 10, and its group "a" earns nothing: the page flags the split, and
+// a's revenue per player still compares with the control's, though "a" sorts before it.
 TEST(DashboardTest, AnUnevenSplitIsFlaggedAndAGroupWithoutRevenueStillCompares) {
   std::vector<Stored> stored;
   for (int i = 0; i < 50; ++i) {
@@ -237,16 +237,16 @@ TEST(DashboardTest, AnUnevenSplitIsFlaggedAndAGroupWithoutRevenueStillCompares) 
     const std::string player = "p" + std::to_string(i);
     const Json ads = control ? Json{{"ads_interstitial", Json::array({{{"revenue", i % 2 ? 0.75 : 0.25}}})}}
                              : Json::object();
-    stored.push_back(Document("2026-12-23", control ? "2-A" : "2-B", player.c_str(), {}, 60'000, ads));
+    stored.push_back(Document("2026-12-23", control ? "2-control" : "2-a", player.c_str(), {}, 60'000, ads));
   }
   const auto summaries = Summarise(stored);
   const Json split = Json::parse(Answer("/api/sample_ratio", summaries).body).at("rows");
   ASSERT_EQ(split.size(), 2u);
-  EXPECT_EQ(split[1], (Json{{"version", "2"}, {"group", "2-B"}, {"players", 10}, {"expected", 25.0},
+  EXPECT_EQ(split[1], (Json{{"version", "2"}, {"group", "2-a"}, {"players", 10}, {"expected", 25.0},
                             {"chi_square", 18.0}, {"p_value", split[1].at("p_value")}, {"split", "BROKEN"}}));
   const Json results = Json::parse(Answer("/api/ab_results", summaries).body).at("rows");
   const auto revenue = std::find_if(results.begin(), results.end(), [](const Json& row) {
-    return row.at("metric") == "revenue" && row.at("group") == "2-B";
+    return row.at("metric") == "revenue" && row.at("group") == "2-a";
   });
   ASSERT_NE(revenue, results.end());
   EXPECT_EQ(revenue->at("mean"), 0.0);

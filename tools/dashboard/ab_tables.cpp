@@ -23,7 +23,11 @@ std::map<std::string, std::vector<std::string>> Versions(const Summaries& summar
   for (const GroupTotals& g : summaries.groups) {
     if (g.group != kNoGroup) versions[VersionOf(g.group)].push_back(g.group);
   }
-  for (auto& [version, groups] : versions) std::sort(groups.begin(), groups.end());
+  for (auto& [version, groups] : versions) {
+    std::sort(groups.begin(), groups.end(), [&](const std::string& a, const std::string& b) {
+      return std::pair(a != version + "-control", a) < std::pair(b != version + "-control", b);
+    });
+  }
   return versions;
 }
 

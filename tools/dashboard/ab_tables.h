@@ -1,8 +1,8 @@
 #pragma once
 // The A/B tests' results per player: each group of a test version against its control, with
 // intervals and significance, and the check that the groups got the even split they were
-// meant to. A group is "VERSION-NAME" ("3-B"); a version's control is its group that sorts
-// first ("3-A").
+// meant to. A group is "VERSION-NAME" ("3-b"); a version's control is "VERSION-control", as the
+// game names it, or else the group that sorts first.
 
 #include "tools/dashboard/stat_table.h"
 #include "tools/dashboard/summaries.h"

@@ -19,7 +19,7 @@ svg .grid{stroke:#e4e4e4}svg .tick{font-size:15px;fill:#555}svg .axis{font-size:
 svg .empty{font-size:14px;fill:#888}
 .legend span{display:inline-block;margin-right:1em;font-size:.9em}
 .legend i{display:inline-block;width:.9em;height:.9em;margin-right:.3em;vertical-align:-.1em}
-details{overflow-x:auto}table{border-collapse:collapse;font-size:.85em;margin-top:6px}td,th{border:1px solid #ddd;padding:2px 6px;text-align:right}
+details{overflow-x:auto}table{border-collapse:collapse;font-size:.85em;margin-top:6px}td,th{border:1px solid #ddd;padding:2px 6px;text-align:right;white-space:nowrap}
 .links a{margin-right:.8em;font-size:.85em}
 .alert{background:#fde8e8;border:1px solid #c62828;color:#8e0000;padding:6px 10px;border-radius:4px;font-weight:600}
 )css";

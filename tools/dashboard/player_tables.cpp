@@ -37,20 +37,13 @@ std::map<std::pair<std::string, std::string>, DayPlayers> PlayersByDay(const Sum
             [](const ReachChange& a, const ReachChange& b) { return a.day < b.day; });
   std::map<std::pair<std::string, std::int64_t>, std::int64_t> running;  // group, window
   auto next = reach.begin();
-  std::vector<std::string> order;
-  for (const auto& [key, counts] : days) order.push_back(key.first);
-  std::sort(order.begin(), order.end());
-  order.erase(std::unique(order.begin(), order.end()), order.end());
-  for (const std::string& day : order) {
-    for (; next != reach.end() && next->day <= day; ++next) {
+  for (auto& [key, counts] : days) {  // in day order
+    for (; next != reach.end() && next->day <= key.first; ++next) {
       running[{next->group, next->windowDays}] += next->players;
       running[{kAllGroups, next->windowDays}] += next->players;
     }
-    for (auto& [key, counts] : days) {
-      if (key.first != day) continue;
-      counts.weekly = running[{key.second, 7}];
-      counts.monthly = running[{key.second, 30}];
-    }
+    counts.weekly = running[{key.second, 7}];
+    counts.monthly = running[{key.second, 30}];
   }
   return days;
 }

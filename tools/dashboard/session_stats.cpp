@@ -187,10 +187,10 @@ StatTable LeftOut(const Summaries& summaries) {
 }  // namespace
 
 std::vector<StatTable> Tables(const Summaries& summaries) {
-  return {Overview(summaries),        Daily(summaries),        ActivePlayers(summaries), Retention(summaries),
-          SessionLength(summaries),   Revenue(summaries),      LifetimeValue(summaries), AbResults(summaries),
-          SampleRatios(summaries),    LevelShares(summaries),  Funnel(summaries),       Levels(summaries),        SessionPlaytime(summaries),
-          Fps(summaries),             Ads(summaries),          LeftOut(summaries)};
+  return {Overview(summaries),      Daily(summaries),     ActivePlayers(summaries), Retention(summaries),
+          SessionLength(summaries), Revenue(summaries),   LifetimeValue(summaries), AbResults(summaries),
+          SampleRatios(summaries),  LevelShares(summaries), Funnel(summaries),      Levels(summaries),
+          SessionPlaytime(summaries), Fps(summaries),     Ads(summaries),           LeftOut(summaries)};
 }
 
 }  // namespace dashboard
