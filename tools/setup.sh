@@ -25,6 +25,8 @@ PACKAGES=(
   xdotool
   # the collector's shared storage, and the server its tests start in a temporary folder
   libpq-dev postgresql
+  # the dashboard's A/B statistics: the quantiles of Student's t, the normal and chi-square
+  libboost-math-dev
   # the dashboard's browser test (headless); ss, to read the collector's accept queue
   chromium iproute2
   # the web build (tools/web/): emscripten, and what builds the libraries from Debian's source

@@ -92,6 +92,11 @@ TEST(DashboardBrowserTest, ThePageShowsTheLevelsSeededRunsPlayedInTwoGroups) {
     EXPECT_NE(section.find("<title>level " + std::to_string(level) + ", group 1-control: 2</title>"), std::string::npos);
   }
   EXPECT_NE(section.find("group 1-control"), std::string::npos);
+  // The figures a studio decides by are on the page as drawn, not only in the API.
+  for (const char* figure : {"<section id=\"retention\">", "<th>arpdau</th>", "<section id=\"ab_results\">",
+                             "<td>sessions</td><td>1-control</td><td>1</td><td>2</td>", "<section id=\"sample_ratio\">"}) {
+    EXPECT_NE(page.find(figure), std::string::npos) << figure;
+  }
 }
 
 }  // namespace

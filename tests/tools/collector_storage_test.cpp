@@ -7,6 +7,7 @@
 #include <httplib.h>
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <ctime>
@@ -39,6 +40,19 @@ std::string Session(const std::string& key, const std::string& group, int level,
                 {"events", {{"interstitial_show", 1}}},
                 {"ads_interstitial", {{{"revenue", revenue}}}}}}}
       .dump();
+}
+
+// A view's CSV, a line each; empty when it could not be fetched.
+std::vector<std::string> CsvLines(httplib::Client& client, const std::string& name) {
+  const auto csv = client.Get("/api/" + name + ".csv");
+  std::vector<std::string> lines;
+  if (!csv) return lines;
+  for (std::size_t at = 0; at < csv->body.size();) {
+    const std::size_t end = csv->body.find("\r\n", at);
+    lines.push_back(csv->body.substr(at, end - at));
+    at = end + 2;
+  }
+  return lines;
 }
 
 // One server for the whole suite: starting one takes a second or two.
@@ -205,10 +219,13 @@ TEST_P(CollectorStorageTest, AGoldenSetOfSessionsGivesTheFiguresWorkedOutByHand)
     return std::string(day);
   }();
   const std::map<std::string, std::vector<std::string>> golden = {
-      {"overview", {"scope,group,sessions,players,playtime_hours", "all,1-A,3,1,0.0417", "all,1-B,2,2,0.167"}},
+      {"overview", {"scope,group,sessions,players,playtime_hours,revenue,revenue_per_player",
+                   "all,1-A,3,1,0.041666666666666664,1.75,1.75", "all,1-B,2,2,0.16666666666666666,0,0"}},
       {"daily", {"day,group,sessions,players", today + ",1-A,3,1", today + ",1-B,2,2"}},
       {"funnel", {"level,group,started,won,lost,stopped", "1,1-A,1,1,0,0", "1,1-B,1,1,1,1", "2,1-A,1,1,1,0",
                   "3,1-A,1,0,0,1", "5,1-B,1,1,0,1"}},
+      {"level_shares", {"level,group,reached_pct,won_pct,left_pct,still_playing", "1,1-A,100,100,0,0",
+                        "1,1-B,50,50,0,1", "2,1-A,100,100,0,0", "3,1-A,100,0,0,1", "5,1-B,50,50,0,1"}},
       {"levels", {"level,group,games,wins,losses,mean_playtime_s", "1,1-A,2,2,0,15.5", "1,1-B,2,1,1,10",
                   "2,1-A,2,1,1,15", "3,1-A,1,0,0,0", "5,1-B,1,1,0,1"}},
       {"session_playtime", {"from_minutes,group,sessions", "0,1-A,2", "0,1-B,1", "1,1-A,1", "10,1-B,1"}},
@@ -223,15 +240,7 @@ TEST_P(CollectorStorageTest, AGoldenSetOfSessionsGivesTheFiguresWorkedOutByHand)
   const auto check = [&](httplib::Client& client, const char* when) {
     for (const auto& [name, lines] : golden) {
       SCOPED_TRACE(std::string(when) + ": " + name);
-      const auto csv = client.Get("/api/" + name + ".csv");
-      ASSERT_TRUE(csv);
-      std::vector<std::string> got;
-      for (std::size_t at = 0; at < csv->body.size();) {
-        const std::size_t end = csv->body.find("\r\n", at);
-        got.push_back(csv->body.substr(at, end - at));
-        at = end + 2;
-      }
-      EXPECT_EQ(got, lines);
+      EXPECT_EQ(CsvLines(client, name), lines);
     }
   };
   {
@@ -247,6 +256,112 @@ TEST_P(CollectorStorageTest, AGoldenSetOfSessionsGivesTheFiguresWorkedOutByHand)
     check(client, "at arrival");
   }
   ASSERT_EQ(Collector::ReExtract(location_), 5);
+  Collector again({.dbPath = location_});
+  ASSERT_TRUE(again.Start());
+  httplib::Client client("127.0.0.1", again.Port());
+  check(client, "extracted again");
+}
+
+// Players over a month: p1 comes back the next day only, p2 a week later only, p3 never, p4
+// thirty days later, p5 joins on the third day and comes back the day after. Only p1 (an
+// interstitial each day) and p4 (a banner at its return) earn anything. Uploads say
+// their receive day; p4's come first, so the reach over a window cannot lean on arrival order
+// across players.
+TEST_P(CollectorStorageTest, PlayersOverDaysGiveTheActivePlayersRetentionAndValueWorkedOutByHand) {
+  const struct {
+    const char* player;
+    const char* group;
+    const char* day;
+    Json ads = Json::object();
+  } visits[] = {
+      {"p4", "B", "01"},
+      {"p4", "B", "31", {{"ads_banner", {{{"revenue", 1.0}}}}}},
+      {"p1", "A", "01", {{"ads_interstitial", {{{"revenue", 0.5}}}}}},
+      {"p1", "A", "01"},
+      {"p2", "A", "01"},
+      {"p3", "B", "01"},
+      {"p1", "A", "02", {{"ads_interstitial", {{{"revenue", 0.25}}}}}},
+      {"p5", "B", "03"},
+      {"p5", "B", "04"},
+      {"p2", "A", "08"},
+  };
+  const std::map<std::string, std::vector<std::string>> golden = {
+      {"players",
+       {"day,group,dau,wau,mau,dau_per_mau,sessions_per_player", "2027-01-01,A,2,2,2,1,1.5", "2027-01-01,B,2,2,2,1,1",
+        "2027-01-01,all,4,4,4,1,1.25", "2027-01-02,A,1,2,2,0.5,1", "2027-01-02,all,1,4,4,0.25,1",
+        "2027-01-03,B,1,3,3,0.3333333333333333,1", "2027-01-03,all,1,5,5,0.2,1",
+        "2027-01-04,B,1,3,3,0.3333333333333333,1", "2027-01-04,all,1,5,5,0.2,1", "2027-01-08,A,1,2,2,0.5,1",
+        "2027-01-08,all,1,3,5,0.2,1", "2027-01-31,B,1,1,2,0.5,1", "2027-01-31,all,1,1,4,0.25,1"}},
+      {"retention",
+       {"cohort,group,players,d1,d3,d7,d14,d30", "2027-01-01,A,2,0.5,0,0.5,0,0", "2027-01-01,B,2,0,0,0,0,0.5",
+        "2027-01-01,all,4,0.25,0,0.25,0,0.25", "2027-01-03,B,1,1,0,0,0,", "2027-01-03,all,1,1,0,0,0,"}},
+      {"ltv",
+       {"cohort,group,players,d0,d1,d3,d7,d14,d30", "2027-01-01,A,2,0.25,0.375,0.375,0.375,0.375,0.375",
+        "2027-01-01,B,2,0,0,0,0,0,0.5", "2027-01-01,all,4,0.125,0.1875,0.1875,0.1875,0.1875,0.4375",
+        "2027-01-03,B,1,0,0,0,0,0,", "2027-01-03,all,1,0,0,0,0,0,"}},
+  };
+  // Group B against control A, per player, as tests/tools/data/ab_reference.py works them out:
+  // the mean's interval, then the difference from control, its interval and p-value.
+  const struct {
+    const char* metric;
+    const char* group;
+    std::vector<double> mean;       // estimate, low, high; none where not worked out
+    std::vector<double> vsControl;  // difference, low, high, p; none for the control
+  } abResults[] = {
+      {"sessions", "A", {2.5, -3.853102368087347, 8.853102368087347}, {}},
+      {"sessions", "B", {}, {-0.8333333333333333, -3.5554439200246124, 1.888777253357946, 0.3058986703151707}},
+      {"revenue", "B", {}, {-0.041666666666666685, -1.8659203011048335, 1.7825869677715, 0.9401366116911911}},
+      {"d1_retention", "B", {}, {-0.16666666666666669, -1.0411578660639889, 0.7078245327306556, 0.7093881150142263}},
+      {"d7_retention", "B", {}, {-0.5, -1.1929519121748386, 0.19295191217483876, 0.17090352023079758}},
+  };
+  const auto expectFigures = [](const Json& row, std::initializer_list<const char*> columns,
+                                const std::vector<double>& want) {
+    std::size_t i = 0;
+    for (const char* column : columns) {
+      if (i < want.size()) {
+        EXPECT_NEAR(row.at(column).get<double>(), want[i], 1e-9) << column;
+      }
+      ++i;
+    }
+  };
+  const auto check = [&](httplib::Client& client, const char* when) {
+    for (const auto& [name, lines] : golden) {
+      SCOPED_TRACE(std::string(when) + ": " + name);
+      EXPECT_EQ(CsvLines(client, name), lines);
+    }
+    const Json rows = Json::parse(client.Get("/api/ab_results")->body).at("rows");
+    for (const auto& want : abResults) {
+      SCOPED_TRACE(std::string(when) + ": " + want.metric + " " + want.group);
+      const auto row = std::find_if(rows.begin(), rows.end(), [&](const Json& r) {
+        return r.at("metric") == want.metric && r.at("group") == want.group;
+      });
+      ASSERT_NE(row, rows.end());
+      expectFigures(*row, {"mean", "low", "high"}, want.mean);
+      expectFigures(*row, {"vs_control", "vs_low", "vs_high", "p_value"}, want.vsControl);
+      EXPECT_EQ(row->at("significant"), want.vsControl.empty() ? "control" : "no");
+    }
+    const Json split = Json::parse(client.Get("/api/sample_ratio")->body).at("rows");
+    ASSERT_EQ(split.size(), 2u);
+    EXPECT_NEAR(split[0].at("p_value").get<double>(), 0.654720846018577, 1e-9);
+    EXPECT_EQ(split[0].at("split"), "ok");
+  };
+  {
+    Collector collector({.dbPath = location_, .loadTestClock = true});
+    ASSERT_TRUE(collector.Start());
+    httplib::Client client("127.0.0.1", collector.Port());
+    int key = 0;
+    for (const auto& visit : visits) {
+      Json session = {{"key", "s" + std::to_string(++key)}};
+      session.update(visit.ads);
+      const Json document = {{"device_key", visit.player}, {"game_ab_testing", visit.group}, {"session", session}};
+      const httplib::Headers at = {{"X-Load-Received-At", std::string("2027-01-") + visit.day + "T10:00:00.000Z"}};
+      const auto posted = client.Post(kSessionPath, at, document.dump(), "application/json");
+      ASSERT_TRUE(posted);
+      ASSERT_EQ(posted->status, 200) << posted->body;
+    }
+    check(client, "at arrival");
+  }
+  ASSERT_EQ(Collector::ReExtract(location_), 10);
   Collector again({.dbPath = location_});
   ASSERT_TRUE(again.Start());
   httplib::Client client("127.0.0.1", again.Port());

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -122,13 +126,27 @@ TEST(SessionStatsTest, LevelPlaytimeAveragesFinishedPlaysOnly) {
                                             }));
 }
 
+// p5 (B) plays level 1 on the latest day; everyone else was last seen a week before it.
+TEST(SessionStatsTest, LevelSharesCountPlayersStillPlayingApartFromThoseWhoLeft) {
+  auto stored = Fixture();
+  stored.push_back(Document("2026-12-30", "B", "p5", {{1, "WIN", 10'000}}));
+  EXPECT_EQ(Lines(Named(TablesOf(stored), "level_shares")), (std::vector<std::string>{
+                                                                "1 A 100 100 0 0",
+                                                                "1 B 100 100 0 1",
+                                                                "2 A 100 50 50 0",
+                                                                "2 B 50 50 0 0",
+                                                                "3 A 50 0 50 0",
+                                                                "3 B 50 0 50 0",
+                                                            }));
+}
+
 TEST(SessionStatsTest, DaysSplitByGroupWithDistinctPlayers) {
   auto stored = Fixture();
   stored.push_back(Document("2026-12-24", "A", "p1", {}));  // same player, second session that day
   const auto tables = TablesOf(stored);
   EXPECT_EQ(Lines(Named(tables, "daily")),
             (std::vector<std::string>{"2026-12-23 A 2 2", "2026-12-23 B 1 1", "2026-12-24 A 2 1"}));
-  EXPECT_EQ(Lines(Named(tables, "overview")), (std::vector<std::string>{"all A 4 2 0.283", "all B 1 1 0.00833"}));
+  EXPECT_EQ(Lines(Named(tables, "overview")), (std::vector<std::string>{"all A 4 2 0.283 0.875 0.438", "all B 1 1 0.00833 1.5 1.5"}));
 }
 
 TEST(SessionStatsTest, AdShowsAndRevenuePerDayAndGroup) {
@@ -136,6 +154,36 @@ TEST(SessionStatsTest, AdShowsAndRevenuePerDayAndGroup) {
   const auto tables = TablesOf(stored);
   EXPECT_EQ(Lines(Named(tables, "ads")),
             (std::vector<std::string>{"2026-12-23 A 2 0.75 0 0", "2026-12-23 B 0 0 1 1.5", "2026-12-24 A 1 0.125 0 0"}));
+}
+
+// p4 (B) shows a banner and counts its session's real time; the others count game time only.
+TEST(SessionStatsTest, RevenueOfEveryFormatPerDailyPlayerAndLengthQuartilesByClock) {
+  auto stored = Fixture();
+  stored.push_back(Document("2026-12-24", "B", "p4", {}, 60'000,
+                            {{"time_no_ads", 90}, {"time_ads", 30}, {"ads_banner", Json::array({{{"revenue", 0.375}}})}}));
+  const auto tables = TablesOf(stored);
+  EXPECT_EQ(Lines(Named(tables, "revenue")), (std::vector<std::string>{
+                                                 "2026-12-23 A 0.75 0 0 0.75 0.375",
+                                                 "2026-12-23 B 0 1.5 0 1.5 1.5",
+                                                 "2026-12-23 all 0.75 1.5 0 2.25 0.75",
+                                                 "2026-12-24 A 0.125 0 0 0.125 0.125",
+                                                 "2026-12-24 B 0 0 0.375 0.375 0.375",
+                                                 "2026-12-24 all 0.125 0 0.375 0.5 0.25",
+                                             }));
+  EXPECT_EQ(Lines(Named(tables, "session_length")), (std::vector<std::string>{
+                                                        "game time A 3 60 200 700",
+                                                        "game time B 1 30 30 30",
+                                                        "game time all 4 30 60 200",
+                                                        "real time B 1 120 120 120",
+                                                        "real time all 1 120 120 120",
+                                                    }));
+}
+
+TEST(SessionStatsTest, LengthBucketsNarrowWhereSessionsAreShort) {
+  const std::pair<double, std::int64_t> cases[] = {{-1, 0},        {0.5, 0},       {119.9, 119},   {125, 120},
+                                                   {1199, 1190},   {1250, 1200},   {14'399, 14'340}, {20'000, 19'800},
+                                                   {1e308, 86'400}};
+  for (const auto& [seconds, from] : cases) EXPECT_EQ(LengthFromSeconds(seconds), from) << seconds;
 }
 
 TEST(SessionStatsTest, SessionLengthsAndFpsLeaveOutSessionsWithoutAds) {
@@ -154,7 +202,7 @@ TEST(SessionStatsTest, BrokenDocumentsAreCountedAndTheRestStillCounts) {
       {"2026-12-24T00:00:00.000Z", R"({"device_key":"x","session":{"games":[{"level":"2"},7,{"level":4,"status":"WIN"}],"playtime":"long"}})"},
   };
   const auto tables = TablesOf(stored);
-  EXPECT_EQ(Lines(Named(tables, "overview")), (std::vector<std::string>{"all none 1 1 0", "unreadable none 2 0 0"}));
+  EXPECT_EQ(Lines(Named(tables, "overview")), (std::vector<std::string>{"all none 1 1 0 0 0", "unreadable none 2 0 0 0 0"}));
   EXPECT_EQ(Lines(Named(tables, "funnel")), (std::vector<std::string>{"4 none 1 1 0 1"}));
 }
 
@@ -174,15 +222,79 @@ TEST(DashboardTest, ServesEachViewAsJsonAndCsvAndRefusesUnknownPaths) {
             "day,group,interstitials,interstitial_revenue,rewarded,rewarded_revenue\r\n2026-12-23,A,2,0.75,0,0");
 
   const Json index = Json::parse(Answer("/api", summaries).body);
-  EXPECT_EQ(index.size(), 8u);
+  EXPECT_EQ(index.size(), 16u);
   for (const char* path : {"/api/nothing", "/api/funnel.csvx", "/apix", "/index.html", "/api/.csv"}) {
     EXPECT_EQ(Answer(path, summaries).status, 404) << path;
   }
 }
 
-TEST(DashboardTest, CsvQuotesTextThatWouldSplitAField) {
-  const StatTable table{"t", "t", {"day", "group", "n"}, {}, {{std::string("d"), std::string("a,\"b\""), std::int64_t{1}}}};
-  EXPECT_EQ(ToCsv(table), "day,group,n\r\nd,\"a,\"\"b\"\"\",1\r\n");
+// Test version 2 split 40 to 10, and its group "a" earns nothing: the page flags the split, and
+// a's revenue per player still compares with the control's, though "a" sorts before it.
+TEST(DashboardTest, AnUnevenSplitIsFlaggedAndAGroupWithoutRevenueStillCompares) {
+  std::vector<Stored> stored;
+  for (int i = 0; i < 50; ++i) {
+    const bool control = i < 40;
+    const std::string player = "p" + std::to_string(i);
+    const Json ads = control ? Json{{"ads_interstitial", Json::array({{{"revenue", i % 2 ? 0.75 : 0.25}}})}}
+                             : Json::object();
+    stored.push_back(Document("2026-12-23", control ? "2-control" : "2-a", player.c_str(), {}, 60'000, ads));
+  }
+  const auto summaries = Summarise(stored);
+  const Json split = Json::parse(Answer("/api/sample_ratio", summaries).body).at("rows");
+  ASSERT_EQ(split.size(), 2u);
+  EXPECT_EQ(split[1], (Json{{"version", "2"}, {"group", "2-a"}, {"players", 10}, {"expected", 25.0},
+                            {"chi_square", 18.0}, {"p_value", split[1].at("p_value")}, {"split", "BROKEN"}}));
+  const Json results = Json::parse(Answer("/api/ab_results", summaries).body).at("rows");
+  const auto revenue = std::find_if(results.begin(), results.end(), [](const Json& row) {
+    return row.at("metric") == "revenue" && row.at("group") == "2-a";
+  });
+  ASSERT_NE(revenue, results.end());
+  EXPECT_EQ(revenue->at("mean"), 0.0);
+  EXPECT_DOUBLE_EQ(revenue->at("vs_control").get<double>(), -0.5);
+  EXPECT_EQ(revenue->at("significant"), "yes");
+
+  const std::string page = Answer("/", summaries).body;
+  EXPECT_NE(page.find("role=\"alert\">Uneven split in test version 2:"), std::string::npos);
+}
+
+// Group 0 plays no level, so the level charts lack it; B must keep its colour there.
+TEST(DashboardTest, AGroupKeepsItsColourOnChartsThatLackAnother) {
+  auto stored = Fixture();
+  stored.push_back(Document("2026-12-24", "0", "p7", {}));
+  const std::string page = Answer("/", Summarise(stored)).body;
+  const std::regex legend("background:(#[0-9a-f]{6})\"></i>group B<");
+  std::set<std::string> colours;
+  int legends = 0;
+  for (auto it = std::sregex_iterator(page.begin(), page.end(), legend); it != std::sregex_iterator(); ++it, ++legends) {
+    colours.insert((*it)[1]);
+  }
+  EXPECT_GT(legends, 3);
+  EXPECT_EQ(colours.size(), 1u);
+}
+
+TEST(DashboardTest, CsvQuotesTextThatWouldSplitAFieldOrOpenAFormula) {
+  const struct {
+    Cell cell;
+    const char* field;
+  } cases[] = {
+      {std::string("a,\"b\""), "\"a,\"\"b\"\"\""},
+      {std::string("=HYPERLINK(\"x\")"), "\"'=HYPERLINK(\"\"x\"\")\""},
+      {std::string("+1"), "\"'+1\""},
+      {std::string("-1"), "\"'-1\""},
+      {std::string("@SUM(A1)"), "\"'@SUM(A1)\""},
+      {std::string("\tx"), "\"'\tx\""},
+      {std::string("\rx"), "\"'\rx\""},
+      {std::string("a=b"), "a=b"},
+      {std::int64_t{-3}, "-3"},
+      {-0.25, "-0.25"},
+      {0.000123456789, "0.000123456789"},
+      {1.0 / 3.0, "0.3333333333333333"},
+      {1234567.125, "1234567.125"},
+  };
+  for (const auto& test : cases) {
+    const StatTable table{"t", "t", {"day", "group", "n"}, {}, {{std::string("d"), std::string("g"), test.cell}}};
+    EXPECT_EQ(ToCsv(table), std::string("day,group,n\r\nd,g,") + test.field + "\r\n") << test.field;
+  }
 }
 
 TEST(DashboardTest, PageDrawsTheLevelsPlayedAndEscapesUploadedText) {

@@ -6,6 +6,8 @@
 #include <set>
 #include <tuple>
 
+#include "tools/dashboard/calendar_days.h"
+
 namespace Orvane {
 namespace {
 
@@ -106,6 +108,14 @@ struct HourDeltas {
   double fpsAdsLowest = 1e300, fpsNoAdsLowest = 1e300;
 };
 
+// Where a player stopped, and the day last seen, before the batch and after it.
+struct LastSeen {
+  std::optional<std::int64_t> levelBefore;
+  std::string dayBefore;
+  std::optional<std::int64_t> levelAfter;
+  std::string dayAfter;
+};
+
 using HourKey = std::tuple<std::string, std::string, std::string, std::string, std::string>;
 using GroupKey = std::pair<std::int64_t, std::string>;  // level or bucket, group
 
@@ -120,15 +130,27 @@ struct SummaryDeltas {
   std::map<GroupKey, dashboard::LevelFigures> levelPlays;
   std::map<GroupKey, LevelPlayerDeltas> levelPlayers;
   std::map<std::string, std::int64_t> leftOut;
-  // The players' own rows the batch may add: (day, group, player), and (group, player, level)
-  // with whether any session won and lost it.
-  std::set<std::tuple<std::string, std::string, std::string>> playerDays;
+  std::map<std::tuple<std::string, std::string, std::int64_t>, std::int64_t> cohorts;  // first day, group, offset
+  std::map<std::tuple<std::string, std::string, std::int64_t>, std::int64_t> reach;    // day, group, window
+  std::map<std::tuple<std::string, std::string, std::int64_t>, double> cohortRevenue;  // first day, group, offset
+  std::map<std::pair<std::string, std::string>, double> bannerRevenue;                  // day, group
+  std::map<std::pair<std::string, std::string>, LastSeen> lastSeen;                       // group, player
+  std::map<std::tuple<std::int64_t, std::string, std::string>, std::int64_t> levelStops;  // level, group, last day
+  // group, player: what the batch adds to the player's sessions, revenue and level wins
+  std::map<std::pair<std::string, std::string>, dashboard::PlayerMetrics> playerTotals;
+  std::map<std::pair<std::string, std::string>, dashboard::MetricMoments> moments;  // group, metric
+  // day, group, real time (1) or game time (0), from seconds
+  std::map<std::tuple<std::string, std::string, std::int64_t, std::int64_t>, std::int64_t> seconds;
+  // The players' own rows the batch may add: (day, group, player) with the player's first day,
+  // and (group, player, level) with whether any session won and lost it.
+  std::map<std::tuple<std::string, std::string, std::string>, std::string> playerDays;
   std::map<std::tuple<std::string, std::string, std::int64_t>, std::pair<std::int64_t, std::int64_t>> playerLevels;
 };
 
 // A new player's row is written whole at once; a known player's last level is read (and
 // locked where several write) and moved. The counter of players stopped at a level moves with it.
-bool AddPlayerRow(SqlSession& sql, const dashboard::SessionFigures& figures, SummaryDeltas& deltas, bool& firstEver) {
+bool AddPlayerRow(SqlSession& sql, const dashboard::SessionFigures& figures, SummaryDeltas& deltas, bool& firstEver,
+                  std::string& firstDay) {
   const std::string& player = *figures.player;
   const bool inserted =
       figures.lastLevel
@@ -140,17 +162,37 @@ bool AddPlayerRow(SqlSession& sql, const dashboard::SessionFigures& figures, Sum
                     {figures.group, player, figures.hour});
   if (!inserted) return false;
   firstEver = sql.Changes() > 0;
+  const auto [seen, firstInBatch] = deltas.lastSeen.try_emplace({figures.group, player});
+  LastSeen& last = seen->second;
+  const std::string day = figures.hour.substr(0, 10);
+  if (figures.lastLevel) last.levelAfter = figures.lastLevel;
+  last.dayAfter = std::max(last.dayAfter, day);
   if (firstEver) {
+    firstDay = day;
     if (figures.lastLevel) ++deltas.levelPlayers[{*figures.lastLevel, figures.group}].stopped;
     return true;
   }
-  if (!figures.lastLevel) return true;
   SqlRows rows;
-  if (!sql.Run(std::string("SELECT last_level FROM summary_players WHERE ab_group = $1 AND player = $2") + sql.RowLock(),
-               {figures.group, player}, &rows)) {
+  if (!sql.Run(std::string("SELECT first_hour, last_level FROM summary_players WHERE ab_group = $1 AND player = $2") +
+                   sql.RowLock(),
+               {figures.group, player}, &rows) ||
+      rows.empty() || rows[0].size() < 2) {
     return false;
   }
-  const std::string before = rows.empty() || rows[0].empty() ? std::string() : rows[0][0];
+  firstDay = rows[0][0].substr(0, 10);
+  const std::string& before = rows[0][1];
+  if (firstInBatch) {
+    SqlRows lastDay;
+    if (!sql.Run("SELECT MAX(day) FROM summary_player_days WHERE ab_group = $1 AND player = $2", {figures.group, player},
+                 &lastDay)) {
+      return false;
+    }
+    if (!before.empty()) last.levelBefore = Int(before);
+    if (!figures.lastLevel) last.levelAfter = last.levelBefore;
+    last.dayBefore = lastDay.empty() || lastDay[0].empty() ? std::string() : lastDay[0][0];
+    last.dayAfter = std::max(last.dayAfter, last.dayBefore);
+  }
+  if (!figures.lastLevel) return true;
   if (!before.empty() && Int(before) == *figures.lastLevel) return true;
   if (!sql.Run("UPDATE summary_players SET last_level = $3 WHERE ab_group = $1 AND player = $2",
                {figures.group, player, *figures.lastLevel})) {
@@ -164,9 +206,20 @@ bool AddPlayerRow(SqlSession& sql, const dashboard::SessionFigures& figures, Sum
 // The player's rows for the day and for each level are gathered for the whole batch.
 bool AddPlayer(SqlSession& sql, const dashboard::SessionFigures& figures, SummaryDeltas& deltas) {
   bool firstEver = false;
-  if (!AddPlayerRow(sql, figures, deltas, firstEver)) return false;
+  std::string firstDay;
+  if (!AddPlayerRow(sql, figures, deltas, firstEver, firstDay)) return false;
   if (firstEver) ++deltas.groupPlayers[figures.group];
-  deltas.playerDays.emplace(figures.hour.substr(0, 10), figures.group, *figures.player);
+  deltas.playerDays.emplace(std::tuple{figures.hour.substr(0, 10), figures.group, *figures.player}, firstDay);
+  const auto first = dashboard::DayNumber(firstDay);
+  const auto day = dashboard::DayNumber(figures.hour);
+  const double revenue = figures.interstitialRevenue + figures.rewardedRevenue + figures.bannerRevenue;
+  dashboard::PlayerMetrics& totals = deltas.playerTotals[{figures.group, *figures.player}];
+  totals.sessions += 1;
+  totals.revenue += revenue;
+  for (const auto& [level, plays] : figures.levels) totals.wins += static_cast<double>(plays.wins);
+  if (first && day && *day >= *first && *day - *first <= dashboard::kLifetimeValueDays) {
+    deltas.cohortRevenue[{firstDay, figures.group, *day - *first}] += revenue;
+  }
   for (const auto& [level, plays] : figures.levels) {
     auto& [won, lost] = deltas.playerLevels[{figures.group, *figures.player, level}];
     won |= plays.wins > 0 ? 1 : 0;
@@ -175,18 +228,84 @@ bool AddPlayer(SqlSession& sql, const dashboard::SessionFigures& figures, Summar
   return true;
 }
 
-// Whether each player was counted that day: the rows the insert returned are the new ones.
+// The days of a window, by day number, that any of `days` counts the player active in.
+std::set<std::int64_t> Covered(const std::set<std::int64_t>& days, std::int64_t window) {
+  std::set<std::int64_t> covered;
+  for (const std::int64_t day : days) {
+    for (std::int64_t d = day; d < day + window; ++d) covered.insert(d);
+  }
+  return covered;
+}
+
+// What a player's new days add to the players active over each window: the days their
+// windows cover that the player's known days did not already. Only known days within a
+// window of a new one can overlap, so that is all that is read, in whatever order the days
+// arrived.
+bool AddReach(SqlSession& sql, const std::string& group, const std::string& player,
+              const std::set<std::int64_t>& newDays, SummaryDeltas& deltas) {
+  constexpr std::int64_t kWidest = std::ranges::max(dashboard::kReachWindows);
+  SqlRows rows;
+  if (!sql.Run("SELECT day FROM summary_player_days WHERE ab_group = $1 AND player = $2 AND day >= $3 AND day <= $4",
+               {group, player, dashboard::DayText(*newDays.begin() - kWidest + 1),
+                dashboard::DayText(*newDays.rbegin() + kWidest - 1)},
+               &rows)) {
+    return false;
+  }
+  std::set<std::int64_t> known;
+  for (const auto& row : rows) {
+    const auto day = dashboard::DayNumber(row[0]);
+    if (day && !newDays.contains(*day)) known.insert(*day);
+  }
+  std::set<std::int64_t> all = known;
+  all.insert(newDays.begin(), newDays.end());
+  for (const std::int64_t window : dashboard::kReachWindows) {
+    const std::set<std::int64_t> before = Covered(known, window);
+    std::optional<std::int64_t> runEnd;
+    for (const std::int64_t day : Covered(all, window)) {
+      if (before.contains(day)) continue;
+      if (!runEnd || day != *runEnd) {
+        if (runEnd) --deltas.reach[{dashboard::DayText(*runEnd), group, window}];
+        ++deltas.reach[{dashboard::DayText(day), group, window}];
+      }
+      runEnd = day + 1;
+    }
+    if (runEnd) --deltas.reach[{dashboard::DayText(*runEnd), group, window}];
+  }
+  return true;
+}
+
+// Whether each player was counted that day: the rows the insert returned are the new ones,
+// and a new one is the player's return to the cohort of the first day seen.
 bool WritePlayerDays(SqlSession& sql, SummaryDeltas& deltas) {
   std::vector<SqlValue> values;
-  for (const auto& [day, group, player] : deltas.playerDays) values.insert(values.end(), {day, group, player});
+  for (const auto& [key, firstDay] : deltas.playerDays) {
+    const auto& [day, group, player] = key;
+    values.insert(values.end(), {day, group, player});
+  }
   SqlRows added;
   if (!RunRows(sql,
                {"INSERT INTO summary_player_days (day, ab_group, player)", 3,
-                " ON CONFLICT (day, ab_group, player) DO NOTHING RETURNING day, ab_group"},
+                " ON CONFLICT (day, ab_group, player) DO NOTHING RETURNING day, ab_group, player"},
                values, &added)) {
     return false;
   }
-  for (const auto& row : added) ++deltas.dayPlayers[{row[0], row[1]}];
+  std::map<std::pair<std::string, std::string>, std::set<std::int64_t>> newDays;  // group, player
+  for (const auto& row : added) {
+    ++deltas.dayPlayers[{row[0], row[1]}];
+    const auto day = dashboard::DayNumber(row[0]);
+    if (!day) continue;
+    newDays[{row[1], row[2]}].insert(*day);
+    const auto found = deltas.playerDays.find({row[0], row[1], row[2]});
+    const auto first = found == deltas.playerDays.end() ? std::nullopt : dashboard::DayNumber(found->second);
+    if (!first) continue;
+    const std::int64_t offset = *day - *first;
+    if (offset == 0 || std::ranges::find(dashboard::kRetentionDays, offset) != std::end(dashboard::kRetentionDays)) {
+      ++deltas.cohorts[{found->second, row[1], offset}];
+    }
+  }
+  for (const auto& [who, days] : newDays) {
+    if (!AddReach(sql, who.first, who.second, days, deltas)) return false;
+  }
   return true;
 }
 
@@ -238,6 +357,38 @@ bool WritePlayerLevels(SqlSession& sql, SummaryDeltas& deltas) {
   return true;
 }
 
+// The sums and sums of squares of each player's totals, per group, are what means and their
+// spread are read from; the upsert returns a player's new totals, and the old ones are those
+// less what the batch added.
+bool WritePlayerTotals(SqlSession& sql, SummaryDeltas& deltas) {
+  std::vector<SqlValue> values;
+  for (const auto& [who, added] : deltas.playerTotals) {
+    values.insert(values.end(), {who.first, who.second, added.sessions, added.revenue, added.wins});
+  }
+  SqlRows totals;
+  if (!RunRows(sql,
+               {"INSERT INTO summary_player_totals (ab_group, player, sessions, revenue, wins)", 5,
+                " ON CONFLICT (ab_group, player) DO UPDATE SET sessions = summary_player_totals.sessions + "
+                "excluded.sessions, revenue = summary_player_totals.revenue + excluded.revenue, wins = "
+                "summary_player_totals.wins + excluded.wins RETURNING ab_group, player, sessions, revenue, wins"},
+               values, &totals)) {
+    return false;
+  }
+  for (const auto& row : totals) {
+    const auto found = deltas.playerTotals.find({row[0], row[1]});
+    if (found == deltas.playerTotals.end()) continue;
+    const double now[] = {Real(row[2]), Real(row[3]), Real(row[4])};
+    const double added[] = {found->second.sessions, found->second.revenue, found->second.wins};
+    for (std::size_t m = 0; m < std::size(dashboard::kPlayerMetricNames); ++m) {
+      const double before = now[m] - added[m];
+      dashboard::MetricMoments& moments = deltas.moments[{row[0], dashboard::kPlayerMetricNames[m]}];
+      moments.sum += added[m];
+      moments.sumOfSquares += now[m] * now[m] - before * before;
+    }
+  }
+  return true;
+}
+
 bool AddSession(SqlSession& sql, const dashboard::SessionFigures& figures, std::int64_t bodyBytes,
                 SummaryDeltas& deltas) {
   if (figures.player && !AddPlayer(sql, figures, deltas)) return false;
@@ -250,6 +401,9 @@ bool AddSession(SqlSession& sql, const dashboard::SessionFigures& figures, std::
     sum.finishedMs += plays.finishedMs;
   }
   ++deltas.lengths[{figures.hour.substr(0, 10), figures.group, figures.lengthFromMinutes}];
+  ++deltas.seconds[{figures.hour.substr(0, 10), figures.group, figures.lengthIsRealTime ? 1 : 0,
+                    dashboard::LengthFromSeconds(figures.lengthSeconds)}];
+  if (figures.bannerRevenue > 0) deltas.bannerRevenue[{figures.hour.substr(0, 10), figures.group}] += figures.bannerRevenue;
   HourDeltas& hour =
       deltas.hours[{figures.hour, figures.group, figures.abVersion, figures.appVersion, figures.platform}];
   ++hour.sessions;
@@ -280,7 +434,9 @@ bool Add(SqlSession& sql, const dashboard::Extraction& extraction, std::int64_t 
 
 // In the tables' lock order (see the header), each by ascending key.
 bool Write(SqlSession& sql, SummaryDeltas& deltas) {
-  if (!WritePlayerDays(sql, deltas) || !WritePlayerLevels(sql, deltas)) return false;
+  if (!WritePlayerDays(sql, deltas) || !WritePlayerLevels(sql, deltas) || !WritePlayerTotals(sql, deltas)) {
+    return false;
+  }
   std::vector<SqlValue> values;
   const auto write = [&](const RowsStatement& statement) {
     const bool done = RunRows(sql, statement, values);
@@ -289,8 +445,25 @@ bool Write(SqlSession& sql, SummaryDeltas& deltas) {
   };
   for (const auto& [day, count] : deltas.dayPlayers) values.insert(values.end(), {day.first, day.second, count});
   if (!write(AddTo("summary_day_players", {"day", "ab_group"}, {"players"}))) return false;
+  for (const auto& [key, count] : deltas.cohorts) {
+    const auto& [first, group, offset] = key;
+    values.insert(values.end(), {first, group, offset, count});
+  }
+  if (!write(AddTo("summary_cohorts", {"first_day", "ab_group", "day_offset"}, {"players"}))) return false;
+  for (const auto& [key, change] : deltas.reach) {
+    const auto& [day, group, window] = key;
+    if (change != 0) values.insert(values.end(), {day, group, window, change});
+  }
+  if (!write(AddTo("summary_reach", {"day", "ab_group", "window_days"}, {"players"}))) return false;
+  for (const auto& [key, revenue] : deltas.cohortRevenue) {
+    const auto& [first, group, offset] = key;
+    values.insert(values.end(), {first, group, offset, revenue});
+  }
+  if (!write(AddTo("summary_cohort_revenue", {"first_day", "ab_group", "day_offset"}, {"revenue"}))) return false;
   for (const auto& [group, count] : deltas.groupPlayers) values.insert(values.end(), {group, count});
   if (!write(AddTo("summary_group_players", {"ab_group"}, {"players"}))) return false;
+  for (const auto& [key, m] : deltas.moments) values.insert(values.end(), {key.first, key.second, m.sum, m.sumOfSquares});
+  if (!write(AddTo("summary_group_moments", {"ab_group", "metric"}, {"total", "squares"}))) return false;
   for (const auto& [key, sum] : deltas.levelPlays) {
     values.insert(values.end(), {key.first, key.second, sum.plays, sum.wins, sum.losses, sum.finished, sum.finishedMs});
   }
@@ -302,11 +475,29 @@ bool Write(SqlSession& sql, SummaryDeltas& deltas) {
     values.insert(values.end(), {key.first, key.second, d.started, d.won, d.lost, d.stopped});
   }
   if (!write(AddTo("summary_level_players", {"level", "ab_group"}, {"started", "won", "lost", "stopped"}))) return false;
+  for (const auto& [who, last] : deltas.lastSeen) {
+    if (last.levelBefore && !last.dayBefore.empty()) --deltas.levelStops[{*last.levelBefore, who.first, last.dayBefore}];
+    if (last.levelAfter) ++deltas.levelStops[{*last.levelAfter, who.first, last.dayAfter}];
+  }
+  for (const auto& [key, change] : deltas.levelStops) {
+    const auto& [level, group, day] = key;
+    if (change != 0) values.insert(values.end(), {level, group, day, change});
+  }
+  if (!write(AddTo("summary_level_stops", {"level", "ab_group", "last_day"}, {"players"}))) return false;
   for (const auto& [key, count] : deltas.lengths) {
     const auto& [day, group, bucket] = key;
     values.insert(values.end(), {day, group, bucket, count});
   }
   if (!write(AddTo("summary_lengths", {"day", "ab_group", "from_minutes"}, {"sessions"}))) return false;
+  for (const auto& [key, count] : deltas.seconds) {
+    const auto& [day, group, realTime, from] = key;
+    values.insert(values.end(), {day, group, realTime, from, count});
+  }
+  if (!write(AddTo("summary_session_seconds", {"day", "ab_group", "real_time", "from_seconds"}, {"sessions"}))) {
+    return false;
+  }
+  for (const auto& [key, revenue] : deltas.bannerRevenue) values.insert(values.end(), {key.first, key.second, revenue});
+  if (!write(AddTo("summary_banner_revenue", {"day", "ab_group"}, {"revenue"}))) return false;
   for (const auto& [member, count] : deltas.leftOut) values.insert(values.end(), {member, count});
   if (!write(AddTo("summary_left_out", {"member"}, {"left_out"}))) return false;
   for (const auto& [key, h] : deltas.hours) {
@@ -322,8 +513,9 @@ bool Write(SqlSession& sql, SummaryDeltas& deltas) {
 const std::vector<std::string>& SummaryTables() {
   static const std::vector<std::string> tables = {
       "summary_players",       "summary_group_players", "summary_player_days", "summary_day_players",
-      "summary_player_levels", "summary_level_plays",   "summary_level_players", "summary_lengths",
-      "summary_left_out",      "summary_hours"};
+      "summary_player_totals", "summary_group_moments", "summary_cohorts",       "summary_reach",         "summary_cohort_revenue", "summary_player_levels",
+      "summary_level_plays",   "summary_level_players", "summary_level_stops",    "summary_lengths",
+      "summary_session_seconds", "summary_banner_revenue", "summary_left_out",    "summary_hours"};
   return tables;
 }
 
@@ -348,6 +540,24 @@ const std::vector<std::string>& SummarySchema() {
       "NULL, PRIMARY KEY (day, ab_group, player))",
       "CREATE TABLE IF NOT EXISTS summary_day_players (day TEXT NOT NULL, ab_group TEXT NOT NULL, players BIGINT NOT "
       "NULL, PRIMARY KEY (day, ab_group))",
+      // A player's days near a new one are what the active players over a window are moved by.
+      "CREATE INDEX IF NOT EXISTS summary_player_days_by_player ON summary_player_days (ab_group, player, day)",
+      "CREATE TABLE IF NOT EXISTS summary_cohorts (first_day TEXT NOT NULL, ab_group TEXT NOT NULL, day_offset BIGINT "
+      "NOT NULL, players BIGINT NOT NULL, PRIMARY KEY (first_day, ab_group, day_offset))",
+      "CREATE TABLE IF NOT EXISTS summary_reach (day TEXT NOT NULL, ab_group TEXT NOT NULL, window_days BIGINT NOT "
+      "NULL, players BIGINT NOT NULL, PRIMARY KEY (day, ab_group, window_days))",
+      "CREATE TABLE IF NOT EXISTS summary_player_totals (ab_group TEXT NOT NULL, player TEXT NOT NULL, sessions DOUBLE "
+      "PRECISION NOT NULL, revenue DOUBLE PRECISION NOT NULL, wins DOUBLE PRECISION NOT NULL, PRIMARY KEY (ab_group, "
+      "player))",
+      "CREATE TABLE IF NOT EXISTS summary_group_moments (ab_group TEXT NOT NULL, metric TEXT NOT NULL, total DOUBLE "
+      "PRECISION NOT NULL, squares DOUBLE PRECISION NOT NULL, PRIMARY KEY (ab_group, metric))",
+      "CREATE TABLE IF NOT EXISTS summary_cohort_revenue (first_day TEXT NOT NULL, ab_group TEXT NOT NULL, day_offset "
+      "BIGINT NOT NULL, revenue DOUBLE PRECISION NOT NULL, PRIMARY KEY (first_day, ab_group, day_offset))",
+      "CREATE TABLE IF NOT EXISTS summary_session_seconds (day TEXT NOT NULL, ab_group TEXT NOT NULL, real_time BIGINT "
+      "NOT NULL, from_seconds BIGINT NOT NULL, sessions BIGINT NOT NULL, PRIMARY KEY (day, ab_group, real_time, "
+      "from_seconds))",
+      "CREATE TABLE IF NOT EXISTS summary_banner_revenue (day TEXT NOT NULL, ab_group TEXT NOT NULL, revenue DOUBLE "
+      "PRECISION NOT NULL, PRIMARY KEY (day, ab_group))",
       "CREATE TABLE IF NOT EXISTS summary_player_levels (ab_group TEXT NOT NULL, player TEXT NOT NULL, level BIGINT NOT "
       "NULL, won BIGINT NOT NULL, lost BIGINT NOT NULL, PRIMARY KEY (ab_group, player, level))",
       "CREATE TABLE IF NOT EXISTS summary_level_plays (level BIGINT NOT NULL, ab_group TEXT NOT NULL, plays BIGINT NOT "
@@ -355,6 +565,8 @@ const std::vector<std::string>& SummarySchema() {
       "NULL, PRIMARY KEY (level, ab_group))",
       "CREATE TABLE IF NOT EXISTS summary_level_players (level BIGINT NOT NULL, ab_group TEXT NOT NULL, started BIGINT "
       "NOT NULL, won BIGINT NOT NULL, lost BIGINT NOT NULL, stopped BIGINT NOT NULL, PRIMARY KEY (level, ab_group))",
+      "CREATE TABLE IF NOT EXISTS summary_level_stops (level BIGINT NOT NULL, ab_group TEXT NOT NULL, last_day TEXT NOT "
+      "NULL, players BIGINT NOT NULL, PRIMARY KEY (level, ab_group, last_day))",
       "CREATE TABLE IF NOT EXISTS summary_left_out (member TEXT NOT NULL PRIMARY KEY, left_out BIGINT NOT NULL)",
   };
   return schema;
@@ -453,8 +665,29 @@ std::optional<dashboard::Summaries> ReadSummaries(SqlSession& sql) {
     out.fps.push_back({r[0], false, Int(r[4]), Real(r[5]), Real(r[6])});
   }
 
+  if (!read("SELECT level, ab_group, last_day, players FROM summary_level_stops WHERE players <> 0")) return std::nullopt;
+  for (const auto& r : rows) out.levelStops.push_back({Int(r[0]), r[1], r[2], Int(r[3])});
+
   if (!read("SELECT member, left_out FROM summary_left_out")) return std::nullopt;
   for (const auto& r : rows) out.leftOut.push_back({r[0], Int(r[1])});
+
+  if (!read("SELECT first_day, ab_group, day_offset, players FROM summary_cohorts")) return std::nullopt;
+  for (const auto& r : rows) out.cohorts.push_back({r[0], r[1], Int(r[2]), Int(r[3])});
+  if (!read("SELECT day, ab_group, window_days, players FROM summary_reach")) return std::nullopt;
+  for (const auto& r : rows) out.reach.push_back({r[0], r[1], Int(r[2]), Int(r[3])});
+  if (!read("SELECT ab_group, metric, total, squares FROM summary_group_moments")) return std::nullopt;
+  for (const auto& r : rows) out.moments.push_back({r[0], r[1], {Real(r[2]), Real(r[3])}});
+  if (!read("SELECT first_day, ab_group, day_offset, revenue FROM summary_cohort_revenue")) return std::nullopt;
+  for (const auto& r : rows) out.cohortRevenue.push_back({r[0], r[1], Int(r[2]), Real(r[3])});
+  if (!read("SELECT ab_group, real_time, from_seconds, SUM(sessions) FROM summary_session_seconds "
+            "GROUP BY ab_group, real_time, from_seconds")) {
+    return std::nullopt;
+  }
+  for (const auto& r : rows) out.sessionSeconds.push_back({r[0], Int(r[1]) != 0, Int(r[2]), Int(r[3])});
+  if (!read("SELECT day, ab_group, revenue FROM summary_banner_revenue")) return std::nullopt;
+  for (const auto& r : rows) {
+    if (const auto at = dayAt.find({r[0], r[1]}); at != dayAt.end()) out.days[at->second].bannerRevenue = Real(r[2]);
+  }
   return out;
 }
 

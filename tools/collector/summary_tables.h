@@ -13,16 +13,31 @@
 //   summary_group_players  group: players
 //   summary_player_days    receive day × group × player (whether a player was counted that day)
 //   summary_day_players    receive day × group: players
+//   summary_cohorts        first day seen × group × days since (0 and the retention days):
+//                          players of that cohort seen again that day
+//   summary_player_totals  group × player: sessions, ad revenue, level wins
+//   summary_group_moments  group × metric (of summary_player_totals): sum and sum of squares
+//                          over the group's players
+//   summary_cohort_revenue first day seen × group × days since (0 to 30): ad revenue
+//   summary_session_seconds receive day × group × real or game time × finer length bucket:
+//                          sessions
+//   summary_banner_revenue receive day × group: banner revenue
+//   summary_reach          day × group × window (7, 30 days): the change in players seen over
+//                          the window ending that day (see dashboard::ReachChange)
 //   summary_player_levels  group × player × level: whether won, whether lost
 //   summary_level_plays    level × group: plays, wins, losses, finished plays and their time
 //   summary_level_players  level × group: players who started, won, lost, and stopped there
+//   summary_level_stops    level × group × day last seen: players whose last play was on the
+//                          level
 //   summary_left_out       member: values left out
 // Counts of distinct players are kept as counters, moved by the row that records a player the
 // first time, so that reading them costs one row per day or level, never one per player.
 //
-// Rows are locked in one order: each player's own rows (players, player_days, player_levels)
-// by player, then the counters (day_players, group_players, level_plays, level_players,
-// lengths, left_out, hours), each by ascending key; so two collectors writing to one
+// Rows are locked in one order: each player's own rows (players, player_days, player_levels,
+// player_totals) by player, then the counters (day_players, cohorts, reach, cohort_revenue,
+// group_players, group_moments, level_plays, level_players, level_stops, lengths,
+// session_seconds, banner_revenue, left_out, hours), each by ascending key; so two collectors
+// writing to one
 // PostgreSQL database at once wait for each other rather than deadlock.
 
 #include <cstdint>

@@ -41,9 +41,21 @@ std::vector<std::string> Groups(const StatTable& table) {
   return groups;
 }
 
-std::string_view GroupColour(std::size_t index) {
+std::vector<std::string> Groups(const std::vector<StatTable>& tables) {
+  std::vector<std::string> groups;
+  for (const StatTable& table : tables) {
+    if (table.charted.empty()) continue;
+    for (std::string& group : Groups(table)) groups.push_back(std::move(group));
+  }
+  std::sort(groups.begin(), groups.end());
+  groups.erase(std::unique(groups.begin(), groups.end()), groups.end());
+  return groups;
+}
+
+std::string_view GroupColour(const std::vector<std::string>& pageGroups, const std::string& group) {
   static constexpr std::string_view kColours[] = {"#2a6fdb", "#e8772e", "#2e9e5b", "#a347ba", "#c9303e", "#6b6b6b"};
-  return kColours[index % std::size(kColours)];
+  const auto at = std::find(pageGroups.begin(), pageGroups.end(), group);
+  return kColours[static_cast<std::size_t>(at - pageGroups.begin()) % std::size(kColours)];
 }
 
 std::string EscapeMarkup(std::string_view text) {
@@ -62,7 +74,7 @@ std::string EscapeMarkup(std::string_view text) {
   return out;
 }
 
-std::string BarChartSvg(const StatTable& table, std::size_t column) {
+std::string BarChartSvg(const StatTable& table, std::size_t column, const std::vector<std::string>& pageGroups) {
   const std::vector<std::string> groups = Groups(table);
   std::vector<std::string> axis;  // rows are sorted by key, so first sight is axis order
   std::map<std::pair<std::string, std::string>, double> values;
@@ -108,7 +120,7 @@ std::string BarChartSvg(const StatTable& table, std::size_t column) {
       const double barTop = y(found->second);
       svg += "<rect x=\"" + Number(slotLeft + bar * static_cast<double>(g)) + "\" y=\"" + Number(barTop) +
              "\" width=\"" + Number(std::max(bar - 0.5, 0.5)) + "\" height=\"" + Number(kTop + plotHeight - barTop) +
-             "\" fill=\"" + std::string(GroupColour(g)) + "\"><title>" +
+             "\" fill=\"" + std::string(GroupColour(pageGroups, groups[g])) + "\"><title>" +
              EscapeMarkup(table.columns[kAxisColumn] + " " + axis[i] + ", group " + groups[g] + ": " +
                           CellText(found->second)) +
              "</title></rect>";

@@ -11,12 +11,14 @@
 namespace dashboard {
 
 // One figure column of a table as grouped bars: one slot per axis value, one bar per A/B
-// group in it, in the colours of GroupColour. Missing pairs draw as nothing, not as zero.
-std::string BarChartSvg(const StatTable& table, std::size_t column);
-// The A/B groups of a table, in the order their bars and colours use.
+// group in it, in its colour among `pageGroups`. Missing pairs draw as nothing, not as zero.
+std::string BarChartSvg(const StatTable& table, std::size_t column, const std::vector<std::string>& pageGroups);
+// The A/B groups of a table, in the order their bars use.
 std::vector<std::string> Groups(const StatTable& table);
-// A colour that stays the same for a group's index on every chart of the page.
-std::string_view GroupColour(std::size_t index);
+// The groups of every table, in the order their colours use: a group keeps its colour on every
+// chart of the page, even one that lacks another group.
+std::vector<std::string> Groups(const std::vector<StatTable>& tables);
+std::string_view GroupColour(const std::vector<std::string>& pageGroups, const std::string& group);
 // Text made safe inside HTML or SVG markup; uploaded documents supply some of it.
 std::string EscapeMarkup(std::string_view text);
 

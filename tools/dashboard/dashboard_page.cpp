@@ -19,15 +19,16 @@ svg .grid{stroke:#e4e4e4}svg .tick{font-size:15px;fill:#555}svg .axis{font-size:
 svg .empty{font-size:14px;fill:#888}
 .legend span{display:inline-block;margin-right:1em;font-size:.9em}
 .legend i{display:inline-block;width:.9em;height:.9em;margin-right:.3em;vertical-align:-.1em}
-table{border-collapse:collapse;font-size:.85em;margin-top:6px}td,th{border:1px solid #ddd;padding:2px 6px;text-align:right}
+details{overflow-x:auto}table{border-collapse:collapse;font-size:.85em;margin-top:6px}td,th{border:1px solid #ddd;padding:2px 6px;text-align:right;white-space:nowrap}
 .links a{margin-right:.8em;font-size:.85em}
+.alert{background:#fde8e8;border:1px solid #c62828;color:#8e0000;padding:6px 10px;border-radius:4px;font-weight:600}
 )css";
 
-std::string Legend(const std::vector<std::string>& groups) {
+std::string Legend(const std::vector<std::string>& groups, const std::vector<std::string>& pageGroups) {
   std::string html = "<div class=\"legend\">";
-  for (std::size_t g = 0; g < groups.size(); ++g) {
-    html += "<span><i style=\"background:" + std::string(GroupColour(g)) + "\"></i>group " + EscapeMarkup(groups[g]) +
-            "</span>";
+  for (const std::string& group : groups) {
+    html += "<span><i style=\"background:" + std::string(GroupColour(pageGroups, group)) + "\"></i>group " +
+            EscapeMarkup(group) + "</span>";
   }
   return html + "</div>";
 }
@@ -46,17 +47,18 @@ std::string NumbersTable(const StatTable& table) {
   return html + "</table></details>";
 }
 
-std::string Section(const StatTable& table, std::string_view linkQuery) {
+std::string Section(const StatTable& table, std::string_view linkQuery, const std::vector<std::string>& pageGroups) {
   std::string html = "<section id=\"" + EscapeMarkup(table.name) + "\"><h2>" + EscapeMarkup(table.title) + "</h2>";
   html += "<div class=\"links\"><a href=\"/api/" + EscapeMarkup(table.name) + EscapeMarkup(linkQuery) +
           "\">JSON</a><a href=\"/api/" + EscapeMarkup(table.name) + ".csv" + EscapeMarkup(linkQuery) + "\">CSV</a></div>";
-  if (!table.charted.empty()) html += Legend(Groups(table));
+  if (!table.alert.empty()) html += "<p class=\"alert\" role=\"alert\">" + EscapeMarkup(table.alert) + "</p>";
+  if (!table.charted.empty()) html += Legend(Groups(table), pageGroups);
   html += "<div class=\"charts\">";
   for (const std::string& figure : table.charted) {
     const auto column = std::find(table.columns.begin(), table.columns.end(), figure);
     if (column == table.columns.end()) continue;
     html += "<figure><figcaption>" + EscapeMarkup(figure) + "</figcaption>" +
-            BarChartSvg(table, static_cast<std::size_t>(column - table.columns.begin())) + "</figure>";
+            BarChartSvg(table, static_cast<std::size_t>(column - table.columns.begin()), pageGroups) + "</figure>";
   }
   return html + "</div>" + NumbersTable(table) + "</section>";
 }
@@ -70,7 +72,8 @@ std::string RenderPage(const std::vector<StatTable>& tables, std::string_view li
       "<title>Orvane Runner sessions</title><style>";
   html += kStyle;
   html += "</style></head><body><h1>Orvane Runner sessions</h1>";
-  for (const StatTable& table : tables) html += Section(table, linkQuery);
+  const std::vector<std::string> pageGroups = Groups(tables);
+  for (const StatTable& table : tables) html += Section(table, linkQuery, pageGroups);
   return html + "</body></html>";
 }
 

@@ -1,6 +1,8 @@
 #include "tools/dashboard/session_figures.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/data/json_text.h"
 
@@ -70,6 +72,18 @@ std::int64_t LengthBucket(double playtimeMs) {
   }
   return from;
 }
+
+}  // namespace
+
+std::int64_t LengthFromSeconds(double seconds) {
+  const auto whole = static_cast<std::int64_t>(std::floor(std::max(0.0, std::min(seconds, kMaxPlaytimeMs / 1000.0))));
+  for (const auto& [below, step] : {std::pair<std::int64_t, std::int64_t>{120, 1}, {1200, 10}, {14'400, 60}}) {
+    if (whole < below) return whole - whole % step;
+  }
+  return whole - whole % 600;
+}
+
+namespace {
 
 double Revenue(const Json& session, const char* key, std::vector<std::string>& leftOut) {
   const auto ads = session.find(key);
@@ -156,6 +170,10 @@ Extraction ExtractFigures(std::string_view receivedAt, const Json& document) {
   MemberReader reader(leftOut, "session.");
   figures.playtimeMs = reader.Number(session, "playtime", 0, kMaxPlaytimeMs).value_or(0);
   figures.lengthFromMinutes = LengthBucket(figures.playtimeMs);
+  const double realSeconds = reader.Number(session, "time_no_ads", 0, kMaxPlaytimeMs / 1000.0).value_or(0) +
+                             reader.Number(session, "time_ads", 0, kMaxPlaytimeMs / 1000.0).value_or(0);
+  figures.lengthIsRealTime = realSeconds > 0;
+  figures.lengthSeconds = figures.lengthIsRealTime ? realSeconds : figures.playtimeMs / 1000.0;
   const auto fps = [&](const char* key) -> std::optional<double> {
     const std::optional<double> value = reader.Number(session, key, 0, kMaxFps);
     return value && *value > 0 ? value : std::nullopt;
@@ -171,6 +189,7 @@ Extraction ExtractFigures(std::string_view receivedAt, const Json& document) {
   }
   figures.interstitialRevenue = Revenue(session, "ads_interstitial", leftOut);
   figures.rewardedRevenue = Revenue(session, "ads_rewarded", leftOut);
+  figures.bannerRevenue = Revenue(session, "ads_banner", leftOut);
   if (const Json* games = reader.Present(session, "games"); games && games->is_array()) {
     ReadGames(*games, figures, leftOut);
   }

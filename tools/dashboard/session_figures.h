@@ -45,10 +45,15 @@ struct SessionFigures {
   std::int64_t rewarded = 0;
   double interstitialRevenue = 0;
   double rewardedRevenue = 0;
+  double bannerRevenue = 0;
   // Only sessions that measured them: a session that showed no ad reports fps_ads 0.
   std::optional<double> fpsAds;
   std::optional<double> fpsNoAds;
   std::int64_t lengthFromMinutes = 0;  // the session-length bucket it falls in
+  // The session's length in seconds: of real time where the document counted it (the time its
+  // frames took, with and without ads), of game time otherwise.
+  double lengthSeconds = 0;
+  bool lengthIsRealTime = false;
   std::map<std::int64_t, LevelFigures> levels;
   std::optional<std::int64_t> lastLevel;  // of the last play in the document
 };
@@ -65,5 +70,9 @@ Extraction ExtractFigures(std::string_view receivedAt, const nlohmann::json& doc
 
 // The session-length buckets, by where they start, in minutes.
 inline constexpr std::int64_t kLengthFromMinutes[] = {0, 1, 3, 10, 30, 60};
+// The finer buckets quartiles are read from, by where they start, in seconds: to the second
+// below two minutes, to ten seconds below twenty, to the minute below four hours, to ten
+// minutes beyond.
+std::int64_t LengthFromSeconds(double seconds);
 
 }  // namespace dashboard

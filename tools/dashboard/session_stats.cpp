@@ -1,10 +1,14 @@
 #include "tools/dashboard/session_stats.h"
 
 #include <algorithm>
+#include <cmath>
+#include <map>
 #include <cstdint>
 #include <string>
 #include <utility>
 
+#include "tools/dashboard/ab_tables.h"
+#include "tools/dashboard/player_tables.h"
 #include "tools/dashboard/session_figures.h"
 
 namespace dashboard {
@@ -26,15 +30,21 @@ std::int64_t WholeDocumentsLeftOut(const Summaries& summaries) {
   return 0;
 }
 
+double Revenue(const DayTotals& d) { return d.interstitialRevenue + d.rewardedRevenue + d.bannerRevenue; }
+
 StatTable Overview(const Summaries& summaries) {
-  StatTable table{"overview", "Sessions, players and play time by group",
-                  {"scope", "group", "sessions", "players", "playtime_hours"}, {}, {}};
+  StatTable table{"overview", "Sessions, players, play time and ad revenue (all formats, and per player) by group",
+                  {"scope", "group", "sessions", "players", "playtime_hours", "revenue", "revenue_per_player"}, {}, {}};
+  std::map<std::string, double> revenue;
+  for (const DayTotals& d : summaries.days) revenue[d.group] += Revenue(d);
   for (const GroupTotals& g : summaries.groups) {
-    table.rows.push_back({std::string("all"), g.group, g.sessions, g.players, g.playtimeMs / 3'600'000.0});
+    table.rows.push_back({std::string("all"), g.group, g.sessions, g.players, g.playtimeMs / 3'600'000.0,
+                          revenue[g.group], Mean(revenue[g.group], g.players)});
   }
   SortRows(table);
   if (const std::int64_t unreadable = WholeDocumentsLeftOut(summaries)) {
-    table.rows.push_back({std::string("unreadable"), std::string(kNoGroup), unreadable, std::int64_t{0}, 0.0});
+    table.rows.push_back(
+        {std::string("unreadable"), std::string(kNoGroup), unreadable, std::int64_t{0}, 0.0, 0.0, 0.0});
   }
   return table;
 }
@@ -80,6 +90,41 @@ StatTable SessionPlaytime(const Summaries& summaries) {
   return table;
 }
 
+// Nearest rank, to the start of the bucket it falls in: a quartile is a session that was
+// played, not a length between two.
+std::int64_t Quantile(const std::vector<std::pair<std::int64_t, std::int64_t>>& buckets, std::int64_t sessions,
+                      double share) {
+  const auto rank = std::max<std::int64_t>(1, static_cast<std::int64_t>(std::ceil(share * static_cast<double>(sessions))));
+  std::int64_t seen = 0;
+  for (const auto& [from, count] : buckets) {
+    seen += count;
+    if (seen >= rank) return from;
+  }
+  return buckets.empty() ? 0 : buckets.back().first;
+}
+
+StatTable SessionLength(const Summaries& summaries) {
+  StatTable table{"session_length",
+                  "Session length in seconds, quartiles: of real time where the session counted it, of game time "
+                  "for sessions that did not",
+                  {"clock", "group", "sessions", "p25_s", "median_s", "p75_s"}, {"median_s"}, {}};
+  std::map<std::pair<bool, std::string>, std::map<std::int64_t, std::int64_t>> buckets;  // real time, group
+  for (const SecondsCount& s : summaries.sessionSeconds) {
+    buckets[{s.realTime, s.group}][s.fromSeconds] += s.sessions;
+    buckets[{s.realTime, kAllGroups}][s.fromSeconds] += s.sessions;
+  }
+  for (const auto& [key, counts] : buckets) {
+    const std::vector<std::pair<std::int64_t, std::int64_t>> sorted(counts.begin(), counts.end());
+    std::int64_t sessions = 0;
+    for (const auto& [from, count] : sorted) sessions += count;
+    table.rows.push_back({std::string(key.first ? "real time" : "game time"), key.second, sessions,
+                          Quantile(sorted, sessions, 0.25), Quantile(sorted, sessions, 0.5),
+                          Quantile(sorted, sessions, 0.75)});
+  }
+  SortRows(table);
+  return table;
+}
+
 StatTable Fps(const Summaries& summaries) {
   StatTable table{"fps", "Frames per second with and without a full-screen ad",
                   {"frames", "group", "sessions", "mean_fps", "lowest_fps"}, {"mean_fps", "lowest_fps"}, {}};
@@ -105,6 +150,31 @@ StatTable Ads(const Summaries& summaries) {
   return table;
 }
 
+StatTable Revenue(const Summaries& summaries) {
+  StatTable table{"revenue",
+                  "Ad revenue per day by format, in all, and per daily active player (ARPDAU)",
+                  {"day", "group", "interstitial", "rewarded", "banner", "revenue", "arpdau"},
+                  {"revenue", "arpdau"}, {}};
+  const auto addRow = [&](const DayTotals& d) {
+    table.rows.push_back({d.day, d.group, d.interstitialRevenue, d.rewardedRevenue, d.bannerRevenue, Revenue(d),
+                          Mean(Revenue(d), d.players)});
+  };
+  std::map<std::string, DayTotals> all;
+  for (const DayTotals& d : summaries.days) {
+    addRow(d);
+    DayTotals& day = all[d.day];
+    day.day = d.day;
+    day.group = kAllGroups;
+    day.players += d.players;
+    day.interstitialRevenue += d.interstitialRevenue;
+    day.rewardedRevenue += d.rewardedRevenue;
+    day.bannerRevenue += d.bannerRevenue;
+  }
+  for (const auto& [name, d] : all) addRow(d);
+  SortRows(table);
+  return table;
+}
+
 // Not keyed by group: a value left out has no trustworthy group to be shown under.
 StatTable LeftOut(const Summaries& summaries) {
   StatTable table{"left_out", "Values left out: implausible or of the wrong kind, counted per member",
@@ -117,8 +187,10 @@ StatTable LeftOut(const Summaries& summaries) {
 }  // namespace
 
 std::vector<StatTable> Tables(const Summaries& summaries) {
-  return {Overview(summaries),        Daily(summaries), Funnel(summaries), Levels(summaries),
-          SessionPlaytime(summaries), Fps(summaries),   Ads(summaries),    LeftOut(summaries)};
+  return {Overview(summaries),      Daily(summaries),     ActivePlayers(summaries), Retention(summaries),
+          SessionLength(summaries), Revenue(summaries),   LifetimeValue(summaries), AbResults(summaries),
+          SampleRatios(summaries),  LevelShares(summaries), Funnel(summaries),      Levels(summaries),
+          SessionPlaytime(summaries), Fps(summaries),     Ads(summaries),           LeftOut(summaries)};
 }
 
 }  // namespace dashboard

@@ -1,7 +1,9 @@
 #include "tools/dashboard/stat_table.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 #include <nlohmann/json.hpp>
 
 namespace dashboard {
@@ -23,9 +25,17 @@ std::string ToJson(const StatTable& table) {
 
 namespace {
 
+// A spreadsheet reads a cell that starts with one of these as a formula, and group names and
+// versions come from uploaded documents: a leading apostrophe makes it text again, and the
+// quotes keep a tab or carriage return from being taken for a separator.
+bool OpensFormula(const std::string& text) {
+  return !text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos;
+}
+
 std::string CsvField(const std::string& text) {
-  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-  std::string quoted = "\"";
+  const bool formula = OpensFormula(text);
+  if (!formula && text.find_first_of(",\"\r\n") == std::string::npos) return text;
+  std::string quoted = formula ? "\"'" : "\"";
   for (const char c : text) {
     if (c == '"') quoted += '"';
     quoted += c;
@@ -42,11 +52,19 @@ std::string ToCsv(const StatTable& table) {
   for (const std::vector<Cell>& row : table.rows) {
     for (std::size_t i = 0; i < row.size(); ++i) {
       const std::string* text = std::get_if<std::string>(&row[i]);
-      csv += (i ? "," : "") + (text ? CsvField(*text) : CellText(row[i]));
+      csv += (i ? "," : "") + (text ? CsvField(*text) : ExactText(row[i]));
     }
     csv += "\r\n";
   }
   return csv;
+}
+
+std::string ExactText(const Cell& cell) {
+  if (const auto* text = std::get_if<std::string>(&cell)) return *text;
+  if (const auto* whole = std::get_if<std::int64_t>(&cell)) return std::to_string(*whole);
+  char buffer[64];
+  const auto written = std::to_chars(buffer, buffer + sizeof buffer, std::get<double>(cell));
+  return std::string(buffer, written.ptr);
 }
 
 std::string CellText(const Cell& cell) {
