@@ -2,14 +2,19 @@
 // A test world with the game's types registered and the key-value gateway bound to the world's
 // fresh store, and a content root of map templates written by the test.
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
+#include "game/core/game_core_components.h"
 #include "game/core/ov_behaviour.h"
 #include "game/game_startup.h"
+#include "game/level/game_level_components.h"
+#include "game/menus/game_menus_components.h"
+#include "game/player/game_player_components.h"
 #include "game/player/cam.h"
 #include "game/player/player.h"
 #include "platform/data/instantiate.h"
@@ -21,6 +26,27 @@
 namespace Orvane {
 
 namespace testing {
+
+template <class T>
+T& Live(T* target) {
+  if (!target) std::abort();
+  return *target;
+}
+
+// The folders of the game up to one of them, for a test of that folder built against the
+// folders below it alone (the flow, which registers "Game", is not among them).
+inline void RegisterPlayerAndBelow() {
+  RegisterGameCoreComponents();
+  RegisterGamePlayerComponents();
+}
+inline void RegisterLevelAndBelow() {
+  RegisterPlayerAndBelow();
+  RegisterGameLevelComponents();
+}
+inline void RegisterMenusAndBelow() {
+  RegisterLevelAndBelow();
+  RegisterGameMenusComponents();
+}
 
 // Map templates under Maps/, as the test writes them.
 class MapContent {

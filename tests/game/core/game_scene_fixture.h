@@ -29,12 +29,6 @@
 
 namespace Orvane::testing {
 
-template <class T>
-T& Live(T* target) {
-  if (!target) std::abort();
-  return *target;
-}
-
 class GameSceneTest : public ::testing::Test {
  protected:
   GameSceneTest() {

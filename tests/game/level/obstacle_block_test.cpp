@@ -2,29 +2,12 @@
 
 #include "game/level/obstacle_block.h"
 
-#include <cstdlib>
-
 #include <gtest/gtest.h>
 
-#include "game/core/game_core_components.h"
-#include "game/level/game_level_components.h"
-#include "game/player/game_player_components.h"
 #include "tests/game/core/game_core_fixture.h"
 
 namespace Orvane::testing {
 namespace {
-
-template <class T>
-T& Live(T* target) {
-  if (!target) std::abort();
-  return *target;
-}
-
-void RegisterLevelAndBelow() {
-  RegisterGameCoreComponents();
-  RegisterGamePlayerComponents();
-  RegisterGameLevelComponents();
-}
 
 TEST(ObstacleBlockTest, MeasuresItsLengthAndMovesItsGeometryToStartAtZero) {
   GameCoreWorld world{{}, RegisterLevelAndBelow};

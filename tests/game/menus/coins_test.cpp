@@ -2,30 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "game/core/game_core_components.h"
-#include "game/level/game_level_components.h"
-#include "game/menus/game_menus_components.h"
-#include "game/player/game_player_components.h"
 #include "platform/motion/tween_system.h"
 #include "platform/ui/text.h"
 #include "tests/game/core/game_core_fixture.h"
 
 namespace Orvane::testing {
 namespace {
-
-template <class T>
-T& Live(T* target) {
-  if (!target) std::abort();
-  return *target;
-}
-
-// Built against the menus and the folders below them: the counter runs on its event alone.
-void RegisterMenusAndBelow() {
-  RegisterGameCoreComponents();
-  RegisterGamePlayerComponents();
-  RegisterGameLevelComponents();
-  RegisterGameMenusComponents();
-}
 
 class CoinsTest : public ::testing::Test {
  protected:

@@ -10,8 +10,6 @@
 #include <glm/vec3.hpp>
 #include <gtest/gtest.h>
 
-#include "game/core/game_core_components.h"
-#include "game/player/game_player_components.h"
 #include "platform/data/component_types.h"
 #include "tests/game/core/game_core_fixture.h"
 
@@ -25,18 +23,6 @@ constexpr const char* kRing = R"({"name": "Ring", "position": [1, 2, 3], "rotati
   "children": [{"name": "D0", "id": "d0", "active": false}, {"name": "D1", "id": "d1", "active": false},
                {"name": "D2", "id": "d2", "active": false}, {"name": "D3", "id": "d3", "active": false},
                {"name": "D4", "id": "d4", "active": false}, {"name": "D5", "id": "d5", "position": [0, 5, 0]}]})";
-
-// Built against the player and the core alone: the ring needs nothing above them.
-void RegisterPlayerAndBelow() {
-  RegisterGameCoreComponents();
-  RegisterGamePlayerComponents();
-}
-
-template <class T>
-T& Live(T* target) {
-  if (!target) std::abort();
-  return *target;
-}
 
 engine::SceneObject& Destroyer(const StonePower& power, size_t index) {
   if (index >= power._listDestroyer.size()) std::abort();
