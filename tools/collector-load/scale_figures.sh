@@ -15,54 +15,20 @@ build=${1:-build/default}
 storages=${2:-sqlite postgresql}
 sizes=${3:-10000 100000 1000000}
 page_loads=${4:-100}
-pg=/usr/lib/postgresql/15/bin
-work=$(mktemp -d)
-as_server=()
-if [[ $(id -u) == 0 ]]; then
-  chown nobody "$work"
-  as_server=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
-fi
-collector_pid=
-cleanup() {
-  [[ -n "$collector_pid" ]] && kill "$collector_pid" 2>/dev/null && wait "$collector_pid" 2>/dev/null
-  [[ -d "$work/pg" ]] && "${as_server[@]}" "$pg/pg_ctl" -D "$work/pg" -m immediate stop >/dev/null 2>&1
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-start_collector() {
-  "$build/tools/collector/orvane-collector" --port 0 --db "$1" --load-test-clock >"$work/port" 2>"$work/collector.log" &
-  collector_pid=$!
-  for _ in $(seq 100); do [[ -s "$work/port" ]] && break; sleep 0.1; done
-  port=$(head -1 "$work/port")
-}
-stop_collector() {
-  kill "$collector_pid"
-  wait "$collector_pid" 2>/dev/null || true
-  collector_pid=
-}
+source "$(dirname "$0")/figures_setup.sh"
 load=("$build/tools/collector-load/orvane-collector-load")
 
-start_collector "$work/seed.sqlite"
-for seed in 1 2 3 4 5 6 7 8; do
-  "$build/apps/orvane-runner" --headless --autoplay --levels $((3 + seed)) --seed "$seed" \
-    --data-dir "$work/run$seed" --services-url "http://127.0.0.1:$port/v" >/dev/null 2>&1
-done
-stop_collector
-"$build/tools/collector/orvane-collector" --db "$work/seed.sqlite" --dump >"$work/documents.jsonl"
+make_documents
 echo "documents: $(wc -l <"$work/documents.jsonl") from seeded runs"
 
 for storage in $storages; do
   if [[ $storage == sqlite ]]; then
     store="$work/scale.sqlite"
   else
-    "${as_server[@]}" "$pg/initdb" -D "$work/pg" -U orvane --auth=trust -E UTF8 --no-sync >/dev/null
-    pg_port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
-    "${as_server[@]}" "$pg/pg_ctl" -D "$work/pg" -l "$work/pg.log" -w \
-      -o "-p $pg_port -k $work -c listen_addresses=127.0.0.1 ${PG_OPTIONS:-}" start >/dev/null
+    start_postgres "${PG_OPTIONS:-}"
     store="postgresql://orvane@127.0.0.1:$pg_port/postgres"
   fi
-  start_collector "$store"
+  start_collector "$store" --load-test-clock
   stored=0
   for size in $sizes; do
     "${load[@]}" --port "$port" --documents "$work/documents.jsonl" --sessions $((size - stored)) --concurrency 16 \
