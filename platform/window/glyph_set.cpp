@@ -85,10 +85,14 @@ std::vector<char32_t> GlyphsInUse(const ContentFiles& files, const GlyphSources&
 }
 
 FontAssignment AssignGlyphs(const ContentFiles& files, const GlyphSources& sources,
-                            const std::vector<char32_t>& glyphs, std::string_view who) {
+                            const std::vector<char32_t>& glyphs, std::string_view who, FallbackFonts fallbacks) {
   FontAssignment assignment;
   std::vector<char32_t> left = glyphs;
   for (const std::string& path : sources.fonts) {
+    if (fallbacks == FallbackFonts::Deferred && !assignment.fonts.empty()) {
+      assignment.deferred = std::move(left);
+      return assignment;
+    }
     auto bytes = files.Read(path, ".ttf");
     if (!bytes) {
       log::Warning(std::string(who) + ": no font at " + path + ".ttf; its characters come from the next font");
@@ -113,6 +117,14 @@ FontAssignment AssignGlyphs(const ContentFiles& files, const GlyphSources& sourc
   }
   assignment.missing = std::move(left);
   return assignment;
+}
+
+bool ShowsAny(std::string_view text, const std::vector<char32_t>& deferred) {
+  if (deferred.empty()) return false;
+  for (size_t at = 0; at < text.size();) {
+    if (std::binary_search(deferred.begin(), deferred.end(), NextCodePoint(text, at))) return true;
+  }
+  return false;
 }
 
 void ReportMissingGlyph(char32_t c, std::string_view who) {

@@ -42,14 +42,24 @@ struct FontGlyphs {
 };
 
 struct FontAssignment {
-  std::vector<FontGlyphs> fonts;  // only fonts that load and draw at least one character
-  std::vector<char32_t> missing;  // characters no font has
+  std::vector<FontGlyphs> fonts;   // only fonts that load and draw at least one character
+  std::vector<char32_t> missing;   // characters no font read has
+  std::vector<char32_t> deferred;  // characters left to fonts not read yet, sorted
 };
+
+// Whether the fonts after the first one that draws anything are read now. Most languages
+// never show a character the first font lacks, and the CJK font behind it is megabytes to
+// read and most of an atlas to bake, so a drawer defers them until a text needs one.
+enum class FallbackFonts { Read, Deferred };
 
 // Gives each of `glyphs` to the first font of `sources` that has it. A font that is missing
 // or not a TrueType font is logged once, naming `who`, and skipped.
 FontAssignment AssignGlyphs(const ContentFiles& files, const GlyphSources& sources,
-                            const std::vector<char32_t>& glyphs, std::string_view who);
+                            const std::vector<char32_t>& glyphs, std::string_view who,
+                            FallbackFonts fallbacks = FallbackFonts::Read);
+
+// Whether `text` shows a character of `deferred` (sorted).
+bool ShowsAny(std::string_view text, const std::vector<char32_t>& deferred);
 
 // Logs, once per run and character, that nothing can draw it; `who` names the drawer.
 void ReportMissingGlyph(char32_t c, std::string_view who);

@@ -153,20 +153,27 @@ void AddQuad(std::vector<FlatVertex>& out, const std::array<glm::vec3, 4>& corne
   out.insert(out.end(), {a, b, c, a, c, d});
 }
 
-std::optional<TextLayout> BakeWorldText(const ContentFiles& files, const GlyphSources& sources) {
-  const FontAssignment fonts = AssignGlyphs(files, sources, GlyphsInUse(files, sources), "World text");
-  return TextLayout::FromFonts(fonts.fonts);
-}
-
 }  // namespace
 
 struct WorldTextBake::Layout {
   std::optional<TextLayout> layout;  // nothing when no font bakes
+  std::vector<char32_t> inUse;       // what the texts hold, sorted
+  std::vector<char32_t> deferred;    // left to the fallback fonts, see FallbackFonts
   bool taken = false;
+
+  static Layout Bake(const ContentFiles& files, const GlyphSources& sources, std::vector<char32_t> characters,
+                     FallbackFonts fallbacks) {
+    FontAssignment fonts = AssignGlyphs(files, sources, characters, "World text", fallbacks);
+    return Layout{TextLayout::FromFonts(fonts.fonts), std::move(characters), std::move(fonts.deferred)};
+  }
 };
 
 struct SceneRenderer::Impl {
-  explicit Impl(const ContentFiles& contentFiles) : sprites(contentFiles) {}
+  Impl(const ContentFiles& contentFiles, GlyphSources sources)
+      : files(contentFiles), glyphSources(std::move(sources)), sprites(contentFiles) {}
+
+  const ContentFiles& files;
+  GlyphSources glyphSources;
 
   std::optional<GlProgram> lit;
   std::optional<GlProgram> flat;
@@ -176,6 +183,8 @@ struct SceneRenderer::Impl {
   GLuint white = 0;
   GLuint fontTexture = 0;
   std::optional<TextLayout> font;
+  std::vector<char32_t> inUse;
+  std::vector<char32_t> deferred;
   SpriteTextures sprites;
   std::vector<FlatVertex> scratch;
 
@@ -215,14 +224,23 @@ struct SceneRenderer::Impl {
     glBindVertexArray(0);
   }
 
-  void LoadFont(std::optional<TextLayout> baked) {
-    font = std::move(baked);
+  void LoadFont(WorldTextBake::Layout baked) {
+    font = std::move(baked.layout);
+    inUse = std::move(baked.inUse);
+    deferred = std::move(baked.deferred);
     if (!font) {
       log::Warning("World text: no font bakes; labels use the built-in block font");
       font = TextLayout::BuiltIn();
     }
+    if (fontTexture) glDeleteTextures(1, &fontTexture);
     fontTexture = UploadTexture(font->AtlasWidth(), font->AtlasHeight(), 1, font->AtlasPixels().data());
     font->ReleaseAtlasPixels();
+  }
+
+  // The atlas is made again with every font, once, before the first label that needs one is
+  // drawn: a frame's hitch in a rare language beats a slower start for every player.
+  void BakeWithFallbacks() {
+    LoadFont(WorldTextBake::Layout::Bake(files, glyphSources, std::move(inUse), FallbackFonts::Read));
   }
 
   // Sends what `scratch` holds through the unlit shader.
@@ -334,6 +352,7 @@ struct SceneRenderer::Impl {
 
   void DrawText(const DrawItem& item) {
     const auto& text = static_cast<const WorldText&>(*item.component);
+    if (ShowsAny(text.Text(), deferred)) BakeWithFallbacks();
     const float size = text.FontSize();
     for (const GlyphQuad& glyph : font->Layout(text.Text(), text.Alignment())) {
       auto at = [&](float x, float y) { return glm::vec3(item.model * glm::vec4(x * size, y * size, 0.0f, 1.0f)); };
@@ -388,12 +407,13 @@ struct SceneRenderer::Impl {
 
 WorldTextBake WorldTextBake::Start(const ContentFiles& files, const GlyphSources& glyphs) {
   return WorldTextBake(std::async(OffThread(), [files, glyphs] {
-                         return std::make_shared<Layout>(Layout{BakeWorldText(files, glyphs)});
+                         return std::make_shared<Layout>(
+                             Layout::Bake(files, glyphs, GlyphsInUse(files, glyphs), FallbackFonts::Deferred));
                        }).share());
 }
 
 SceneRenderer::SceneRenderer(const ContentFiles& files, const SceneRendererSettings& settings)
-    : impl_(std::make_unique<Impl>(files)) {
+    : impl_(std::make_unique<Impl>(files, settings.glyphs)) {
   impl_->lit = GlProgram::Build("lit", kLitVertex, kLitFragment);
   impl_->flat = GlProgram::Build("flat", kFlatVertex, kFlatFragment);
   impl_->UploadMeshes();
@@ -403,9 +423,10 @@ SceneRenderer::SceneRenderer(const ContentFiles& files, const SceneRendererSetti
   // settings, or one without any, bakes here.
   WorldTextBake::Layout* baked = settings.bake ? settings.bake->layout_.get().get() : nullptr;
   if (baked && !std::exchange(baked->taken, true)) {
-    impl_->LoadFont(std::move(baked->layout));
+    impl_->LoadFont(std::move(*baked));
   } else {
-    impl_->LoadFont(BakeWorldText(files, settings.glyphs));
+    impl_->LoadFont(WorldTextBake::Layout::Bake(files, settings.glyphs, GlyphsInUse(files, settings.glyphs),
+                                                FallbackFonts::Deferred));
   }
   if (impl_->flat) {
     impl_->flat->Use();

@@ -43,7 +43,9 @@ struct SceneRendererSettings {
 class SceneRenderer {
  public:
   // Needs a current GL 3.3 core (or ES 3.0) context, and keeps it for its whole life. A
-  // missing font is said once here; without any, labels use the built-in block font.
+  // missing font is said once: the first font here, the ones after it when a label first shows
+  // a character the first font lacks, which is when they are baked (that frame takes tens of
+  // milliseconds longer). Without any font, labels use the built-in block font.
   SceneRenderer(const ContentFiles& files, const SceneRendererSettings& settings = {});
   ~SceneRenderer();
   SceneRenderer(const SceneRenderer&) = delete;

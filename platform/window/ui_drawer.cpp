@@ -123,9 +123,8 @@ struct UiTextBake::Atlas {
   std::vector<ImFont*> fonts;                      // smallest first
   size_t baked = 0;                                // characters from the fonts, the box not counted
   std::vector<char32_t> inUse;                     // what the texts hold, sorted
-  // Characters in use that the first font lacks, sorted. The fonts after it are read and baked
-  // only once a text shows one of them: most languages never do, and a CJK font's glyphs take
-  // most of an atlas.
+  // Characters in use left to the fallback fonts, which are read and baked only once a text
+  // shows one of them (see FallbackFonts).
   std::vector<char32_t> deferred;
 
   Atlas() = default;
@@ -137,7 +136,7 @@ struct UiTextBake::Atlas {
 
   // Bakes `characters` at every size, each from the first font that has it, into one coverage
   // channel, and keeps neither the input data nor the font files. Unless `withFallbacks`, the
-  // fonts after the first are left for later when the first one draws anything at all.
+  // fonts after the first that draws anything are left for later.
   void Bake(const ContentFiles& files, const GlyphSources& sources, std::vector<char32_t> characters,
             bool withFallbacks) {
     ImFontAtlas& atlas = *fontAtlas;
@@ -145,20 +144,9 @@ struct UiTextBake::Atlas {
     // would add a third of blank ones.
     atlas.Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
     inUse = std::move(characters);
-    GlyphSources first = sources;
-    GlyphSources rest = sources;
-    if (!sources.fonts.empty()) {
-      first.fonts.resize(1);
-      rest.fonts.erase(rest.fonts.begin());
-    }
-    FontAssignment assignment = AssignGlyphs(files, first, inUse, "UI text");
-    if (!withFallbacks && !assignment.fonts.empty()) {
-      deferred = std::move(assignment.missing);
-    } else {
-      FontAssignment more = AssignGlyphs(files, rest, assignment.missing, "UI text");
-      for (FontGlyphs& font : more.fonts) assignment.fonts.push_back(std::move(font));
-      assignment.missing = std::move(more.missing);
-    }
+    FontAssignment assignment =
+        AssignGlyphs(files, sources, inUse, "UI text", withFallbacks ? FallbackFonts::Read : FallbackFonts::Deferred);
+    deferred = std::move(assignment.deferred);
     // The atlas reads the ranges while it builds, so they live until then.
     std::vector<ImVector<ImWchar>> ranges(assignment.fonts.size());
     for (size_t i = 0; i < assignment.fonts.size(); ++i) ranges[i] = RangesOf(assignment.fonts[i].glyphs);
