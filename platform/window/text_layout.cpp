@@ -17,8 +17,11 @@ namespace {
 // Pixels per line when baking: large enough that a label filling a tenth of the screen is
 // still sharp.
 constexpr int kBakePixels = 48;
-// Atlas sizes tried in turn until every glyph fits; the last holds thousands of glyphs.
-constexpr int kAtlasSizes[][2] = {{512, 512}, {1024, 512}, {1024, 1024}, {2048, 1024}, {2048, 2048}, {4096, 2048}};
+// Atlas sizes tried in turn until every glyph fits; the last holds thousands of glyphs. The
+// smallest is as wide as the next: the packer places a glyph by the atlas's width alone, and far
+// labels are drawn from mipmaps whose blur depends on where a glyph falls in their 2 x 2 blocks,
+// so a label looks the same whether or not the fallback fonts' characters share the atlas.
+constexpr int kAtlasSizes[][2] = {{1024, 512}, {1024, 1024}, {2048, 1024}, {2048, 2048}, {4096, 2048}};
 
 // The block font's letters sit in cells of 10 x 10 of its units (caps are 7 high, descenders
 // reach 9); each unit becomes kBlockScale atlas pixels.

@@ -215,12 +215,16 @@ struct UiTextBake::Atlas {
     return ranges;
   }
 
-  // The atlas falls back to kMissingGlyph for any character it lacks; this glyph is ours, so
-  // the fallback is always a box and never a font's '?'.
+  // The atlas draws its fallback glyph for any character it lacks; this glyph is ours, so the
+  // fallback is always a box and never a font's '?'. It sits at a control code no text shows
+  // rather than at kMissingGlyph: the atlas keeps a table entry for every code point up to its
+  // highest glyph, and one at U+FFFD would cost each baked size a table of 64 K entries.
   static int AddBoxGlyph(ImFontAtlas& atlas, ImFont& font, float size) {
+    constexpr ImWchar kBoxCodePoint = 0x01;
+    font.FallbackChar = kBoxCodePoint;
     const int width = std::max(3, static_cast<int>(size * 0.5f));
     const int height = std::max(4, static_cast<int>(size * 0.62f));
-    return atlas.AddCustomRectFontGlyph(&font, static_cast<ImWchar>(kMissingGlyph), width, height, size * 0.62f,
+    return atlas.AddCustomRectFontGlyph(&font, kBoxCodePoint, width, height, size * 0.62f,
                                         ImVec2(size * 0.06f, size * 0.22f));
   }
 
