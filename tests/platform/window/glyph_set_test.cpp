@@ -17,6 +17,13 @@ class GlyphSetTest : public testing::ContentTest {
     return std::binary_search(glyphs.begin(), glyphs.end(), c);
   }
   const ContentFiles& Files() { return GetResources().Files(); }
+  void CopyShippedFonts() {
+    for (const char* font : {"DejaVuSans", "DroidSansFallbackFull"}) {
+      std::filesystem::create_directories(contentRoot / "Fonts");
+      std::filesystem::copy_file(testing::RepositoryContent() / "Fonts" / (std::string(font) + ".ttf"),
+                                 contentRoot / "Fonts" / (std::string(font) + ".ttf"));
+    }
+  }
 };
 
 TEST_F(GlyphSetTest, TakesAsciiAndTheCharactersOfTheTextFoldersOnly) {
@@ -55,12 +62,7 @@ TEST_F(GlyphSetTest, DecodesUtf8AndMarksMalformedBytes) {
 }
 
 TEST_F(GlyphSetTest, EachCharacterGoesToTheFirstFontThatHasIt) {
-  // The shipped fonts, beside a file that is not a font.
-  for (const char* font : {"DejaVuSans", "DroidSansFallbackFull"}) {
-    std::filesystem::create_directories(contentRoot / "Fonts");
-    std::filesystem::copy_file(testing::RepositoryContent() / "Fonts" / (std::string(font) + ".ttf"),
-                               contentRoot / "Fonts" / (std::string(font) + ".ttf"));
-  }
+  CopyShippedFonts();
   Write("Fonts/Broken", "not a font", ".ttf");
   GlyphSources sources;
   sources.fonts = {"Fonts/Missing", "Fonts/Broken", "Fonts/DejaVuSans", "Fonts/DroidSansFallbackFull"};
@@ -76,6 +78,23 @@ TEST_F(GlyphSetTest, EachCharacterGoesToTheFirstFontThatHasIt) {
                                                     line.text.find("Fonts/Broken") != std::string::npos);
   }
   EXPECT_EQ(warnings, 2);
+}
+
+TEST_F(GlyphSetTest, DeferredFallbacksAreLeftUnreadUntilATextShowsTheirCharacters) {
+  CopyShippedFonts();
+  GlyphSources sources;
+  // A first font that is missing passes the first place on to the next one that loads.
+  sources.fonts = {"Fonts/Missing", "Fonts/DejaVuSans", "Fonts/DroidSansFallbackFull"};
+  const FontAssignment assignment =
+      AssignGlyphs(Files(), sources, {U'A', U'\u00E9', U'\u5173', U'\uE001'}, "test", FallbackFonts::Deferred);
+  ASSERT_EQ(assignment.fonts.size(), 1u);
+  EXPECT_EQ(assignment.fonts[0].path, "Fonts/DejaVuSans");
+  EXPECT_EQ(assignment.deferred, (std::vector<char32_t>{U'\u5173', U'\uE001'}));
+  EXPECT_TRUE(assignment.missing.empty()) << "nothing is known missing before the fallbacks are read";
+
+  EXPECT_TRUE(ShowsAny("Level \xE5\x85\xB3", assignment.deferred));
+  EXPECT_FALSE(ShowsAny("Level \xC3\xA9", assignment.deferred));
+  EXPECT_FALSE(ShowsAny("\xE5\x85", assignment.deferred)) << "a cut character is not one of them";
 }
 
 }  // namespace

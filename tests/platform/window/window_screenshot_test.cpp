@@ -7,7 +7,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -263,6 +265,28 @@ TEST_F(WindowScreenshot, MissingFontAndSpriteAreSaidOnceAndStillShow) {
   ASSERT_NE(coin, nullptr);
   const glm::vec3 tint(coin->Color());
   EXPECT_LT(glm::distance(run.image.At(showcase.ProjectObject(run.image, "Coin")), tint), 0.05f);
+}
+
+// The fallback font is read only once a label shows a character the first font lacks; that
+// label must still get its glyphs, not boxes.
+TEST_F(WindowScreenshot, ALabelInAScriptTheFirstFontLacksGetsTheFallbackFont) {
+  testing::TempDir content;
+  fs::copy(testing::RepositoryContent(), content.Path(), fs::copy_options::recursive);
+  const fs::path scene = content.Path() / "Scenes" / "Showcase.json";
+  std::stringstream read;
+  read << std::ifstream(scene, std::ios::binary).rdbuf();
+  std::string text = read.str();
+  const size_t at = text.find("SPEED +5");
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, 8, "\xE9\x80\x9F\xE5\xBA\xA6 +5");  // 速度, which DejaVu Sans lacks
+  std::ofstream(scene, std::ios::binary | std::ios::trunc) << text;
+
+  const Rendered run = Render(content.Path(), "416x896");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  ASSERT_FALSE(run.image.rgba.empty()) << run.output;
+  EXPECT_THAT(run.output, ::testing::Not(::testing::HasSubstr("World text: no font has the character"))) << run.output;
+  Showcase showcase(content.Path());
+  EXPECT_GT(LabelPixels(showcase, run.image), 30) << "no label text";
 }
 
 }  // namespace
