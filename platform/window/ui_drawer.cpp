@@ -44,6 +44,11 @@ constexpr double kCaretBlinkSeconds = 0.53;
 // Baked pixel heights; a text is drawn from the smallest that is not smaller than it needs,
 // so small texts stay crisp and large ones are scaled down rather than up.
 constexpr float kBakedSizes[] = {22.0f, 44.0f, 88.0f};
+// Glyphs are baked three times as wide and filtered back, so that small letters keep their
+// shape at the fractional pen positions of a line. The largest size is baked once across: its
+// letters are big enough that half a texel of snapping does not show beside their soft edges,
+// and oversampled it would take three quarters of the atlas and of its bake.
+constexpr float kUnoversampledFrom = 88.0f;
 
 ImU32 ToColor(const glm::vec4& color) {
   return ImGui::ColorConvertFloat4ToU32(ImVec4(color.r, color.g, color.b, std::clamp(color.a, 0.0f, 1.0f)));
@@ -161,6 +166,7 @@ struct UiTextBake::Atlas {
         // reads our one buffer, and LendBack takes it back before the atlas could free it.
         config.FontDataOwnedByAtlas = true;
         config.MergeMode = font != nullptr;
+        config.OversampleH = size >= kUnoversampledFrom ? 1 : 3;
         ImFont* added = atlas.AddFontFromMemoryTTF(const_cast<char*>(bytes.data()), static_cast<int>(bytes.size()),
                                                    size, &config, ranges[i].Data);
         if (!font) font = added;
