@@ -72,8 +72,10 @@ struct TextDrawing {
 TextDrawing StartTextBakes(const fs::path& content) {
   const engine::ContentFiles files(content);
   TextDrawing drawing;
-  drawing.ui.bake = engine::UiTextBake::Start(files, drawing.ui.glyphs);
-  drawing.world.bake = engine::WorldTextBake::Start(files, drawing.world.glyphs);
+  // Both drawers show the same texts: one scan of them serves both atlases.
+  const engine::GlyphScan characters = engine::StartGlyphScan(files, drawing.ui.glyphs);
+  drawing.ui.bake = engine::UiTextBake::Start(files, drawing.ui.glyphs, characters);
+  drawing.world.bake = engine::WorldTextBake::Start(files, drawing.world.glyphs, characters);
   return drawing;
 }
 

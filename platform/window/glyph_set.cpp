@@ -6,6 +6,7 @@
 
 #include <stb_truetype.h>
 
+#include "platform/app/off_thread.h"
 #include "platform/data/content.h"
 #include "platform/scene/log.h"
 
@@ -82,6 +83,10 @@ std::vector<char32_t> GlyphsInUse(const ContentFiles& files, const GlyphSources&
   for (char32_t c = 0x20; c < 0x7F; ++c) found.insert(c);
   for (const std::string& folder : sources.textFolders) CollectFolder(files, folder, found, 0);
   return {found.begin(), found.end()};
+}
+
+GlyphScan StartGlyphScan(const ContentFiles& files, const GlyphSources& sources) {
+  return std::async(OffThread(), [files, sources] { return GlyphsInUse(files, sources); }).share();
 }
 
 FontAssignment AssignGlyphs(const ContentFiles& files, const GlyphSources& sources,

@@ -5,6 +5,7 @@
 // are tried in order: the first that has a character draws it, so the Latin font keeps its
 // look and the CJK font fills in what it lacks.
 
+#include <future>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,6 +34,11 @@ char32_t NextCodePoint(std::string_view text, size_t& at);
 // Printable ASCII and every other character in the texts of `sources`, sorted, without
 // kMissingGlyph.
 std::vector<char32_t> GlyphsInUse(const ContentFiles& files, const GlyphSources& sources);
+
+// GlyphsInUse read on a thread of its own, once for every atlas baked from the same texts: the
+// scan reads every text file of the content.
+using GlyphScan = std::shared_future<std::vector<char32_t>>;
+GlyphScan StartGlyphScan(const ContentFiles& files, const GlyphSources& sources);
 
 // A font file that loaded, with the characters it will draw.
 struct FontGlyphs {

@@ -405,10 +405,10 @@ struct SceneRenderer::Impl {
   }
 };
 
-WorldTextBake WorldTextBake::Start(const ContentFiles& files, const GlyphSources& glyphs) {
-  return WorldTextBake(std::async(OffThread(), [files, glyphs] {
+WorldTextBake WorldTextBake::Start(const ContentFiles& files, const GlyphSources& glyphs, GlyphScan characters) {
+  return WorldTextBake(std::async(OffThread(), [files, glyphs, characters = std::move(characters)] {
                          return std::make_shared<Layout>(
-                             Layout::Bake(files, glyphs, GlyphsInUse(files, glyphs), FallbackFonts::Deferred));
+                             Layout::Bake(files, glyphs, characters.get(), FallbackFonts::Deferred));
                        }).share());
 }
 

@@ -22,8 +22,9 @@ class Scene;
 // Copies share the one bake; the first renderer to take it owns it.
 class WorldTextBake {
  public:
+  // Bakes the characters of `characters`, a scan of the texts `glyphs` names, from its fonts.
   // Reads through its own copy of `files`, which names nothing but the content root.
-  static WorldTextBake Start(const ContentFiles& files, const GlyphSources& glyphs);
+  static WorldTextBake Start(const ContentFiles& files, const GlyphSources& glyphs, GlyphScan characters);
 
  private:
   friend class SceneRenderer;

@@ -246,10 +246,10 @@ struct UiTextBake::Atlas {
   }
 };
 
-UiTextBake UiTextBake::Start(const ContentFiles& files, const GlyphSources& glyphs) {
-  return UiTextBake(std::async(OffThread(), [files, glyphs] {
+UiTextBake UiTextBake::Start(const ContentFiles& files, const GlyphSources& glyphs, GlyphScan characters) {
+  return UiTextBake(std::async(OffThread(), [files, glyphs, characters = std::move(characters)] {
                       auto atlas = std::make_shared<Atlas>();
-                      atlas->Bake(files, glyphs, GlyphsInUse(files, glyphs), false);
+                      atlas->Bake(files, glyphs, characters.get(), false);
                       return atlas;
                     }).share());
 }

@@ -24,8 +24,9 @@ class UiSystem;
 // are made, instead of after them. Copies share the one bake; the first drawer to take it owns it.
 class UiTextBake {
  public:
+  // Bakes the characters of `characters`, a scan of the texts `glyphs` names, from its fonts.
   // Reads through its own copy of `files`, which names nothing but the content root.
-  static UiTextBake Start(const ContentFiles& files, const GlyphSources& glyphs);
+  static UiTextBake Start(const ContentFiles& files, const GlyphSources& glyphs, GlyphScan characters);
 
  private:
   friend class UiDrawer;
