@@ -24,18 +24,19 @@ const firstDay = Date.UTC(2026, 10, 2);  // a Monday
 const levelsPerVisit = 2;
 const screens = { laptop: { width: 1280, height: 900 }, phone: { width: 390, height: 844 } };
 
-// Each player's seed and the days after the first that they play on: returns on day 1 only, on
-// day 7 only, on both, a player who never returns, and cohorts starting on later days.
+// Who plays on which days of the week (day 0 is the first): players back the next day, back a
+// week later, both, never back, cohorts that start later in the week, and somebody playing on
+// every day of it.
 const players = [
   { group: '1-control', seed: 1, days: [0, 1, 3, 7] },
   { group: '1-control', seed: 2, days: [0, 1, 2] },
-  { group: '1-control', seed: 3, days: [1, 3] },
+  { group: '1-control', seed: 3, days: [1, 3, 5] },
   { group: '1-a', seed: 4, days: [0, 1, 7] },
-  { group: '1-a', seed: 5, days: [0, 3] },
+  { group: '1-a', seed: 5, days: [0, 3, 4] },
   { group: '1-a', seed: 6, days: [1, 2, 7] },
   { group: '1-b', seed: 7, days: [0, 7] },
   { group: '1-b', seed: 8, days: [0] },
-  { group: '1-b', seed: 9, days: [2, 3] },
+  { group: '1-b', seed: 9, days: [2, 3, 6] },
 ];
 const visits = players.reduce((sum, player) => sum + player.days.length, 0);
 const lastDay = Math.max(...players.flatMap((player) => player.days));
@@ -160,13 +161,19 @@ describe('the dashboard of a week of three groups\' seeded players', { timeout: 
         const file = join(shots, `dashboard_${name}.png`);
         await shown.screenshot({ path: file, fullPage: true });
         t.diagnostic(`screenshot ${file}`);
-        const overflow = await shown.evaluate(() => ({
-          page: document.documentElement.scrollWidth - window.innerWidth,
-          fixed: [...document.querySelectorAll('table')].filter((table) => {
-            const box = table.closest('details');
-            return table.scrollWidth > window.innerWidth && (!box || getComputedStyle(box).overflowX !== 'auto');
-          }).length,
-        }));
+        const overflow = await shown.evaluate(() => {
+          const scrollsWithinScreen = (table) => {
+            for (let box = table.parentElement; box; box = box.parentElement) {
+              if (['auto', 'scroll'].includes(getComputedStyle(box).overflowX)) return box.getBoundingClientRect().right <= window.innerWidth;
+            }
+            return false;
+          };
+          return {
+            page: document.documentElement.scrollWidth - window.innerWidth,
+            fixed: [...document.querySelectorAll('table')]
+              .filter((table) => table.getBoundingClientRect().right > window.innerWidth && !scrollsWithinScreen(table)).length,
+          };
+        });
         assert.deepEqual(overflow, { page: 0, fixed: 0 }, `${name}: wider than the screen`);
       } finally {
         await context.close();
