@@ -1,6 +1,7 @@
 #include "tools/dashboard/dashboard_page.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "tools/dashboard/bar_chart.h"
 
@@ -21,7 +22,7 @@ svg .grid{stroke:#e4e4e4}svg .tick{font-size:15px;fill:#555}svg .axis{font-size:
 svg .empty{font-size:14px;fill:#888}
 .legend span{display:inline-block;margin-right:1em;font-size:.9em}
 .legend i{display:inline-block;width:.9em;height:.9em;margin-right:.3em;vertical-align:-.1em}
-section>p{margin:0 0 .3em;color:#444;font-size:.9em}
+.about{margin:0 0 .3em;color:#444;font-size:.9em}
 .scroll{overflow-x:auto;width:fit-content;max-width:100%;margin-top:6px;background:linear-gradient(to left,#fafafa 1em,#fafafa00) right/2em 100% no-repeat local,radial-gradient(farthest-side at 100% 50%,#0003,#0000) right/.8em 100% no-repeat scroll}
 table{border-collapse:collapse;font-size:.85em}td,th{border:1px solid #ddd;padding:2px 6px;text-align:right;white-space:nowrap}
 td:first-child,th:first-child{position:sticky;left:0;background:#fafafa}
@@ -59,8 +60,8 @@ std::string Heading(const std::string& title) {
   const std::size_t colon = title.find(": ");
   if (colon == std::string::npos) return "<h2>" + EscapeMarkup(title) + "</h2>";
   std::string about = title.substr(colon + 2);
-  if (!about.empty() && about.front() >= 'a' && about.front() <= 'z') about.front() = static_cast<char>(about.front() - 'a' + 'A');
-  return "<h2>" + EscapeMarkup(title.substr(0, colon)) + "</h2><p>" + EscapeMarkup(about) + "</p>";
+  if (!about.empty()) about.front() = static_cast<char>(std::toupper(static_cast<unsigned char>(about.front())));
+  return "<h2>" + EscapeMarkup(title.substr(0, colon)) + "</h2><p class=\"about\">" + EscapeMarkup(about) + "</p>";
 }
 
 std::string Section(const StatTable& table, std::string_view linkQuery, const std::vector<std::string>& pageGroups) {
