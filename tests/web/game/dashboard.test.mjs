@@ -74,13 +74,18 @@ async function stampingRelay(target) {
     const [, receivedAt, path] = /^\/at\/([^/]+)(\/.*)$/.exec(request.url) ?? [];
     const chunks = [];
     for await (const chunk of request) chunks.push(chunk);
-    const reply = await fetch(`${target}${path ?? request.url}`, {
-      method: request.method,
-      headers: { 'content-type': request.headers['content-type'] ?? 'application/json', 'x-load-received-at': receivedAt ?? '' },
-      body: ['GET', 'HEAD'].includes(request.method) ? undefined : Buffer.concat(chunks),
-    });
-    response.writeHead(reply.status, { 'content-type': reply.headers.get('content-type') ?? 'text/plain' });
-    response.end(Buffer.from(await reply.arrayBuffer()));
+    try {
+      const reply = await fetch(`${target}${path ?? request.url}`, {
+        method: request.method,
+        headers: { 'content-type': request.headers['content-type'] ?? 'application/json', 'x-load-received-at': receivedAt ?? '' },
+        body: ['GET', 'HEAD'].includes(request.method) ? undefined : Buffer.concat(chunks),
+      });
+      response.writeHead(reply.status, { 'content-type': reply.headers.get('content-type') ?? 'text/plain' });
+      response.end(Buffer.from(await reply.arrayBuffer()));
+    } catch (error) {
+      // As a gateway answers when the server behind it is gone: the game keeps the session.
+      response.writeHead(502).end(String(error));
+    }
   }).listen(0, '127.0.0.1');
   await once(server, 'listening');
   return {
