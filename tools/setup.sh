@@ -27,8 +27,9 @@ PACKAGES=(
   libpq-dev postgresql
   # the dashboard's A/B statistics: the quantiles of Student's t, the normal and chi-square
   libboost-math-dev
-  # the dashboard's browser test (headless); ss, to read the collector's accept queue
-  chromium iproute2
+  # the browser tests (headless); ss, to read the collector's accept queue; the dashboard's browser
+  # test writes its players' A/B groups into their saved data with sqlite3
+  chromium iproute2 sqlite3
   # the web build (tools/web/): emscripten, and what builds the libraries from Debian's source
   # packages (apt-get source comes with dpkg-dev, above): make, and tclsh for SQLite's amalgamation
   emscripten tcl make

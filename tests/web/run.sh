@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the browser tests in headless Chromium: the page and the web tools against a stand-in
 # game, which it builds first when its source changed; then the game itself (tests/web/game),
-# which needs the web build (tools/web/build.sh) and the desktop build's collector (./test).
+# which needs the web build (tools/web/build.sh) and the desktop build's collector (./test), and
+# the studio's dashboard that collector draws from a week of the desktop game's seeded players.
 # tools/setup.sh installs node, chromium and the npm packages.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"

@@ -8,7 +8,9 @@
 namespace dashboard {
 namespace {
 
-constexpr double kWidth = 600, kHeight = 260;
+// Drawn about as wide as a chart is shown (a third of a laptop's page, a phone's width), so its
+// text is about the page's size on both, not scaled down below reading.
+constexpr double kWidth = 440, kHeight = 220;
 constexpr double kLeft = 62, kRight = 8, kTop = 12, kBottom = 46;
 // The width of one character of an axis label, in drawing units, at the page's tick size.
 constexpr double kLabelCharWidth = 9;

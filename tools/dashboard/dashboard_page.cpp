@@ -1,13 +1,16 @@
 #include "tools/dashboard/dashboard_page.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "tools/dashboard/bar_chart.h"
 
 namespace dashboard {
 namespace {
 
-// Charts flow into as many columns as the screen holds, one on a phone.
+// Charts flow into as many columns as the screen holds, one on a phone. A table wider than the
+// screen scrolls in a box of its own, a shadow at the right edge while more is hidden there, and
+// keeps its first column in view.
 constexpr const char* kStyle = R"css(
 body{font:15px/1.4 system-ui,sans-serif;margin:0 auto;padding:12px;max-width:1400px;color:#1d1d1f;background:#fafafa}
 h1{font-size:1.4em;margin:.2em 0}h2{font-size:1.1em;margin:1.4em 0 .3em}
@@ -19,7 +22,11 @@ svg .grid{stroke:#e4e4e4}svg .tick{font-size:15px;fill:#555}svg .axis{font-size:
 svg .empty{font-size:14px;fill:#888}
 .legend span{display:inline-block;margin-right:1em;font-size:.9em}
 .legend i{display:inline-block;width:.9em;height:.9em;margin-right:.3em;vertical-align:-.1em}
-details{overflow-x:auto}table{border-collapse:collapse;font-size:.85em;margin-top:6px}td,th{border:1px solid #ddd;padding:2px 6px;text-align:right;white-space:nowrap}
+.about{margin:0 0 .3em;color:#444;font-size:.9em}
+.scroll{overflow-x:auto;width:fit-content;max-width:100%;margin-top:6px;background:linear-gradient(to left,#fafafa 1em,#fafafa00) right/2em 100% no-repeat local,radial-gradient(farthest-side at 100% 50%,#0003,#0000) right/.8em 100% no-repeat scroll}
+table{border-collapse:collapse;font-size:.85em}td,th{border:1px solid #ddd;padding:2px 6px;text-align:right;white-space:nowrap}
+td:first-child,th:first-child{position:sticky;left:0;background:#fafafa}
+@media (max-width:480px){body{padding:8px}table{font-size:.78em}td,th{padding:2px 4px}figure{padding:6px}}
 .links a{margin-right:.8em;font-size:.85em}
 .alert{background:#fde8e8;border:1px solid #c62828;color:#8e0000;padding:6px 10px;border-radius:4px;font-weight:600}
 )css";
@@ -36,7 +43,7 @@ std::string Legend(const std::vector<std::string>& groups, const std::vector<std
 // Folded under charts; open where the numbers are all there is.
 std::string NumbersTable(const StatTable& table) {
   std::string html = table.charted.empty() ? "<details open>" : "<details>";
-  html += "<summary>numbers</summary><table><tr>";
+  html += "<summary>numbers</summary><div class=\"scroll\"><table><tr>";
   for (const std::string& column : table.columns) html += "<th>" + EscapeMarkup(column) + "</th>";
   html += "</tr>";
   for (const auto& row : table.rows) {
@@ -44,11 +51,21 @@ std::string NumbersTable(const StatTable& table) {
     for (const Cell& cell : row) html += "<td>" + EscapeMarkup(CellText(cell)) + "</td>";
     html += "</tr>";
   }
-  return html + "</table></details>";
+  return html + "</table></div></details>";
+}
+
+// "Name: what it counts" is drawn as a heading and the sentence under it, so that on a phone
+// the heading stays one line and the explanation reads as text, not as a block of bold.
+std::string Heading(const std::string& title) {
+  const std::size_t colon = title.find(": ");
+  if (colon == std::string::npos) return "<h2>" + EscapeMarkup(title) + "</h2>";
+  std::string about = title.substr(colon + 2);
+  if (!about.empty()) about.front() = static_cast<char>(std::toupper(static_cast<unsigned char>(about.front())));
+  return "<h2>" + EscapeMarkup(title.substr(0, colon)) + "</h2><p class=\"about\">" + EscapeMarkup(about) + "</p>";
 }
 
 std::string Section(const StatTable& table, std::string_view linkQuery, const std::vector<std::string>& pageGroups) {
-  std::string html = "<section id=\"" + EscapeMarkup(table.name) + "\"><h2>" + EscapeMarkup(table.title) + "</h2>";
+  std::string html = "<section id=\"" + EscapeMarkup(table.name) + "\">" + Heading(table.title);
   html += "<div class=\"links\"><a href=\"/api/" + EscapeMarkup(table.name) + EscapeMarkup(linkQuery) +
           "\">JSON</a><a href=\"/api/" + EscapeMarkup(table.name) + ".csv" + EscapeMarkup(linkQuery) + "\">CSV</a></div>";
   if (!table.alert.empty()) html += "<p class=\"alert\" role=\"alert\">" + EscapeMarkup(table.alert) + "</p>";

@@ -16,7 +16,7 @@ import { closeServer, serveSite } from '../../../tools/web/server.mjs';
 import { repoRoot, stage } from '../../../tools/web/stage.mjs';
 
 const gameBuild = process.env.ORVANE_WEB_GAME ?? join(repoRoot, 'build/web/apps');
-const desktopBuild = process.env.ORVANE_DESKTOP_BUILD ?? join(repoRoot, 'build/default');
+export const desktopBuild = process.env.ORVANE_DESKTOP_BUILD ?? join(repoRoot, 'build/default');
 
 export async function servedGame() {
   if (!existsSync(join(gameBuild, 'orvane-runner.wasm'))) {
@@ -155,9 +155,10 @@ export function colourShare(picture, colour, box) {
   return inside ? matching / inside : 0;
 }
 
-// The desktop build's game run with `args` in a fresh data folder: its code and its output.
-export async function desktop(args) {
-  const dir = await mkdtemp(join(tmpdir(), 'orvane-game-desktop-'));
+// The desktop build's game run with `args`: its code and its output. Its data folder is
+// `dataDir`, kept as a returning player's, or else a fresh one removed at the end.
+export async function desktop(args, { dataDir } = {}) {
+  const dir = dataDir ?? await mkdtemp(join(tmpdir(), 'orvane-game-desktop-'));
   try {
     const child = spawn(join(desktopBuild, 'apps/orvane-runner'), [...args, '--data-dir', dir],
       { stdio: ['ignore', 'pipe', 'ignore'] });
@@ -166,7 +167,7 @@ export async function desktop(args) {
     const [code] = await once(child, 'close');
     return { code, output };
   } finally {
-    await rm(dir, { recursive: true, force: true });
+    if (!dataDir) await rm(dir, { recursive: true, force: true });
   }
 }
 
@@ -188,17 +189,18 @@ function dump(binary, db) {
   });
 }
 
-// The desktop build's collector on a free loopback port, with a SQLite file of its own; and the
-// address of a port nobody listens on, for a server that is down.
-export async function collector() {
+// The desktop build's collector on a free loopback port, with a SQLite file of its own and the
+// collector's `options`; and the address of a port nobody listens on, for a server that is down.
+export async function collector(options = []) {
   const binary = join(desktopBuild, 'tools/collector/orvane-collector');
   const dir = await mkdtemp(join(tmpdir(), 'orvane-game-collector-'));
   const db = join(dir, 'sessions.sqlite');
-  const child = spawn(binary, ['--port', '0', '--db', db], { stdio: ['ignore', 'pipe', 'inherit'] });
+  const child = spawn(binary, ['--port', '0', '--db', db, ...options], { stdio: ['ignore', 'pipe', 'inherit'] });
   const [first] = await once(child.stdout, 'data');
   const port = Number(String(first).split('\n')[0]);
   const closedUrl = `http://127.0.0.1:${await freePort()}/v`;
   return {
+    origin: `http://127.0.0.1:${port}`,
     url: `http://127.0.0.1:${port}/v`,
     closedUrl,
     // The stored session documents, once there are `count` of them (or what there is after 20 s).
