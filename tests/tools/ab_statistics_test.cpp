@@ -40,9 +40,23 @@ TEST(AbStatisticsTest, MeansAndRatesAgreeWithAnIndependentComputation) {
   ExpectInterval(MeanInterval(a), {4.8, 1.8355678349333844, 7.764432165066616});
   ExpectDifference(CompareMeans(a, b), {2.6333333333333333, -0.28142389675843793, 5.548090563425104, 0.0686073259367915},
                    false);
-  ExpectInterval(RateInterval(45, 100), {0.45, 0.3524930229100607, 0.5475069770899393});
+  ExpectInterval(RateInterval(45, 100), {0.45, 0.3561453797951198, 0.5475539700255786});
   ExpectDifference(CompareRates(45, 100, 30, 100),
                    {0.15, 0.017430493307564854, 0.2825695066924352, 0.02845973691631043}, true);
+}
+
+// A group of a few players is where a normal interval would leave 0..1 or shrink to a point.
+TEST(AbStatisticsTest, ARateIntervalOfAFewPlayersStaysWithinZeroAndOne) {
+  struct Case {
+    std::int64_t successes, n;
+    std::vector<double> want;
+  };
+  for (const Case& c : {Case{1, 3, {1.0 / 3, 0.06149194472039632, 0.7923403991979523}},
+                        Case{0, 5, {0.0, 0.0, 0.43448246478317465}},
+                        Case{5, 5, {1.0, 0.5655175352168254, 1.0}}}) {
+    SCOPED_TRACE(testing::Message() << c.successes << " of " << c.n);
+    ExpectInterval(RateInterval(c.successes, c.n), c.want);
+  }
 }
 
 TEST(AbStatisticsTest, TheSampleRatioCheckCatchesAnUnevenSplit) {

@@ -35,9 +35,13 @@ std::optional<Interval> MeanInterval(const Sample& sample) {
 
 std::optional<Interval> RateInterval(std::int64_t successes, std::int64_t n) {
   if (n < 1) return std::nullopt;
-  const double rate = static_cast<double>(successes) / static_cast<double>(n);
-  const double half = NormalQuantile() * std::sqrt(rate * (1 - rate) / static_cast<double>(n));
-  return Interval{rate, rate - half, rate + half};
+  const double count = static_cast<double>(n);
+  const double rate = static_cast<double>(successes) / count;
+  const double z = NormalQuantile();
+  const double shrink = 1 + z * z / count;
+  const double centre = (rate + z * z / (2 * count)) / shrink;
+  const double half = z / shrink * std::sqrt(rate * (1 - rate) / count + z * z / (4 * count * count));
+  return Interval{rate, centre - half, centre + half};
 }
 
 std::optional<Difference> CompareMeans(const Sample& group, const Sample& control) {

@@ -32,7 +32,8 @@ struct Sample {
 
 // Student's t interval of the mean.
 std::optional<Interval> MeanInterval(const Sample& sample);
-// The normal (Wald) interval of `successes` out of `n`.
+// Wilson's score interval of `successes` out of `n`: unlike the normal (Wald) interval it stays
+// within 0 and 1 and is not empty at 0 or n, which matters for groups of a few players.
 std::optional<Interval> RateInterval(std::int64_t successes, std::int64_t n);
 // Welch's t-test: `group` against `control`.
 std::optional<Difference> CompareMeans(const Sample& group, const Sample& control);

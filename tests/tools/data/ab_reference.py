@@ -78,9 +78,11 @@ def welch(a, b):
 
 
 def rate_interval(x, n):
-    p = x / n
-    half = NormalDist().inv_cdf(0.975) * math.sqrt(p * (1 - p) / n)
-    return [p, p - half, p + half]
+    # Wilson's score interval.
+    p, z = x / n, NormalDist().inv_cdf(0.975)
+    centre = (p + z * z / (2 * n)) / (1 + z * z / n)
+    half = z / (1 + z * z / n) * math.sqrt(p * (1 - p) / n + z * z / (4 * n * n))
+    return [p, centre - half, centre + half]
 
 
 def two_proportions(x1, n1, x2, n2):
@@ -101,6 +103,9 @@ print(json.dumps({
     "mean_interval_a": mean_interval(a),
     "welch_a_b": welch(a, b),
     "rate_interval_45_100": rate_interval(45, 100),
+    "rate_interval_1_3": rate_interval(1, 3),
+    "rate_interval_0_5": rate_interval(0, 5),
+    "rate_interval_5_5": rate_interval(5, 5),
     "two_proportions_45_100_30_100": two_proportions(45, 100, 30, 100),
     "even_split_40_10": even_split([40, 10]),
     "even_split_12_10_11": even_split([12, 10, 11]),
