@@ -115,6 +115,37 @@ TEST_F(PhysicsTest, ShrinkingBodyKeepsRestingAndWhatLiesOnItFollows) {
   EXPECT_NEAR(top.Transform().Position().y, 1.0f, 0.05f);
 }
 
+// A body whose one collider sits on its own node is simulated as that shape alone, and as a
+// compound once a second collider joins or the one it has moves off its centre; each change
+// below must leave it standing on the shape it has now.
+TEST_F(PhysicsTest, BodyStandsOnWhatItsCollidersBecome) {
+  AddCollider<BoxCollider>(Make("Ground", {0, -0.5f, 0})).SetSize({20, 1, 20});
+  SceneObject& crate = Make("Crate", {0, 0.5f, 0});
+  crate.AddComponent<RigidBody>().SetFreezeRotation({true, true, true});
+  BoxCollider& box = AddCollider<BoxCollider>(crate);
+  world.RunSeconds(1.0);
+  ASSERT_NEAR(crate.Transform().Position().y, 0.5f, 0.05f);
+
+  box.SetSize({1, 0.5f, 1});  // a new shape of its own
+  world.RunSeconds(1.0);
+  EXPECT_NEAR(crate.Transform().Position().y, 0.25f, 0.05f);
+
+  SceneObject& foot = Make("Foot", {0, -0.5f, 0}, &crate);  // from -0.75 to -0.25 under the crate
+  BoxCollider& footBox = AddCollider<BoxCollider>(foot);
+  footBox.SetSize(glm::vec3(0.5f));
+  world.RunSeconds(1.0);
+  EXPECT_NEAR(crate.Transform().Position().y, 0.75f, 0.05f);
+  EXPECT_THAT(journal, ::testing::Contains("Foot collision Ground (static)"));
+
+  footBox.SetEnabled(false);
+  world.RunSeconds(1.0);
+  EXPECT_NEAR(crate.Transform().Position().y, 0.25f, 0.05f);
+
+  box.SetCenter({0, 0.25f, 0});
+  world.RunSeconds(1.0);
+  EXPECT_NEAR(crate.Transform().Position().y, 0.0f, 0.05f);
+}
+
 // No body comes or goes here: only the change of parent tells the collider that its body changed.
 TEST_F(PhysicsTest, BodyGivenAColliderByReparentingRestsOnIt) {
   AddCollider<BoxCollider>(Make("Ground", {0, -0.5f, 0})).SetSize({20, 1, 20});
