@@ -195,6 +195,12 @@ struct PhysicsWorld::Impl {
   Impl() {
     dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
     dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
+    // The broadphase re-inserts a body's leaf into its tree, and looks for its new neighbours,
+    // each time the body leaves the leaf. By default a leaf is 5 cm larger than the body, so a
+    // wall piece flying a metre a step pays for both on every step; a leaf stretched ahead, on
+    // each axis it moves along, by the body's whole extent lasts it several steps. The pairs the
+    // longer leaves add are either filtered out or found apart by the narrow phase.
+    broadphase.m_prediction = 2.0f;
     world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
     // Static colliders sleep and have their bounds refreshed only when they are moved; the
     // per-step refresh of every object would cost more than the rest of a step.
