@@ -75,7 +75,10 @@ void Wall_End::DestroyWall() {
       const float length = glm::length(offset);
       const glm::vec3 away = length > 1e-5f ? offset / length : glm::vec3(0.0f);
       body->AddImpulse(away * kShardPush + glm::vec3(0.0f, 0.0f, kShardForwardPush));
-      tweens.ScaleLocal(body->Transform(), glm::vec3(0.005f, 0.005f, 0.05f), kShardShrinkSeconds);
+      // Shrunk to a speck, a piece is out of sight: it leaves the world then instead of being
+      // simulated until the whole copy's lifetime ends.
+      tweens.ScaleLocal(body->Transform(), glm::vec3(0.005f, 0.005f, 0.05f), kShardShrinkSeconds)
+          .OnComplete([&piece = body->Object()] { piece.SetActive(false); });
     }
   }
 

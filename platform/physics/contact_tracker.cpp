@@ -51,9 +51,10 @@ void ContactTracker::EndStep() {
 }
 
 void ContactTracker::Deliver() {
-  // Handlers may disable colliders, which reaches back into the world: work on a copy.
-  const std::vector<Enter> enters = std::exchange(enters_, {});
-  for (const Enter& enter : enters) {
+  // Handlers may disable colliders, which reaches back into the world: work on the step's list
+  // set aside. Both lists keep their room, so a step's events cost no allocation.
+  delivering_.swap(enters_);
+  for (const Enter& enter : delivering_) {
     Collider* a = enter.a.Get();
     Collider* b = enter.b.Get();
     // A handler of an earlier pair may have switched one of these off: it raises nothing more.
@@ -61,21 +62,22 @@ void ContactTracker::Deliver() {
     Notify(*a, *b, enter.trigger);
     Notify(*b, *a, enter.trigger);
   }
+  delivering_.clear();
 }
 
 void ContactTracker::Notify(Collider& self, Collider& other, bool trigger) {
   // The collider's object, then the object holding its body; contact hooks, unlike the
   // per-frame hooks, reach disabled components too.
-  std::vector<Ref<Component>> receivers;
+  receivers_.clear();
   auto collect = [&](const SceneObject& object) {
-    for (int i = 0; i < object.ComponentCount(); ++i) receivers.emplace_back(object.ComponentAt(i));
+    for (int i = 0; i < object.ComponentCount(); ++i) receivers_.emplace_back(object.ComponentAt(i));
   };
   collect(self.Object());
   if (const RigidBody* body = self.AttachedRigidbody(); body && &body->Object() != &self.Object()) {
     collect(body->Object());
   }
   Collision collision{other, other.Object(), other.AttachedRigidbody()};
-  for (const Ref<Component>& receiver : receivers) {
+  for (const Ref<Component>& receiver : receivers_) {
     Component* component = receiver.Get();
     if (!component || component->IsBeingDestroyed()) continue;
     if (trigger) {

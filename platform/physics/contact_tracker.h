@@ -53,13 +53,15 @@ class ContactTracker {
     uint64_t lastSeen;  // step
   };
   static constexpr uint64_t kGraceSteps = 5;  // 0.1 s
-  static void Notify(Collider& self, Collider& other, bool trigger);
+  void Notify(Collider& self, Collider& other, bool trigger);
 
   uint64_t step_ = 0;
   std::vector<Point> points_;
   std::vector<Touch> touching_;  // by key
   std::vector<Touch> nextTouching_;
   std::vector<Enter> enters_;
+  std::vector<Enter> delivering_;            // enters_ of the step being delivered
+  std::vector<Ref<Component>> receivers_;  // of the pair being notified
 };
 
 }  // namespace engine

@@ -22,14 +22,22 @@
 namespace engine {
 namespace {
 
-// Filter groups. Static colliders never need to meet each other; every other pairing is tested,
-// kinematic against static and kinematic against kinematic included, which Bullet's default
-// groups (given when addRigidBody gets none) would leave out.
+// Filter groups. Static colliders never need to meet each other, nor debris other debris; every
+// other pairing is tested, kinematic against static and kinematic against kinematic included,
+// which Bullet's default groups (given when addRigidBody gets none) would leave out.
 constexpr int kStaticGroup = 1;
 constexpr int kKinematicGroup = 2;
 constexpr int kDynamicGroup = 4;
-constexpr int kEveryGroup = kStaticGroup | kKinematicGroup | kDynamicGroup;
-constexpr int MaskOf(int group) { return group == kStaticGroup ? kEveryGroup & ~kStaticGroup : kEveryGroup; }
+constexpr int kDebrisGroup = 8;
+constexpr int kEveryGroup = kStaticGroup | kKinematicGroup | kDynamicGroup | kDebrisGroup;
+constexpr int MaskOf(int group) {
+  return group == kStaticGroup || group == kDebrisGroup ? kEveryGroup & ~group : kEveryGroup;
+}
+// The group of a body and of the triggers it carries.
+int GroupOf(const RigidBody& body) {
+  if (body.IsDebris()) return kDebrisGroup;
+  return body.IsKinematic() ? kKinematicGroup : kDynamicGroup;
+}
 
 // What a Bullet object's user pointer points at.
 enum EntryKind : int { kColliderEntry = 1, kBodyEntry = 2 };
@@ -95,11 +103,16 @@ struct BodyEntry {
   RigidBody* body = nullptr;
   size_t slot = 0;  // index in Impl::bodies
   btCompoundShape compound;
+  // The body's one solid sits on its node with no centre offset, so its shape is the body's shape
+  // itself and the compound stays empty: a compound of one child at the body's origin would cost
+  // a compound pair algorithm, with a tree and a pair cache of its own, on every contact.
+  bool plain = false;
   std::unique_ptr<btRigidBody> rigid;
   std::vector<ColliderEntry*> solids;  // child i of the compound
   std::vector<ColliderEntry*> triggers;
   bool rebuild = true;
   bool reshaped = false;    // a solid moved or was rescaled inside the compound: its bounds follow
+  bool rescaledPlain = false;  // its plain shape was rescaled in this sync: its contact points are stale
   bool childMoved = false;  // a solid moved inside the compound: its inertia follows too
   bool inWorld = false;
   bool moved = false;  // a kinematic move was applied in this step
@@ -176,10 +189,18 @@ struct PhysicsWorld::Impl {
   uint64_t bodiesVersion = 1;
   uint32_t nextId = 1;
   ContactTracker contacts;
+  // The bodies whose plain shape was rescaled in this sync (BodyEntry::rescaledPlain).
+  std::vector<BodyEntry*> rescaledPlain;
 
   Impl() {
     dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
     dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
+    // The broadphase re-inserts a body's leaf into its tree, and looks for its new neighbours,
+    // each time the body leaves the leaf. By default a leaf is 5 cm larger than the body, so a
+    // wall piece flying a metre a step pays for both on every step; a leaf stretched ahead, on
+    // each axis it moves along, by the body's whole extent lasts it several steps. The pairs the
+    // longer leaves add are either filtered out or found apart by the narrow phase.
+    broadphase.m_prediction = 2.0f;
     world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
     // Static colliders sleep and have their bounds refreshed only when they are moved; the
     // per-step refresh of every object would cost more than the rest of a step.
@@ -210,7 +231,9 @@ struct PhysicsWorld::Impl {
   void Rescale(ColliderEntry& solid, const glm::vec3& scale);
   void Rebuild(BodyEntry& body);
   void LayOut(BodyEntry& body);
+  static bool IsPlain(const BodyEntry& body);
   void Reshape(BodyEntry& body);
+  void DropStaleContacts();
   btVector3 Inertia(BodyEntry& body, float mass);
   float MassOf(BodyEntry& body);
   void ApplyMotion(BodyEntry& body);
@@ -252,12 +275,29 @@ void PhysicsWorld::Impl::Sync() {
     }
     ApplyMotion(*body);
   }
+  if (!rescaledPlain.empty()) DropStaleContacts();
+}
+
+void PhysicsWorld::Impl::DropStaleContacts() {
+  // A contact point is kept while the two bodies keep their distance at it, and a shape resized
+  // where it lies leaves them where they were: a shrunk box would stand on the points of its old
+  // size for good. A compound's child algorithms, and their points, are dropped by Bullet itself
+  // whenever the compound changes; a plain shape's points are dropped here, all in one pass.
+  auto stale = [](const btCollisionObject* object) {
+    return object->getUserIndex() == kBodyEntry && static_cast<const BodyEntry*>(object->getUserPointer())->rescaledPlain;
+  };
+  for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+    btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
+    if (stale(manifold->getBody0()) || stale(manifold->getBody1())) manifold->clearManifold();
+  }
+  for (BodyEntry* body : rescaledPlain) body->rescaledPlain = false;
+  rescaledPlain.clear();
 }
 
 void PhysicsWorld::Impl::SyncBody(BodyEntry& body) {
   const RigidBody& component = *body.body;
   if (component.revision_ != body.revision) {
-    // Kinematic and dynamic bodies sit in different filter groups, and so do their triggers.
+    // Kinematic, dynamic and debris bodies sit in different filter groups, and so do their triggers.
     body.rebuild = true;
     for (ColliderEntry* trigger : std::vector(body.triggers)) Detach(*trigger);
   }
@@ -306,11 +346,12 @@ void PhysicsWorld::Impl::Rescale(ColliderEntry& solid, const glm::vec3& scale) {
     log::Warning("physics: collider with a negative or invalid size; its magnitude is used", solid.collider->Object().Name());
   }
   if (owner.rebuild) return;  // every child is laid out afresh
+  owner.reshaped = true;
+  if (owner.plain) return;  // on the body's node: it stays at the body's origin
   // A centre off the node follows the scale.
   solid.local = LocalPose(solid);
   const auto child = std::find(owner.solids.begin(), owner.solids.end(), &solid);
   owner.compound.updateChildTransform(static_cast<int>(child - owner.solids.begin()), solid.local, false);
-  owner.reshaped = true;
 }
 
 void PhysicsWorld::Impl::SyncCollider(ColliderEntry& entry) {
@@ -360,7 +401,7 @@ void PhysicsWorld::Impl::Build(ColliderEntry& entry, BodyEntry* owner, const glm
     // A body's trigger is carried along by the world each step, like a kinematic object.
     flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     object.forceActivationState(DISABLE_DEACTIVATION);
-    group = owner->body->IsKinematic() ? kKinematicGroup : kDynamicGroup;
+    group = GroupOf(*owner->body);
     owner->triggers.push_back(&entry);
   } else {
     flags |= btCollisionObject::CF_STATIC_OBJECT;
@@ -396,7 +437,7 @@ void PhysicsWorld::Impl::Place(ColliderEntry& entry) {
     if (!entry.object->getBroadphaseHandle()) entry.object->setWorldTransform(PoseOf(owner.body->Transform()) * entry.local);
     return;
   }
-  if (owner.rebuild) return;  // every child is laid out afresh
+  if (owner.rebuild || owner.plain) return;  // laid out afresh, or at the body's origin for good
   // Solids are the compound's children in order while no rebuild is pending; moving one in place
   // keeps the body in the world with its contacts instead of taking it out and back every step.
   const auto child = std::find(owner.solids.begin(), owner.solids.end(), &entry);
@@ -434,8 +475,13 @@ void PhysicsWorld::Impl::Detach(ColliderEntry& entry) {
   if (BodyEntry* owner = entry.owner) {
     std::erase(entry.trigger ? owner->triggers : owner->solids, &entry);
     if (!entry.trigger) {
-      // The compound must not keep a pointer to a shape that is about to be replaced.
+      // Neither the compound nor the body must keep a pointer to a shape that is about to be
+      // replaced.
       owner->compound.removeChildShape(entry.shape.get());
+      if (owner->plain) {
+        owner->plain = false;
+        owner->rigid->setCollisionShape(&owner->compound);
+      }
       owner->rebuild = true;
     }
     entry.owner = nullptr;
@@ -461,7 +507,7 @@ void PhysicsWorld::Impl::Rebuild(BodyEntry& body) {
     body.inWorld = false;
   }
   LayOut(body);
-  const int group = body.body->IsKinematic() ? kKinematicGroup : kDynamicGroup;
+  const int group = GroupOf(*body.body);
   // Without solid colliders the body only carries its triggers: it must meet nothing itself.
   world.addRigidBody(body.rigid.get(), group, body.solids.empty() ? 0 : MaskOf(group));
   body.inWorld = true;
@@ -470,18 +516,23 @@ void PhysicsWorld::Impl::Rebuild(BodyEntry& body) {
 void PhysicsWorld::Impl::LayOut(BodyEntry& body) {
   RigidBody& component = *body.body;
   while (body.compound.getNumChildShapes() > 0) body.compound.removeChildShapeByIndex(body.compound.getNumChildShapes() - 1);
-  for (ColliderEntry* solid : body.solids) body.compound.addChildShape(solid->local, solid->shape.get());
+  body.plain = IsPlain(body);
+  if (!body.plain) {
+    for (ColliderEntry* solid : body.solids) body.compound.addChildShape(solid->local, solid->shape.get());
+  }
+  btCollisionShape* shape = body.plain ? body.solids.front()->shape.get() : &body.compound;
 
   const bool kinematic = component.IsKinematic();
   const float mass = MassOf(body);
   const btVector3 inertia = Inertia(body, mass);
   const float bulletMass = kinematic ? 0.0f : mass;
   if (!body.rigid) {
-    btRigidBody::btRigidBodyConstructionInfo info(bulletMass, nullptr, &body.compound, inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(bulletMass, nullptr, shape, inertia);
     body.rigid = std::make_unique<btRigidBody>(info);
     body.rigid->setUserPointer(&body);
     body.rigid->setUserIndex(kBodyEntry);
   } else {
+    body.rigid->setCollisionShape(shape);
     body.rigid->setMassProps(bulletMass, inertia);
     body.rigid->updateInertiaTensor();
   }
@@ -514,6 +565,12 @@ void PhysicsWorld::Impl::LayOut(BodyEntry& body) {
   body.scale = node.LossyScale();
 }
 
+bool PhysicsWorld::Impl::IsPlain(const BodyEntry& body) {
+  if (body.solids.size() != 1) return false;
+  const Collider& solid = *body.solids.front()->collider;
+  return &solid.Transform() == &body.body->Transform() && solid.Center() == glm::vec3(0.0f);
+}
+
 float PhysicsWorld::Impl::MassOf(BodyEntry& body) {
   const RigidBody& component = *body.body;
   const float mass = component.Mass();
@@ -532,14 +589,20 @@ btVector3 PhysicsWorld::Impl::Inertia(BodyEntry& body, float mass) {
   if (body.solids.empty()) {
     inertia.setValue(0.1f * mass, 0.1f * mass, 0.1f * mass);
   } else {
-    body.compound.calculateLocalInertia(mass, inertia);
+    (body.plain ? *body.solids.front()->shape : body.compound).calculateLocalInertia(mass, inertia);
   }
   return inertia;
 }
 
 void PhysicsWorld::Impl::Reshape(BodyEntry& body) {
   btRigidBody& rigid = *body.rigid;
-  body.compound.recalculateLocalAabb();
+  if (body.plain) {
+    // Rescaled in place, it has its new bounds already.
+    if (!body.rescaledPlain) rescaledPlain.push_back(&body);
+    body.rescaledPlain = true;
+  } else {
+    body.compound.recalculateLocalAabb();
+  }
   if (!body.body->IsKinematic()) {
     // A rescale keeps the inertia the body was laid out with: taken from ever smaller bounds it
     // would spin shrinking debris ever faster.
@@ -613,6 +676,8 @@ void PhysicsWorld::Impl::WriteBack() {
 ContactSide PhysicsWorld::Impl::SideOf(const btCollisionObject* object, int childIndex) const {
   if (object->getUserIndex() == kBodyEntry) {
     const auto* body = static_cast<const BodyEntry*>(object->getUserPointer());
+    // A contact with a shape that is no compound's child has no child index.
+    if (body->plain) childIndex = 0;
     if (childIndex < 0 || childIndex >= static_cast<int>(body->solids.size())) return {};
     const ColliderEntry* entry = body->solids[static_cast<size_t>(childIndex)];
     return {entry->collider, entry->id, body};

@@ -278,6 +278,7 @@ TEST_F(EndRowTest, ABrokenWallFliesApartInItsColour) {
   for (engine::RigidBody* piece : pieces) {
     EXPECT_NEAR(piece->Transform().LocalScale().x, 0.005f, 1e-4f);
     EXPECT_NEAR(piece->Transform().LocalScale().z, 0.05f, 1e-4f);
+    EXPECT_FALSE(piece->Object().ActiveSelf()) << "shrunk to a speck, it leaves the world";
   }
 }
 
