@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "tools/dashboard/filters.h"
 #include "tools/dashboard/summaries.h"
 
 namespace dashboard {
@@ -16,8 +17,14 @@ struct DashboardReply {
   std::string body;
 };
 
-// `linkQuery` is appended to the page's own links ("" or "?token=…", already encoded), so a
-// reader who opened the page with a token can follow them.
-DashboardReply Answer(std::string_view path, const Summaries& summaries, std::string_view linkQuery = "");
+// Where the page was opened: what its own links and its filter form carry on, so that a reader
+// who came with a token can follow them and a filtered view stays filtered.
+struct PageAddress {
+  std::string token;  // "" when the page needs none, or it came in a header
+  Filters filters;
+};
+
+// `summaries` are those the address's filters keep.
+DashboardReply Answer(std::string_view path, const Summaries& summaries, const PageAddress& address = {});
 
 }  // namespace dashboard

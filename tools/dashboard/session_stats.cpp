@@ -155,22 +155,10 @@ StatTable Revenue(const Summaries& summaries) {
                   "Ad revenue per day by format, in all, and per daily active player (ARPDAU)",
                   {"day", "group", "interstitial", "rewarded", "banner", "revenue", "arpdau"},
                   {"revenue", "arpdau"}, {}};
-  const auto addRow = [&](const DayTotals& d) {
+  for (const DayTotals& d : summaries.days) {
     table.rows.push_back({d.day, d.group, d.interstitialRevenue, d.rewardedRevenue, d.bannerRevenue, Revenue(d),
                           Mean(Revenue(d), d.players)});
-  };
-  std::map<std::string, DayTotals> all;
-  for (const DayTotals& d : summaries.days) {
-    addRow(d);
-    DayTotals& day = all[d.day];
-    day.day = d.day;
-    day.group = kAllGroups;
-    day.players += d.players;
-    day.interstitialRevenue += d.interstitialRevenue;
-    day.rewardedRevenue += d.rewardedRevenue;
-    day.bannerRevenue += d.bannerRevenue;
   }
-  for (const auto& [name, d] : all) addRow(d);
   SortRows(table);
   return table;
 }
