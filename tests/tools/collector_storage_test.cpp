@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <libpq-fe.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <atomic>
@@ -81,6 +82,16 @@ class CollectorStorageTest : public ::testing::TestWithParam<Backend> {
   }
 
   static bool Exec(const std::string& url, const std::string& sql);
+  // Runs `sql` on the store itself, as another program than the collector would.
+  bool ExecOnStore(const std::string& sql) const {
+    if (GetParam() == Backend::Postgres) return Exec(location_, sql);
+    sqlite3* db = nullptr;
+    const bool ok = sqlite3_open(location_.c_str(), &db) == SQLITE_OK &&
+                    sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!ok) ADD_FAILURE() << sql << ": " << sqlite3_errmsg(db);
+    sqlite3_close(db);
+    return ok;
+  }
 
   TestWorld world_;
   TempDir dir_;
@@ -430,6 +441,31 @@ TEST_P(CollectorStorageTest, PlayersOverDaysGiveTheActivePlayersRetentionAndValu
   ASSERT_TRUE(again.Start());
   httplib::Client client("127.0.0.1", again.Port());
   check(client, "extracted again");
+}
+
+// A store an older collector kept its summaries in, by group alone and by the hour: opened by
+// this one, they are made again from the stored bodies, and uploads go on being counted.
+TEST_P(CollectorStorageTest, SummariesOfAnOlderLayoutAreExtractedAgainWhenTheStoreOpens) {
+  {
+    Collector collector({.dbPath = location_});
+    ASSERT_TRUE(collector.Start());
+    httplib::Client client("127.0.0.1", collector.Port());
+    for (const auto& body : {Session("k1", "A", 1, "WIN", 0.5), Session("k2", "B", 1, "LOSE", 0.25)}) {
+      ASSERT_EQ(client.Post(kSessionPath, body, "application/json")->status, 200);
+    }
+  }
+  ASSERT_TRUE(ExecOnStore("DROP TABLE summary_players"));
+  ASSERT_TRUE(ExecOnStore("CREATE TABLE summary_players (ab_group TEXT NOT NULL, player TEXT NOT NULL, first_hour TEXT "
+                          "NOT NULL, last_level BIGINT, PRIMARY KEY (ab_group, player))"));
+  ASSERT_TRUE(ExecOnStore("CREATE TABLE summary_hours (hour TEXT NOT NULL, sessions BIGINT NOT NULL)"));
+  Collector again({.dbPath = location_});
+  ASSERT_TRUE(again.Start());
+  EXPECT_TRUE(world_.Logs().Contains("older layout"));
+  httplib::Client client("127.0.0.1", again.Port());
+  ASSERT_EQ(client.Post(kSessionPath, Session("k3", "A", 2, "WIN", 1.0), "application/json")->status, 200);
+  EXPECT_EQ(CsvLines(client, "funnel"),
+            (std::vector<std::string>{"level,group,started,won,lost,stopped", "1,A,1,1,0,1", "1,B,1,0,1,1",
+                                      "2,A,1,1,0,1"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Storages, CollectorStorageTest, ::testing::Values(Backend::Sqlite, Backend::Postgres),
