@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 #include <tuple>
+#include <utility>
 
 #include "tools/dashboard/calendar_days.h"
 #include "tools/dashboard/filters.h"
@@ -122,10 +123,11 @@ struct LastSeen {
 };
 
 // The figures a session counts in: its group's, and every group's together (kAllGroups), each
-// for its app version and for any, for its platform and for any. Counting a session once per
-// cell is what lets a filtered view, and the overall rows, count each device once: a device
-// seen in two groups (none before it had one, then its own) or on two app versions is one
-// player of the cell that holds both.
+// for its app version and for any, on its platform. Counting a session once per cell is what
+// lets a filtered view, and the overall rows, count each device once: a device seen in two
+// groups (none before it had one, then its own) or on two app versions is one player of the
+// cell that holds both. A device has one platform, so the platforms' cells add up to any
+// platform's, and none is kept for it.
 struct Cell {
   std::string group;
   std::string segment;  // SummarySegment of the app version and platform
@@ -136,12 +138,10 @@ std::vector<Cell> CellsOf(const dashboard::SessionFigures& figures) {
   std::vector<Cell> cells;
   for (const bool allGroups : {false, true}) {
     for (const bool anyVersion : {false, true}) {
-      for (const bool anyPlatform : {false, true}) {
-        cells.push_back({allGroups ? std::string(dashboard::kAllGroups) : figures.group,
-                         SummarySegment(allGroups ? CellGroups::All : CellGroups::One,
-                                        anyVersion ? std::nullopt : std::optional(figures.appVersion),
-                                        anyPlatform ? std::nullopt : std::optional(figures.platform))});
-      }
+      cells.push_back({allGroups ? std::string(dashboard::kAllGroups) : figures.group,
+                       SummarySegment(allGroups ? CellGroups::All : CellGroups::One,
+                                      anyVersion ? std::nullopt : std::optional(figures.appVersion),
+                                      figures.platform)});
     }
   }
   return cells;
@@ -574,10 +574,9 @@ constexpr const char* kRetiredTables[] = {"summary_hours", "summary_banner_reven
 }  // namespace
 
 std::string SummarySegment(CellGroups groups, const std::optional<std::string>& appVersion,
-                           const std::optional<std::string>& platform) {
+                           const std::string& platform) {
   // The platform is digits or empty, so the first '|' ends it and the version may hold anything.
-  return std::string(groups == CellGroups::All ? "*" : "g") + (platform ? "=" + *platform : "*") + "|" +
-         (appVersion ? "=" + *appVersion : "*");
+  return std::string(groups == CellGroups::All ? "*" : "g") + platform + "|" + (appVersion ? "=" + *appVersion : "*");
 }
 
 const std::vector<std::string>& SummarySchema() {
@@ -694,8 +693,7 @@ class FilteredQuery {
   // Appends "WHERE" or "AND", then `column`, `op` and the value's parameter.
   FilteredQuery& Where(std::string_view column, std::string_view op, std::string value) {
     values_.push_back(std::move(value));
-    text_ += (values_.size() == 1 ? " WHERE " : " AND ") + std::string(column) + " " + std::string(op) + " $" +
-             std::to_string(values_.size());
+    text_ += std::string(Joint()) + std::string(column) + " " + std::string(op) + " $" + std::to_string(values_.size());
     return *this;
   }
   FilteredQuery& WhereIf(bool when, std::string_view column, std::string_view op, const std::string& value) {
@@ -708,7 +706,7 @@ class FilteredQuery {
       values_.push_back(segment);
       in += (in.empty() ? "$" : ", $") + std::to_string(values_.size());
     }
-    text_ += std::string(values_.size() == segments.size() ? " WHERE " : " AND ") + "segment IN (" + in + ")";
+    text_ += std::string(Joint()) + "segment IN (" + in + ")";
     return *this;
   }
   bool Run(SqlSession& sql, const std::string& tail, SqlRows& rows) const {
@@ -718,8 +716,11 @@ class FilteredQuery {
   }
 
  private:
+  const char* Joint() { return std::exchange(conditions_, true) ? " AND " : " WHERE "; }
+
   std::string text_;
   std::deque<std::string> values_;  // stable, for the views bound to them
+  bool conditions_ = false;
 };
 
 constexpr std::int64_t kMinutesPerDay = 24 * 60;
@@ -743,18 +744,21 @@ std::string ZoneDay(const std::string& halfHour, int zoneMinutes) {
                                          : -((-minutes + kMinutesPerDay - 1) / kMinutesPerDay));
 }
 
-// What the filters keep: which cells, which groups, and the half hours of the zone's days.
+// What the filters keep: which cells and which groups.
 struct Selection {
-  std::string groupSegment;
-  std::string allSegment;
+  std::vector<std::string> groupSegments;  // one per platform kept
+  std::vector<std::string> allSegments;
   bool overall = true;  // the overall rows count every group: shown only when no test version is chosen
   std::optional<std::string> testVersion;
 
   std::vector<std::string> Segments() const {
-    return overall ? std::vector{groupSegment, allSegment} : std::vector{groupSegment};
+    std::vector<std::string> segments = groupSegments;
+    if (overall) segments.insert(segments.end(), allSegments.begin(), allSegments.end());
+    return segments;
   }
-  bool Keeps(const std::string& group, const std::string& segment) const {
-    if (segment == allSegment) return overall;
+  // `cells` is the first character of the row's segment: '*' for every group's.
+  bool Keeps(const std::string& group, const std::string& cells) const {
+    if (cells == "*") return overall;
     return !testVersion || dashboard::TestVersionOf(group) == *testVersion;
   }
 };
@@ -763,10 +767,17 @@ struct Selection {
 
 std::optional<dashboard::Summaries> ReadSummaries(SqlSession& sql, const dashboard::Filters& filters) {
   dashboard::Summaries out;
-  Selection selection{SummarySegment(CellGroups::One, filters.appVersion, filters.platform),
-                      SummarySegment(CellGroups::All, filters.appVersion, filters.platform), !filters.testVersion,
-                      filters.testVersion};
   SqlRows rows;
+  Selection selection{{}, {}, !filters.testVersion, filters.testVersion};
+  if (filters.platform) {
+    rows.push_back({*filters.platform});
+  } else if (!sql.Run("SELECT DISTINCT platform FROM summary_half_hours", {}, &rows)) {
+    return std::nullopt;
+  }
+  for (const auto& r : rows) {
+    selection.groupSegments.push_back(SummarySegment(CellGroups::One, filters.appVersion, r[0]));
+    selection.allSegments.push_back(SummarySegment(CellGroups::All, filters.appVersion, r[0]));
+  }
   const auto read = [&](const char* statement) {
     rows.clear();
     return sql.Run(statement, {}, &rows);
@@ -823,14 +834,15 @@ std::optional<dashboard::Summaries> ReadSummaries(SqlSession& sql, const dashboa
   for (auto& [name, totals] : groups) out.groups.push_back(std::move(totals));
   for (auto& [key, totals] : fps) out.fps.push_back(std::move(totals));
 
-  const auto cells = [&](const char* text) {
-    FilteredQuery query(text);
+  // Each group's cells and, where shown, every group's; the first column of the rows says which.
+  const auto cells = [&](const std::string& columns, const char* table) {
+    FilteredQuery query("SELECT substr(segment, 1, 1), " + columns + " FROM " + table);
     query.WhereCells(selection.Segments());
     return query;
   };
-  const auto groupCell = [&](const char* text) {
-    FilteredQuery query(text);
-    query.Where("segment", "=", selection.groupSegment);
+  const auto groupCells = [&](const std::string& columns, const char* table) {
+    FilteredQuery query("SELECT " + columns + " FROM " + table);
+    query.WhereCells(selection.groupSegments);
     return query;
   };
   // Keyed by UTC day: a day of another zone cannot be composed from them.
@@ -838,99 +850,103 @@ std::optional<dashboard::Summaries> ReadSummaries(SqlSession& sql, const dashboa
     query.WhereIf(!filters.from.empty(), column, ">=", filters.from).WhereIf(!filters.to.empty(), column, "<=", filters.to);
     return query;
   };
+  // With no cell asked for (a store with no session), there is nothing to read.
+  if (selection.groupSegments.empty()) {
+    for (auto& [key, totals] : days) out.days.push_back(std::move(totals));
+    return out;
+  }
 
-  if (!groupCell("SELECT ab_group, players FROM summary_group_players").Run(sql, "", rows)) return std::nullopt;
+  if (!groupCells("ab_group, SUM(players)", "summary_group_players").Run(sql, " GROUP BY ab_group", rows)) {
+    return std::nullopt;
+  }
   for (const auto& r : rows) {
     for (dashboard::GroupTotals& g : out.groups) {
       if (g.group == r[0]) g.players = Int(r[1]);
     }
   }
-  if (!inDays(cells("SELECT day, ab_group, segment, players FROM summary_day_players"), "day").Run(sql, "", rows)) {
+  if (!inDays(cells("day, ab_group, SUM(players)", "summary_day_players"), "day")
+           .Run(sql, " GROUP BY substr(segment, 1, 1), day, ab_group", rows)) {
     return std::nullopt;
   }
   for (const auto& r : rows) {
-    if (!selection.Keeps(r[1], r[2])) continue;
-    if (const auto at = days.find({r[0], r[1]}); at != days.end()) at->second.players = Int(r[3]);
+    if (!selection.Keeps(r[2], r[0])) continue;
+    if (const auto at = days.find({r[1], r[2]}); at != days.end()) at->second.players = Int(r[3]);
   }
   for (auto& [key, totals] : days) {
-    if (selection.Keeps(key.second, key.second == dashboard::kAllGroups ? selection.allSegment : selection.groupSegment)) {
-      out.days.push_back(std::move(totals));
-    }
+    if (selection.Keeps(key.second, key.second == dashboard::kAllGroups ? "*" : "g")) out.days.push_back(std::move(totals));
   }
 
-  if (!groupCell("SELECT level, ab_group, plays, wins, losses, finished, finished_ms FROM summary_level_plays")
-           .Run(sql, "", rows)) {
+  if (!groupCells("level, ab_group, SUM(plays), SUM(wins), SUM(losses), SUM(finished), SUM(finished_ms)",
+                  "summary_level_plays")
+           .Run(sql, " GROUP BY level, ab_group", rows)) {
     return std::nullopt;
   }
   for (const auto& r : rows) {
-    if (selection.Keeps(r[1], selection.groupSegment)) {
+    if (selection.Keeps(r[1], "g")) {
       out.levelPlays.push_back({Int(r[0]), r[1], Int(r[2]), Int(r[3]), Int(r[4]), Int(r[5]), Real(r[6])});
     }
   }
-  if (!groupCell("SELECT level, ab_group, started, won, lost, stopped FROM summary_level_players").Run(sql, "", rows)) {
+  if (!groupCells("level, ab_group, SUM(started), SUM(won), SUM(lost), SUM(stopped)", "summary_level_players")
+           .Run(sql, " GROUP BY level, ab_group", rows)) {
     return std::nullopt;
   }
   for (const auto& r : rows) {
-    if (selection.Keeps(r[1], selection.groupSegment)) {
-      out.levelPlayers.push_back({Int(r[0]), r[1], Int(r[2]), Int(r[3]), Int(r[4]), Int(r[5])});
-    }
+    if (selection.Keeps(r[1], "g")) out.levelPlayers.push_back({Int(r[0]), r[1], Int(r[2]), Int(r[3]), Int(r[4]), Int(r[5])});
   }
-  if (!inDays(groupCell("SELECT from_minutes, ab_group, SUM(sessions) FROM summary_lengths"), "day")
+  if (!inDays(groupCells("from_minutes, ab_group, SUM(sessions)", "summary_lengths"), "day")
            .Run(sql, " GROUP BY from_minutes, ab_group", rows)) {
     return std::nullopt;
   }
   for (const auto& r : rows) {
-    if (selection.Keeps(r[1], selection.groupSegment)) out.lengths.push_back({Int(r[0]), r[1], Int(r[2])});
+    if (selection.Keeps(r[1], "g")) out.lengths.push_back({Int(r[0]), r[1], Int(r[2])});
   }
-  if (!groupCell("SELECT level, ab_group, last_day, players FROM summary_level_stops")
-           .Where("players", "<>", "0")
-           .Run(sql, "", rows)) {
+  if (!groupCells("level, ab_group, last_day, SUM(players)", "summary_level_stops")
+           .Run(sql, " GROUP BY level, ab_group, last_day", rows)) {
     return std::nullopt;
   }
   for (const auto& r : rows) {
-    if (selection.Keeps(r[1], selection.groupSegment)) out.levelStops.push_back({Int(r[0]), r[1], r[2], Int(r[3])});
+    if (selection.Keeps(r[1], "g") && Int(r[3]) != 0) out.levelStops.push_back({Int(r[0]), r[1], r[2], Int(r[3])});
   }
 
   if (!read("SELECT member, left_out FROM summary_left_out")) return std::nullopt;
   for (const auto& r : rows) out.leftOut.push_back({r[0], Int(r[1])});
 
-  if (!inDays(cells("SELECT first_day, ab_group, segment, day_offset, players FROM summary_cohorts"), "first_day")
-           .Run(sql, "", rows)) {
+  if (!inDays(cells("first_day, ab_group, day_offset, SUM(players)", "summary_cohorts"), "first_day")
+           .Run(sql, " GROUP BY substr(segment, 1, 1), first_day, ab_group, day_offset", rows)) {
     return std::nullopt;
   }
   for (const auto& r : rows) {
-    if (selection.Keeps(r[1], r[2])) out.cohorts.push_back({r[0], r[1], Int(r[3]), Int(r[4])});
+    if (selection.Keeps(r[2], r[0])) out.cohorts.push_back({r[1], r[2], Int(r[3]), Int(r[4])});
   }
   // Every change up to the range's end: the active players of its first day count days before it.
-  if (!cells("SELECT day, ab_group, segment, window_days, players FROM summary_reach")
+  if (!cells("day, ab_group, window_days, SUM(players)", "summary_reach")
            .WhereIf(!filters.to.empty(), "day", "<=", filters.to)
-           .Run(sql, "", rows)) {
+           .Run(sql, " GROUP BY substr(segment, 1, 1), day, ab_group, window_days", rows)) {
     return std::nullopt;
   }
   for (const auto& r : rows) {
-    if (selection.Keeps(r[1], r[2])) out.reach.push_back({r[0], r[1], Int(r[3]), Int(r[4])});
+    if (selection.Keeps(r[2], r[0])) out.reach.push_back({r[1], r[2], Int(r[3]), Int(r[4])});
   }
-  if (!groupCell("SELECT ab_group, metric, total, squares FROM summary_group_moments").Run(sql, "", rows)) {
+  if (!groupCells("ab_group, metric, SUM(total), SUM(squares)", "summary_group_moments")
+           .Run(sql, " GROUP BY ab_group, metric", rows)) {
     return std::nullopt;
   }
   for (const auto& r : rows) {
-    if (selection.Keeps(r[0], selection.groupSegment)) out.moments.push_back({r[0], r[1], {Real(r[2]), Real(r[3])}});
+    if (selection.Keeps(r[0], "g")) out.moments.push_back({r[0], r[1], {Real(r[2]), Real(r[3])}});
   }
-  if (!inDays(cells("SELECT first_day, ab_group, segment, day_offset, revenue FROM summary_cohort_revenue"), "first_day")
-           .Run(sql, "", rows)) {
+  if (!inDays(cells("first_day, ab_group, day_offset, SUM(revenue)", "summary_cohort_revenue"), "first_day")
+           .Run(sql, " GROUP BY substr(segment, 1, 1), first_day, ab_group, day_offset", rows)) {
     return std::nullopt;
   }
   for (const auto& r : rows) {
-    if (selection.Keeps(r[1], r[2])) out.cohortRevenue.push_back({r[0], r[1], Int(r[3]), Real(r[4])});
+    if (selection.Keeps(r[2], r[0])) out.cohortRevenue.push_back({r[1], r[2], Int(r[3]), Real(r[4])});
   }
-  if (!inDays(groupCell("SELECT ab_group, real_time, from_seconds, SUM(sessions) FROM summary_session_seconds"), "day")
+  if (!inDays(groupCells("ab_group, real_time, from_seconds, SUM(sessions)", "summary_session_seconds"), "day")
            .Run(sql, " GROUP BY ab_group, real_time, from_seconds", rows)) {
     return std::nullopt;
   }
   for (const auto& r : rows) {
-    if (selection.Keeps(r[0], selection.groupSegment)) {
-      out.sessionSeconds.push_back({r[0], Int(r[1]) != 0, Int(r[2]), Int(r[3])});
-    }
+    if (selection.Keeps(r[0], "g")) out.sessionSeconds.push_back({r[0], Int(r[1]) != 0, Int(r[2]), Int(r[3])});
   }
   return out;
 }

@@ -29,11 +29,11 @@
 //   summary_level_stops    level × cell × day last seen: players whose last play was on the
 //                          level
 //   summary_left_out       member: values left out
-// A cell is a group (ab_group) and a segment (SummarySegment): the app version and platform
-// the row counts, each one value or any, of one group or of every group together. Each
-// session counts in the eight cells it belongs to, so a player is a player of each, and a
-// filter, or the overall rows, reads one cell's counters rather than adding up groups or
-// versions that one device may have been seen in.
+// A cell is a group (ab_group) and a segment (SummarySegment): the app version the row counts,
+// one value or any, and the platform, of one group or of every group together. Each session
+// counts in the four cells it belongs to, so a player is a player of each, and a filter, or
+// the overall rows, reads one cell's counters (a cell per platform, which add up: a device has
+// one) rather than adding up groups or versions that one device may have been seen in.
 // Counts of distinct players are kept as counters, moved by the row that records a player the
 // first time, so that reading them costs one row per day or level, never one per player.
 //
@@ -87,9 +87,9 @@ const std::vector<std::string>& SummarySchema();
 bool SummaryLayoutIsCurrent(SqlSession& sql);
 
 enum class CellGroups { One, All };
-// The segment of a cell: a value, or none for any, of the app version and the platform.
+// The segment of a cell: the app version (none for any) and the platform.
 std::string SummarySegment(CellGroups groups, const std::optional<std::string>& appVersion,
-                           const std::optional<std::string>& platform);
+                           const std::string& platform);
 // A session waiting for the transaction that stores it.
 struct PendingSession {
   const std::string& key;
