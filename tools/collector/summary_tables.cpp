@@ -690,6 +690,8 @@ namespace {
 class FilteredQuery {
  public:
   explicit FilteredQuery(std::string text) : text_(std::move(text)) {}
+  // `text` already holds parameters $1 … for `values`.
+  FilteredQuery(std::string text, std::initializer_list<std::string> values) : text_(std::move(text)), values_(values) {}
   // Appends "WHERE" or "AND", then `column`, `op` and the value's parameter.
   FilteredQuery& Where(std::string_view column, std::string_view op, std::string value) {
     values_.push_back(std::move(value));
@@ -734,16 +736,6 @@ std::string HalfHourText(std::int64_t minutes) {
   return dashboard::DayText(day) + clock;
 }
 
-// The day of the zone `zoneMinutes` east of UTC that a half hour ("2026-12-23T10:30") falls in.
-std::string ZoneDay(const std::string& halfHour, int zoneMinutes) {
-  const auto day = dashboard::DayNumber(halfHour);
-  if (!day || halfHour.size() < 16) return halfHour.substr(0, 10);
-  const std::int64_t minutes = *day * kMinutesPerDay + Int(halfHour.substr(11, 2)) * 60 + Int(halfHour.substr(14, 2)) +
-                               zoneMinutes;
-  return dashboard::DayText(minutes >= 0 ? minutes / kMinutesPerDay
-                                         : -((-minutes + kMinutesPerDay - 1) / kMinutesPerDay));
-}
-
 // What the filters keep: which cells and which groups.
 struct Selection {
   std::vector<std::string> groupSegments;  // one per platform kept
@@ -782,48 +774,58 @@ std::optional<dashboard::Summaries> ReadSummaries(SqlSession& sql, const dashboa
     rows.clear();
     return sql.Run(statement, {}, &rows);
   };
-  // Counted per group and half hour, then into the zone's days.
+  // A zone's day is a UTC day's half hours from a time of day on and the next day's before it:
+  // east of UTC those from 24:00 less the offset belong to the next day, west of it those
+  // before the offset to the day before. So the database adds up days, not half hours.
+  const int zone = filters.zoneMinutes;
+  const int cut = zone > 0 ? static_cast<int>(kMinutesPerDay) - zone : -zone;
+  char cutText[32];
+  std::snprintf(cutText, sizeof cutText, "%02d:%02d", cut / 60, cut % 60);
+  const int shiftFromCut = zone > 0 ? 1 : 0;
+  const int shiftBeforeCut = zone < 0 ? -1 : 0;
   FilteredQuery halfHours(
-      "SELECT half_hour, ab_group, SUM(sessions), SUM(playtime_ms), SUM(interstitials), SUM(interstitial_revenue), "
-      "SUM(rewarded), SUM(rewarded_revenue), SUM(banner_revenue), SUM(fps_ads_sessions), SUM(fps_ads_sum), "
-      "MIN(fps_ads_lowest), SUM(fps_no_ads_sessions), SUM(fps_no_ads_sum), MIN(fps_no_ads_lowest) FROM "
-      "summary_half_hours");
+      "SELECT substr(half_hour, 1, 10), CASE WHEN substr(half_hour, 12, 5) >= $1 THEN 1 ELSE 0 END, ab_group, "
+      "SUM(sessions), SUM(playtime_ms), SUM(interstitials), SUM(interstitial_revenue), SUM(rewarded), "
+      "SUM(rewarded_revenue), SUM(banner_revenue), SUM(fps_ads_sessions), SUM(fps_ads_sum), MIN(fps_ads_lowest), "
+      "SUM(fps_no_ads_sessions), SUM(fps_no_ads_sum), MIN(fps_no_ads_lowest) FROM summary_half_hours",
+      {zone == 0 ? std::string("24:00") : std::string(cutText)});
   if (const auto from = dashboard::DayNumber(filters.from)) {
-    halfHours.Where("half_hour", ">=", HalfHourText(*from * kMinutesPerDay - filters.zoneMinutes));
+    halfHours.Where("half_hour", ">=", HalfHourText(*from * kMinutesPerDay - zone));
   }
   if (const auto to = dashboard::DayNumber(filters.to)) {
-    halfHours.Where("half_hour", "<", HalfHourText((*to + 1) * kMinutesPerDay - filters.zoneMinutes));
+    halfHours.Where("half_hour", "<", HalfHourText((*to + 1) * kMinutesPerDay - zone));
   }
   halfHours.WhereIf(filters.appVersion.has_value(), "app_version", "=", filters.appVersion.value_or(""))
       .WhereIf(filters.platform.has_value(), "platform", "=", filters.platform.value_or(""))
       .WhereIf(filters.testVersion.has_value(), "ab_version", "=", filters.testVersion.value_or(""));
-  if (!halfHours.Run(sql, " GROUP BY half_hour, ab_group", rows)) return std::nullopt;
+  if (!halfHours.Run(sql, " GROUP BY 1, 2, 3", rows)) return std::nullopt;
   std::map<std::string, dashboard::GroupTotals> groups;
   std::map<std::pair<std::string, std::string>, dashboard::DayTotals> days;  // day, group
   std::map<std::pair<std::string, bool>, dashboard::FpsTotals> fps;         // group, with ads
   for (const auto& r : rows) {
-    dashboard::GroupTotals& group = groups[r[1]];
-    group.group = r[1];
-    group.sessions += Int(r[2]);
-    group.playtimeMs += Real(r[3]);
-    const std::string day = ZoneDay(r[0], filters.zoneMinutes);
-    for (const std::string& name : selection.overall ? std::vector{r[1], std::string(dashboard::kAllGroups)}
-                                                     : std::vector{r[1]}) {
+    dashboard::GroupTotals& group = groups[r[2]];
+    group.group = r[2];
+    group.sessions += Int(r[3]);
+    group.playtimeMs += Real(r[4]);
+    const auto utcDay = dashboard::DayNumber(r[0]);
+    const std::string day = utcDay ? dashboard::DayText(*utcDay + (r[1] == "1" ? shiftFromCut : shiftBeforeCut)) : r[0];
+    for (const std::string& name : selection.overall ? std::vector{r[2], std::string(dashboard::kAllGroups)}
+                                                     : std::vector{r[2]}) {
       dashboard::DayTotals& d = days[{day, name}];
       d.day = day;
       d.group = name;
-      d.sessions += Int(r[2]);
-      d.interstitials += Int(r[4]);
-      d.interstitialRevenue += Real(r[5]);
-      d.rewarded += Int(r[6]);
-      d.rewardedRevenue += Real(r[7]);
-      d.bannerRevenue += Real(r[8]);
+      d.sessions += Int(r[3]);
+      d.interstitials += Int(r[5]);
+      d.interstitialRevenue += Real(r[6]);
+      d.rewarded += Int(r[7]);
+      d.rewardedRevenue += Real(r[8]);
+      d.bannerRevenue += Real(r[9]);
     }
     for (const bool withAds : {true, false}) {
-      const std::size_t at = withAds ? 9 : 12;
-      dashboard::FpsTotals& f = fps[{r[1], withAds}];
+      const std::size_t at = withAds ? 10 : 13;
+      dashboard::FpsTotals& f = fps[{r[2], withAds}];
       const bool first = f.sessions == 0;
-      f.group = r[1];
+      f.group = r[2];
       f.withAds = withAds;
       if (Int(r[at]) == 0) continue;
       f.sessions += Int(r[at]);
