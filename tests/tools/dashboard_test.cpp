@@ -5,12 +5,14 @@
 #include <algorithm>
 
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <regex>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "tools/collector/collector_store.h"
+#include "tools/dashboard/filters.h"
 #include "tools/dashboard/session_figures.h"
 #include "tools/dashboard/session_stats.h"
 
@@ -317,6 +319,30 @@ TEST(DashboardTest, PageDrawsTheLevelsPlayedAndEscapesUploadedText) {
   EXPECT_NE(page.body.find("<title>level 7, group"), std::string::npos);
   for (const char* level : {">1</text>", ">2</text>", ">3</text>", ">7</text>"}) {
     EXPECT_NE(page.body.find(level), std::string::npos) << level;
+  }
+}
+
+// A '+' typed into an address arrives as a space; offsets the summaries' half hours cannot
+// compose, or past the ends of the world's, are refused rather than rounded.
+TEST(FiltersTest, TimeZonesAreTheWholeHoursAndTheCommonHalfHours) {
+  const struct {
+    const char* tz;
+    std::optional<int> minutes;
+  } cases[] = {
+      {"", 0},           {"UTC", 0},         {"UTC+14:00", 840},  {"UTC-12:00", -720},
+      {"UTC 05:30", 330}, {"UTC-09:30", -570}, {"UTC+05:45", {}},   {"UTC+14:30", {}},
+      {"UTC-13:00", {}},  {"UTC+5:30", {}},    {"UTC+05:60", {}},   {"+05:30", {}},
+      {"utc", {}},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    const auto filters = ReadFilters([&](std::string_view name) { return name == "tz" ? c.tz : ""; }, error);
+    ASSERT_EQ(filters.has_value(), c.minutes.has_value()) << c.tz << ": " << error;
+    if (filters) {
+      EXPECT_EQ(filters->zoneMinutes, *c.minutes) << c.tz;
+    } else {
+      EXPECT_NE(error.find("tz"), std::string::npos) << error;
+    }
   }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The dashboard the collector serves to the studio: one page of charts at "/", and every
-// chart's table as JSON at "/api/NAME" and as CSV at "/api/NAME.csv" ("/api" lists them).
-// Access checks belong to the server; this only answers what was asked.
+// chart's table as JSON at "/api/NAME" and as CSV at "/api/NAME.csv" ("/api" lists them), each
+// of the summaries the address's filters keep (filters.h). Access checks and reading the
+// filters belong to the server; this only answers what was asked.
 
 #include <string>
 #include <string_view>
