@@ -45,6 +45,7 @@
 // PostgreSQL database at once wait for each other rather than deadlock.
 
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <span>
@@ -62,6 +63,9 @@ namespace Orvane {
 using SqlValue = std::variant<std::string_view, std::int64_t, double>;
 // Every column as text (a NULL as ""), doubles to their last digit.
 using SqlRows = std::vector<std::vector<std::string>>;
+// A column of SqlRows as the number it holds (0 for a NULL).
+inline std::int64_t IntColumn(const std::string& text) { return std::strtoll(text.c_str(), nullptr, 10); }
+inline double RealColumn(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
 
 // One connection of a store, inside whatever transaction the store opened.
 class SqlSession {
