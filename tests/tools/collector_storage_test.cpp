@@ -332,6 +332,10 @@ TEST_P(CollectorStorageTest, PlayersOverDaysGiveTheActivePlayersRetentionAndValu
       {"from=2027-01-01&to=2027-01-07", "retention",
        {"cohort,group,players,d1,d3,d7,d14,d30", "2027-01-01,1-A,2,0.5,0,,,", "2027-01-01,1-B,2,0,0,,,",
         "2027-01-01,all,4,0.25,0,,,", "2027-01-01,none,1,0,0,,,", "2027-01-03,1-B,1,1,,,,", "2027-01-03,all,1,1,,,,"}},
+      // A group's players are known over all time only, so the range's are left out.
+      {"from=2027-01-02", "overview",
+       {"scope,group,sessions,players,playtime_hours,revenue,revenue_per_player", "dates,1-A,2,,0,0.25,",
+        "dates,1-B,3,,0,1,"}},
       // On 1.1, p1 is first seen on the 2nd and p2 on the 8th, and the week ending on the 8th holds both.
       {"app_version=1.1", "players",
        {"day,group,dau,wau,mau,dau_per_mau,sessions_per_player", "2027-01-02,1-A,1,1,1,1,1",

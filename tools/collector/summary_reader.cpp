@@ -86,6 +86,7 @@ struct Selection {
 
 std::optional<dashboard::Summaries> ReadSummaries(SqlSession& sql, const dashboard::Filters& filters) {
   dashboard::Summaries out;
+  out.datesCut = !filters.from.empty() || !filters.to.empty();
   SqlRows rows;
   Selection selection{{}, {}, !filters.testVersion, filters.testVersion};
   if (filters.platform) {

@@ -101,8 +101,8 @@ std::string FilterForm(const PageAddress& address) {
       "ads and revenue per day go by the days of " +
       ZoneText(f.zoneMinutes) +
       "; players per day, the 7 and 30 days' active players, cohorts and session lengths by UTC days. The dates do "
-      "not cut the level figures, the overview's players or the A/B results' per-player totals: those count all "
-      "time.";
+      "not cut the level figures or the A/B results' per-player totals, which count all time, and the overview "
+      "leaves out its players when they cut its sessions.";
   if (f.testVersion) {
     note += " With a test version chosen, the players of group \"all\" are left out: the summaries count them over "
             "every version's groups.";

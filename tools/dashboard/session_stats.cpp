@@ -38,8 +38,13 @@ StatTable Overview(const Summaries& summaries) {
   std::map<std::string, double> revenue;
   for (const DayTotals& d : summaries.days) revenue[d.group] += Revenue(d);
   for (const GroupTotals& g : summaries.groups) {
-    table.rows.push_back({std::string("all"), g.group, g.sessions, g.players, g.playtimeMs / 3'600'000.0,
-                          revenue[g.group], Mean(revenue[g.group], g.players)});
+    if (summaries.datesCut) {
+      table.rows.push_back({std::string("dates"), g.group, g.sessions, std::string(), g.playtimeMs / 3'600'000.0,
+                            revenue[g.group], std::string()});
+    } else {
+      table.rows.push_back({std::string("all"), g.group, g.sessions, g.players, g.playtimeMs / 3'600'000.0,
+                            revenue[g.group], Mean(revenue[g.group], g.players)});
+    }
   }
   SortRows(table);
   if (const std::int64_t unreadable = WholeDocumentsLeftOut(summaries)) {
