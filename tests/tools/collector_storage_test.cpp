@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <libpq-fe.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <atomic>
@@ -43,8 +44,8 @@ std::string Session(const std::string& key, const std::string& group, int level,
 }
 
 // A view's CSV, a line each; empty when it could not be fetched.
-std::vector<std::string> CsvLines(httplib::Client& client, const std::string& name) {
-  const auto csv = client.Get("/api/" + name + ".csv");
+std::vector<std::string> CsvLines(httplib::Client& client, const std::string& name, const std::string& query = "") {
+  const auto csv = client.Get("/api/" + name + ".csv" + (query.empty() ? "" : "?" + query));
   std::vector<std::string> lines;
   if (!csv) return lines;
   for (std::size_t at = 0; at < csv->body.size();) {
@@ -81,6 +82,16 @@ class CollectorStorageTest : public ::testing::TestWithParam<Backend> {
   }
 
   static bool Exec(const std::string& url, const std::string& sql);
+  // Runs `sql` on the store itself, as another program than the collector would.
+  bool ExecOnStore(const std::string& sql) const {
+    if (GetParam() == Backend::Postgres) return Exec(location_, sql);
+    sqlite3* db = nullptr;
+    const bool ok = sqlite3_open(location_.c_str(), &db) == SQLITE_OK &&
+                    sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!ok) ADD_FAILURE() << sql << ": " << sqlite3_errmsg(db);
+    sqlite3_close(db);
+    return ok;
+  }
 
   TestWorld world_;
   TempDir dir_;
@@ -129,10 +140,12 @@ TEST_P(CollectorStorageTest, StoresEachSessionOnceAndGivesTheSameFigures) {
                   {{"level", 1}, {"group", "B"}, {"started", 1}, {"won", 0}, {"lost", 1}, {"stopped", 1}},
                   {{"level", 2}, {"group", "A"}, {"started", 1}, {"won", 0}, {"lost", 1}, {"stopped", 1}}}));
   const Json ads = Json::parse(client.Get("/api/ads")->body).at("rows");
-  ASSERT_EQ(ads.size(), 2u);
+  ASSERT_EQ(ads.size(), 3u);
   EXPECT_EQ(ads[0].at("interstitials"), 2);
   EXPECT_EQ(ads[0].at("interstitial_revenue"), 1.5);
   EXPECT_EQ(ads[1].at("interstitial_revenue"), 0.25);
+  EXPECT_EQ(ads[2].at("group"), "all");
+  EXPECT_EQ(ads[2].at("interstitial_revenue"), 1.75);
 
   // What was stored outlives the collector and reads back for --dump.
   collector.Stop();
@@ -221,7 +234,7 @@ TEST_P(CollectorStorageTest, AGoldenSetOfSessionsGivesTheFiguresWorkedOutByHand)
   const std::map<std::string, std::vector<std::string>> golden = {
       {"overview", {"scope,group,sessions,players,playtime_hours,revenue,revenue_per_player",
                    "all,1-A,3,1,0.041666666666666664,1.75,1.75", "all,1-B,2,2,0.16666666666666666,0,0"}},
-      {"daily", {"day,group,sessions,players", today + ",1-A,3,1", today + ",1-B,2,2"}},
+      {"daily", {"day,group,sessions,players", today + ",1-A,3,1", today + ",1-B,2,2", today + ",all,5,3"}},
       {"funnel", {"level,group,started,won,lost,stopped", "1,1-A,1,1,0,0", "1,1-B,1,1,1,1", "2,1-A,1,1,1,0",
                   "3,1-A,1,0,0,1", "5,1-B,1,1,0,1"}},
       {"level_shares", {"level,group,reached_pct,won_pct,left_pct,still_playing", "1,1-A,100,100,0,0",
@@ -232,7 +245,7 @@ TEST_P(CollectorStorageTest, AGoldenSetOfSessionsGivesTheFiguresWorkedOutByHand)
       {"fps", {"frames,group,sessions,mean_fps,lowest_fps", "with ads,1-A,1,40,40", "without ads,1-A,2,59,58",
                "without ads,1-B,1,30,30"}},
       {"ads", {"day,group,interstitials,interstitial_revenue,rewarded,rewarded_revenue", today + ",1-A,3,0.5,1,1.25",
-               today + ",1-B,0,0,0,0"}},
+               today + ",1-B,0,0,0,0", today + ",all,3,0.5,1,1.25"}},
       {"left_out", {"member,group,values", "device_key,all,1", "session.ads_interstitial[].revenue,all,1",
                     "session.events.interstitial_show,all,1", "session.fps_ads,all,1", "session.fps_no_ads,all,1",
                     "session.games[].level,all,2", "session.games[].status,all,1", "session.playtime,all,1"}},
@@ -266,39 +279,91 @@ TEST_P(CollectorStorageTest, AGoldenSetOfSessionsGivesTheFiguresWorkedOutByHand)
 // thirty days later, p5 joins on the third day and comes back the day after. Only p1 (an
 // interstitial each day) and p4 (a banner at its return) earn anything. Uploads say
 // their receive day; p4's come first, so the reach over a window cannot lean on arrival order
-// across players.
+// across players. p3 also uploads before it has a group, so it is a player of two groups but
+// one of all; p1 and p2 come back on app version 1.1, p4 plays on platform 2, and p1's second
+// session of the first day arrives at 23:30 UTC, which is the next day at UTC+05:30.
 TEST_P(CollectorStorageTest, PlayersOverDaysGiveTheActivePlayersRetentionAndValueWorkedOutByHand) {
   const struct {
     const char* player;
-    const char* group;
+    const char* group;  // none: sent before the player had one
     const char* day;
     Json ads = Json::object();
+    const char* appVersion = "1.0";
+    int platform = 1;
+    const char* time = "10:00";
   } visits[] = {
-      {"p4", "B", "01"},
-      {"p4", "B", "31", {{"ads_banner", {{{"revenue", 1.0}}}}}},
-      {"p1", "A", "01", {{"ads_interstitial", {{{"revenue", 0.5}}}}}},
-      {"p1", "A", "01"},
-      {"p2", "A", "01"},
-      {"p3", "B", "01"},
-      {"p1", "A", "02", {{"ads_interstitial", {{{"revenue", 0.25}}}}}},
-      {"p5", "B", "03"},
-      {"p5", "B", "04"},
-      {"p2", "A", "08"},
+      {"p4", "1-B", "01", Json::object(), "1.0", 2},
+      {"p4", "1-B", "31", {{"ads_banner", {{{"revenue", 1.0}}}}}, "1.0", 2},
+      {"p1", "1-A", "01", {{"ads_interstitial", {{{"revenue", 0.5}}}}}},
+      {"p1", "1-A", "01", Json::object(), "1.0", 1, "23:30"},
+      {"p2", "1-A", "01"},
+      {"p3", nullptr, "01"},
+      {"p3", "1-B", "01"},
+      {"p1", "1-A", "02", {{"ads_interstitial", {{{"revenue", 0.25}}}}}, "1.1"},
+      {"p5", "1-B", "03"},
+      {"p5", "1-B", "04"},
+      {"p2", "1-A", "08", Json::object(), "1.1"},
   };
   const std::map<std::string, std::vector<std::string>> golden = {
       {"players",
-       {"day,group,dau,wau,mau,dau_per_mau,sessions_per_player", "2027-01-01,A,2,2,2,1,1.5", "2027-01-01,B,2,2,2,1,1",
-        "2027-01-01,all,4,4,4,1,1.25", "2027-01-02,A,1,2,2,0.5,1", "2027-01-02,all,1,4,4,0.25,1",
-        "2027-01-03,B,1,3,3,0.3333333333333333,1", "2027-01-03,all,1,5,5,0.2,1",
-        "2027-01-04,B,1,3,3,0.3333333333333333,1", "2027-01-04,all,1,5,5,0.2,1", "2027-01-08,A,1,2,2,0.5,1",
-        "2027-01-08,all,1,3,5,0.2,1", "2027-01-31,B,1,1,2,0.5,1", "2027-01-31,all,1,1,4,0.25,1"}},
+       {"day,group,dau,wau,mau,dau_per_mau,sessions_per_player", "2027-01-01,1-A,2,2,2,1,1.5",
+        "2027-01-01,1-B,2,2,2,1,1", "2027-01-01,all,4,4,4,1,1.5", "2027-01-01,none,1,1,1,1,1",
+        "2027-01-02,1-A,1,2,2,0.5,1", "2027-01-02,all,1,4,4,0.25,1", "2027-01-03,1-B,1,3,3,0.3333333333333333,1",
+        "2027-01-03,all,1,5,5,0.2,1", "2027-01-04,1-B,1,3,3,0.3333333333333333,1", "2027-01-04,all,1,5,5,0.2,1",
+        "2027-01-08,1-A,1,2,2,0.5,1", "2027-01-08,all,1,3,5,0.2,1", "2027-01-31,1-B,1,1,2,0.5,1",
+        "2027-01-31,all,1,1,4,0.25,1"}},
       {"retention",
-       {"cohort,group,players,d1,d3,d7,d14,d30", "2027-01-01,A,2,0.5,0,0.5,0,0", "2027-01-01,B,2,0,0,0,0,0.5",
-        "2027-01-01,all,4,0.25,0,0.25,0,0.25", "2027-01-03,B,1,1,0,0,0,", "2027-01-03,all,1,1,0,0,0,"}},
+       {"cohort,group,players,d1,d3,d7,d14,d30", "2027-01-01,1-A,2,0.5,0,0.5,0,0", "2027-01-01,1-B,2,0,0,0,0,0.5",
+        "2027-01-01,all,4,0.25,0,0.25,0,0.25", "2027-01-01,none,1,0,0,0,0,0", "2027-01-03,1-B,1,1,0,0,0,",
+        "2027-01-03,all,1,1,0,0,0,"}},
       {"ltv",
-       {"cohort,group,players,d0,d1,d3,d7,d14,d30", "2027-01-01,A,2,0.25,0.375,0.375,0.375,0.375,0.375",
-        "2027-01-01,B,2,0,0,0,0,0,0.5", "2027-01-01,all,4,0.125,0.1875,0.1875,0.1875,0.1875,0.4375",
-        "2027-01-03,B,1,0,0,0,0,0,", "2027-01-03,all,1,0,0,0,0,0,"}},
+       {"cohort,group,players,d0,d1,d3,d7,d14,d30", "2027-01-01,1-A,2,0.25,0.375,0.375,0.375,0.375,0.375",
+        "2027-01-01,1-B,2,0,0,0,0,0,0.5", "2027-01-01,all,4,0.125,0.1875,0.1875,0.1875,0.1875,0.4375",
+        "2027-01-01,none,1,0,0,0,0,0,0", "2027-01-03,1-B,1,0,0,0,0,0,", "2027-01-03,all,1,0,0,0,0,0,"}},
+  };
+  // The same figures filtered, each worked out from the visits above.
+  const struct {
+    const char* query;
+    const char* view;
+    std::vector<std::string> lines;
+  } filtered[] = {
+      // The first week cuts the first day's cohort after its third day: the latest day seen in
+      // it is the 4th, and p4's return on the 31st is not counted.
+      {"from=2027-01-01&to=2027-01-07", "retention",
+       {"cohort,group,players,d1,d3,d7,d14,d30", "2027-01-01,1-A,2,0.5,0,,,", "2027-01-01,1-B,2,0,0,,,",
+        "2027-01-01,all,4,0.25,0,,,", "2027-01-01,none,1,0,0,,,", "2027-01-03,1-B,1,1,,,,", "2027-01-03,all,1,1,,,,"}},
+      // A group's players are known over all time only, so the range's are left out.
+      {"from=2027-01-02", "overview",
+       {"scope,group,sessions,players,playtime_hours,revenue,revenue_per_player", "dates,1-A,2,,0,0.25,",
+        "dates,1-B,3,,0,1,"}},
+      // On 1.1, p1 is first seen on the 2nd and p2 on the 8th, and the week ending on the 8th holds both.
+      {"app_version=1.1", "players",
+       {"day,group,dau,wau,mau,dau_per_mau,sessions_per_player", "2027-01-02,1-A,1,1,1,1,1",
+        "2027-01-02,all,1,1,1,1,1", "2027-01-08,1-A,1,2,2,0.5,1", "2027-01-08,all,1,2,2,0.5,1"}},
+      {"app_version=1.1", "retention",
+       {"cohort,group,players,d1,d3,d7,d14,d30", "2027-01-02,1-A,1,0,0,,,", "2027-01-02,all,1,0,0,,,",
+        "2027-01-08,1-A,1,,,,,", "2027-01-08,all,1,,,,,"}},
+      // p4 alone: the month ending on the 31st starts on the 2nd, after its first day.
+      {"platform=2", "players",
+       {"day,group,dau,wau,mau,dau_per_mau,sessions_per_player", "2027-01-01,1-B,1,1,1,1,1",
+        "2027-01-01,all,1,1,1,1,1", "2027-01-31,1-B,1,1,1,1,1", "2027-01-31,all,1,1,1,1,1"}},
+      {"platform=2", "ltv",
+       {"cohort,group,players,d0,d1,d3,d7,d14,d30", "2027-01-01,1-B,1,0,0,0,0,0,1", "2027-01-01,all,1,0,0,0,0,0,1"}},
+      // Version 1's groups without the players of all groups, and a version nobody was in.
+      {"test_version=1", "players",
+       {"day,group,dau,wau,mau,dau_per_mau,sessions_per_player", "2027-01-01,1-A,2,2,2,1,1.5",
+        "2027-01-01,1-B,2,2,2,1,1", "2027-01-02,1-A,1,2,2,0.5,1", "2027-01-03,1-B,1,3,3,0.3333333333333333,1",
+        "2027-01-04,1-B,1,3,3,0.3333333333333333,1", "2027-01-08,1-A,1,2,2,0.5,1", "2027-01-31,1-B,1,1,2,0.5,1"}},
+      {"test_version=2", "ads", {"day,group,interstitials,interstitial_revenue,rewarded,rewarded_revenue"}},
+      // p1's 23:30 session is on the 2nd at UTC+05:30; players still count UTC days.
+      {"tz=UTC%2B05%3A30", "daily",
+       {"day,group,sessions,players", "2027-01-01,1-A,2,2", "2027-01-01,1-B,2,2", "2027-01-01,all,5,4",
+        "2027-01-01,none,1,1", "2027-01-02,1-A,2,1", "2027-01-02,all,2,1", "2027-01-03,1-B,1,1",
+        "2027-01-03,all,1,1", "2027-01-04,1-B,1,1", "2027-01-04,all,1,1", "2027-01-08,1-A,1,1",
+        "2027-01-08,all,1,1", "2027-01-31,1-B,1,1", "2027-01-31,all,1,1"}},
+      {"tz=UTC-01:00&from=2027-01-02&to=2027-01-02", "revenue",
+       {"day,group,interstitial,rewarded,banner,revenue,arpdau", "2027-01-02,1-A,0.25,0,0,0.25,0.25",
+        "2027-01-02,all,0.25,0,0,0.25,0.25"}},
   };
   // Group B against control A, per player, as tests/tools/data/ab_reference.py works them out:
   // the mean's interval, then the difference from control, its interval and p-value.
@@ -308,11 +373,11 @@ TEST_P(CollectorStorageTest, PlayersOverDaysGiveTheActivePlayersRetentionAndValu
     std::vector<double> mean;       // estimate, low, high; none where not worked out
     std::vector<double> vsControl;  // difference, low, high, p; none for the control
   } abResults[] = {
-      {"sessions", "A", {2.5, -3.853102368087347, 8.853102368087347}, {}},
-      {"sessions", "B", {}, {-0.8333333333333333, -3.5554439200246124, 1.888777253357946, 0.3058986703151707}},
-      {"revenue", "B", {}, {-0.041666666666666685, -1.8659203011048335, 1.7825869677715, 0.9401366116911911}},
-      {"d1_retention", "B", {}, {-0.16666666666666669, -1.0411578660639889, 0.7078245327306556, 0.7093881150142263}},
-      {"d7_retention", "B", {}, {-0.5, -1.1929519121748386, 0.19295191217483876, 0.17090352023079758}},
+      {"sessions", "1-A", {2.5, -3.853102368087347, 8.853102368087347}, {}},
+      {"sessions", "1-B", {}, {-0.8333333333333333, -3.5554439200246124, 1.888777253357946, 0.3058986703151707}},
+      {"revenue", "1-B", {}, {-0.041666666666666685, -1.8659203011048335, 1.7825869677715, 0.9401366116911911}},
+      {"d1_retention", "1-B", {}, {-0.16666666666666669, -1.0411578660639889, 0.7078245327306556, 0.7093881150142263}},
+      {"d7_retention", "1-B", {}, {-0.5, -1.1929519121748386, 0.19295191217483876, 0.17090352023079758}},
   };
   const auto expectFigures = [](const Json& row, std::initializer_list<const char*> columns,
                                 const std::vector<double>& want) {
@@ -344,6 +409,17 @@ TEST_P(CollectorStorageTest, PlayersOverDaysGiveTheActivePlayersRetentionAndValu
     ASSERT_EQ(split.size(), 2u);
     EXPECT_NEAR(split[0].at("p_value").get<double>(), 0.654720846018577, 1e-9);
     EXPECT_EQ(split[0].at("split"), "ok");
+    for (const auto& want : filtered) {
+      SCOPED_TRACE(std::string(when) + ": " + want.view + "?" + want.query);
+      EXPECT_EQ(CsvLines(client, want.view, want.query), want.lines);
+    }
+    for (const char* bad : {"tz=UTC%2B05%3A45", "tz=Europe/Paris", "from=2027-13-01", "from=2027-01-08&to=2027-01-02",
+                            "platform=ios", "from=2027-01-01%27%20OR%201%3D1"}) {
+      const auto answer = client.Get(std::string("/api/players.csv?") + bad);
+      ASSERT_TRUE(answer) << bad;
+      EXPECT_EQ(answer->status, 400) << bad;
+      EXPECT_EQ(client.Get(std::string("/?") + bad)->status, 400) << bad;
+    }
   };
   {
     Collector collector({.dbPath = location_, .loadTestClock = true});
@@ -353,19 +429,47 @@ TEST_P(CollectorStorageTest, PlayersOverDaysGiveTheActivePlayersRetentionAndValu
     for (const auto& visit : visits) {
       Json session = {{"key", "s" + std::to_string(++key)}};
       session.update(visit.ads);
-      const Json document = {{"device_key", visit.player}, {"game_ab_testing", visit.group}, {"session", session}};
-      const httplib::Headers at = {{"X-Load-Received-At", std::string("2027-01-") + visit.day + "T10:00:00.000Z"}};
+      Json document = {{"device_key", visit.player}, {"game_version", visit.appVersion},
+                       {"device_platform", visit.platform}, {"session", session}};
+      if (visit.group) document["game_ab_testing"] = visit.group;
+      const httplib::Headers at = {
+          {"X-Load-Received-At", std::string("2027-01-") + visit.day + "T" + visit.time + ":00.000Z"}};
       const auto posted = client.Post(kSessionPath, at, document.dump(), "application/json");
       ASSERT_TRUE(posted);
       ASSERT_EQ(posted->status, 200) << posted->body;
     }
     check(client, "at arrival");
   }
-  ASSERT_EQ(Collector::ReExtract(location_), 10);
+  ASSERT_EQ(Collector::ReExtract(location_), 11);
   Collector again({.dbPath = location_});
   ASSERT_TRUE(again.Start());
   httplib::Client client("127.0.0.1", again.Port());
   check(client, "extracted again");
+}
+
+// A store an older collector kept its summaries in, by group alone and by the hour: opened by
+// this one, they are made again from the stored bodies, and uploads go on being counted.
+TEST_P(CollectorStorageTest, SummariesOfAnOlderLayoutAreExtractedAgainWhenTheStoreOpens) {
+  {
+    Collector collector({.dbPath = location_});
+    ASSERT_TRUE(collector.Start());
+    httplib::Client client("127.0.0.1", collector.Port());
+    for (const auto& body : {Session("k1", "A", 1, "WIN", 0.5), Session("k2", "B", 1, "LOSE", 0.25)}) {
+      ASSERT_EQ(client.Post(kSessionPath, body, "application/json")->status, 200);
+    }
+  }
+  ASSERT_TRUE(ExecOnStore("DROP TABLE summary_players"));
+  ASSERT_TRUE(ExecOnStore("CREATE TABLE summary_players (ab_group TEXT NOT NULL, player TEXT NOT NULL, first_hour TEXT "
+                          "NOT NULL, last_level BIGINT, PRIMARY KEY (ab_group, player))"));
+  ASSERT_TRUE(ExecOnStore("CREATE TABLE summary_hours (hour TEXT NOT NULL, sessions BIGINT NOT NULL)"));
+  Collector again({.dbPath = location_});
+  ASSERT_TRUE(again.Start());
+  EXPECT_TRUE(world_.Logs().Contains("older layout"));
+  httplib::Client client("127.0.0.1", again.Port());
+  ASSERT_EQ(client.Post(kSessionPath, Session("k3", "A", 2, "WIN", 1.0), "application/json")->status, 200);
+  EXPECT_EQ(CsvLines(client, "funnel"),
+            (std::vector<std::string>{"level,group,started,won,lost,stopped", "1,A,1,1,0,1", "1,B,1,0,1,1",
+                                      "2,A,1,1,0,1"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Storages, CollectorStorageTest, ::testing::Values(Backend::Sqlite, Backend::Postgres),

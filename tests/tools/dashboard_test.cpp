@@ -5,12 +5,14 @@
 #include <algorithm>
 
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <regex>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "tools/collector/collector_store.h"
+#include "tools/dashboard/filters.h"
 #include "tools/dashboard/session_figures.h"
 #include "tools/dashboard/session_stats.h"
 
@@ -59,7 +61,7 @@ Summaries Summarise(const std::vector<Stored>& stored) {
     const Extraction figures = ExtractFigures(s.receivedAt, std::string_view(s.body));
     EXPECT_TRUE(store->StoreSession("key-" + std::to_string(n++), s.receivedAt, s.body, figures).value_or(false));
   }
-  return store->Summaries().value();
+  return store->Summaries({}).value();
 }
 
 std::vector<StatTable> TablesOf(const std::vector<Stored>& stored) { return Tables(Summarise(stored)); }
@@ -145,7 +147,8 @@ TEST(SessionStatsTest, DaysSplitByGroupWithDistinctPlayers) {
   stored.push_back(Document("2026-12-24", "A", "p1", {}));  // same player, second session that day
   const auto tables = TablesOf(stored);
   EXPECT_EQ(Lines(Named(tables, "daily")),
-            (std::vector<std::string>{"2026-12-23 A 2 2", "2026-12-23 B 1 1", "2026-12-24 A 2 1"}));
+            (std::vector<std::string>{"2026-12-23 A 2 2", "2026-12-23 B 1 1", "2026-12-23 all 3 3", "2026-12-24 A 2 1",
+                                      "2026-12-24 all 2 1"}));
   EXPECT_EQ(Lines(Named(tables, "overview")), (std::vector<std::string>{"all A 4 2 0.283 0.875 0.438", "all B 1 1 0.00833 1.5 1.5"}));
 }
 
@@ -153,7 +156,8 @@ TEST(SessionStatsTest, AdShowsAndRevenuePerDayAndGroup) {
   const auto stored = Fixture();
   const auto tables = TablesOf(stored);
   EXPECT_EQ(Lines(Named(tables, "ads")),
-            (std::vector<std::string>{"2026-12-23 A 2 0.75 0 0", "2026-12-23 B 0 0 1 1.5", "2026-12-24 A 1 0.125 0 0"}));
+            (std::vector<std::string>{"2026-12-23 A 2 0.75 0 0", "2026-12-23 B 0 0 1 1.5", "2026-12-23 all 2 0.75 1 1.5",
+                                      "2026-12-24 A 1 0.125 0 0", "2026-12-24 all 1 0.125 0 0"}));
 }
 
 // p4 (B) shows a banner and counts its session's real time; the others count game time only.
@@ -297,17 +301,48 @@ TEST(DashboardTest, CsvQuotesTextThatWouldSplitAFieldOrOpenAFormula) {
   }
 }
 
+// The token and the filters a reader came with stay on the page's links and in its form.
 TEST(DashboardTest, PageDrawsTheLevelsPlayedAndEscapesUploadedText) {
   auto stored = Fixture();
   stored.push_back(Document("2026-12-24", "<script>alert(1)</script>", "p9", {{7, "WIN", 1}}));
-  const DashboardReply page = Answer("/", Summarise(stored), "?token=a&b");
+  const PageAddress address{"a&b", {.from = "2026-12-23", .appVersion = "1\"<2", .zoneMinutes = 330}};
+  const DashboardReply page = Answer("/", Summarise(stored), address);
   ASSERT_EQ(page.status, 200);
   EXPECT_EQ(page.body.find("<script>"), std::string::npos);
   EXPECT_NE(page.body.find("group &lt;script&gt;"), std::string::npos);
-  EXPECT_NE(page.body.find("href=\"/api/funnel?token=a&amp;b\""), std::string::npos);
+  EXPECT_NE(page.body.find("href=\"/api/funnel?token=a%26b&amp;from=2026-12-23&amp;app_version=1%22%3C2&amp;"
+                           "tz=UTC%2B05%3A30\""),
+            std::string::npos);
+  EXPECT_NE(page.body.find("name=\"token\" value=\"a&amp;b\""), std::string::npos);
+  EXPECT_NE(page.body.find("name=\"app_version\" value=\"1&quot;&lt;2\""), std::string::npos);
+  EXPECT_NE(page.body.find("<option value=\"UTC+05:30\" selected>"), std::string::npos);
   EXPECT_NE(page.body.find("<title>level 7, group"), std::string::npos);
   for (const char* level : {">1</text>", ">2</text>", ">3</text>", ">7</text>"}) {
     EXPECT_NE(page.body.find(level), std::string::npos) << level;
+  }
+}
+
+// A '+' typed into an address arrives as a space; offsets the summaries' half hours cannot
+// compose, or past the ends of the world's, are refused rather than rounded.
+TEST(FiltersTest, TimeZonesAreTheWholeHoursAndTheCommonHalfHours) {
+  const struct {
+    const char* tz;
+    std::optional<int> minutes;
+  } cases[] = {
+      {"", 0},           {"UTC", 0},         {"UTC+14:00", 840},  {"UTC-12:00", -720},
+      {"UTC 05:30", 330}, {"UTC-09:30", -570}, {"UTC+05:45", {}},   {"UTC+14:30", {}},
+      {"UTC-13:00", {}},  {"UTC+5:30", {}},    {"UTC+05:60", {}},   {"+05:30", {}},
+      {"utc", {}},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    const auto filters = ReadFilters([&](std::string_view name) { return name == "tz" ? c.tz : ""; }, error);
+    ASSERT_EQ(filters.has_value(), c.minutes.has_value()) << c.tz << ": " << error;
+    if (filters) {
+      EXPECT_EQ(filters->zoneMinutes, *c.minutes) << c.tz;
+    } else {
+      EXPECT_NE(error.find("tz"), std::string::npos) << error;
+    }
   }
 }
 

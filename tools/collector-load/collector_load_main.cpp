@@ -9,7 +9,7 @@
 // so that a store filled in minutes has the shape of one filled over months.
 //
 // With --routes N it posts nothing: it asks for the dashboard's page and each API route N
-// times and prints each one's p50 and p95 in milliseconds.
+// times (with --query's filters, when given) and prints each one's p50 and p95 in milliseconds.
 
 #include <httplib.h>
 
@@ -44,6 +44,7 @@ struct LoadOptions {
   std::string label;
   int days = 0;
   int routes = 0;
+  std::string query;  // appended to every route timed, after '?'
 };
 
 std::vector<Json> ReadDocuments(const std::string& path) {
@@ -99,13 +100,14 @@ std::vector<std::string> Routes(httplib::Client& client) {
 int TimeRoutes(const LoadOptions& options) {
   httplib::Client client(options.host, options.port);
   client.set_read_timeout(120);
-  Json report = {{"label", options.label}, {"repeats", options.routes}};
+  Json report = {{"label", options.label}, {"repeats", options.routes}, {"query", options.query}};
   bool failed = false;
   for (const std::string& route : Routes(client)) {
+    const std::string asked = options.query.empty() ? route : route + "?" + options.query;
     std::vector<double> ms;
     for (int i = 0; i < options.routes; ++i) {
       const Clock::time_point sent = Clock::now();
-      const auto answer = client.Get(route);
+      const auto answer = client.Get(asked);
       if (!answer || answer->status != 200) failed = true;
       ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - sent).count());
     }
@@ -136,6 +138,7 @@ int main(int argc, char** argv) {
       ->check(CLI::NonNegativeNumber);
   app.add_option("--routes", options.routes, "Time the page and each API route this many times instead of posting")
       ->check(CLI::NonNegativeNumber);
+  app.add_option("--query", options.query, "Filters to ask every timed route for, as the query after '?'");
   CLI11_PARSE(app, argc, argv);
   if (options.routes > 0) return TimeRoutes(options);
 

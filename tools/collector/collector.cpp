@@ -1,7 +1,6 @@
 #include "tools/collector/collector.h"
 
 #include <atomic>
-#include <cctype>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -246,7 +245,7 @@ struct Collector::State {
   }
 
   ServerReply ServeDashboard(const ServerRequest& request) {
-    std::string linkQuery;
+    dashboard::PageAddress address;
     if (!options.token.empty()) {
       const std::string header = request.Header("authorization");
       const std::string query = request.QueryValue("token");
@@ -255,27 +254,17 @@ struct Collector::State {
                 {{"WWW-Authenticate", "Bearer"}}};
       }
       // A reader who came with the token in the address keeps it on the page's own links.
-      if (!query.empty()) linkQuery = "?token=" + EncodeQueryValue(query);
+      address.token = query;
     }
-    const std::optional<dashboard::Summaries> summaries = Noted(store->Summaries());
+    std::string refused;
+    const std::optional<dashboard::Filters> filters =
+        dashboard::ReadFilters([&](std::string_view name) { return request.QueryValue(name); }, refused);
+    if (!filters) return {400, "text/plain", "bad filter: " + refused + "\n", {}};
+    address.filters = *filters;
+    const std::optional<dashboard::Summaries> summaries = Noted(store->Summaries(*filters));
     if (!summaries) return {503, "text/plain", "the database cannot be reached; the figures are not available\n", {}};
-    const dashboard::DashboardReply reply = dashboard::Answer(request.path, *summaries, linkQuery);
+    const dashboard::DashboardReply reply = dashboard::Answer(request.path, *summaries, address);
     return {reply.status, reply.contentType, reply.body, {}};
-  }
-
-  static std::string EncodeQueryValue(const std::string& value) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string encoded;
-    for (const unsigned char c : value) {
-      if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-        encoded += static_cast<char>(c);
-      } else {
-        encoded += '%';
-        encoded += kHex[c >> 4];
-        encoded += kHex[c & 15];
-      }
-    }
-    return encoded;
   }
 };
 

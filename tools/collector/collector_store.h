@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "tools/collector/collector.h"
+#include "tools/dashboard/filters.h"
 #include "tools/dashboard/session_figures.h"
 #include "tools/dashboard/summaries.h"
 
@@ -48,8 +49,11 @@ class CollectorStore {
   // In arrival order, a page at a time: `page` is called with each; false when the database
   // could not be read. Never holds more than one page.
   virtual bool ForEachSession(const std::function<void(const std::vector<CollectedSession>&)>& page) = 0;
-  // Null when the database could not be read.
-  virtual std::optional<dashboard::Summaries> Summaries() = 0;
+  // What `filters` keep of the summaries; null when the database could not be read.
+  virtual std::optional<dashboard::Summaries> Summaries(const dashboard::Filters& filters) = 0;
+  // False when the summaries were kept by an older collector, in tables of another layout:
+  // opening the store for writing extracts them again then (ReExtract).
+  virtual bool SummariesCurrent() = 0;
   // Extracts every stored body's figures again, in one transaction; the sessions read, or
   // null on failure (and the summaries stay as they were).
   virtual std::optional<std::int64_t> ReExtract() = 0;

@@ -182,13 +182,22 @@ class PostgresStore final : public CollectorStore {
     }
   }
 
-  std::optional<dashboard::Summaries> Summaries() override {
+  std::optional<dashboard::Summaries> Summaries(const dashboard::Filters& filters) override {
     std::optional<dashboard::Summaries> summaries;
     WithSession([&](PostgresSession& sql) {
-      summaries = ReadSummaries(sql);
+      summaries = ReadSummaries(sql, filters);
       return summaries.has_value();
     });
     return summaries;
+  }
+
+  bool SummariesCurrent() override {
+    bool current = false;
+    WithSession([&](PostgresSession& sql) {
+      current = SummaryLayoutIsCurrent(sql);
+      return true;
+    });
+    return current;
   }
 
   std::optional<std::int64_t> ReExtract() override {

@@ -155,9 +155,14 @@ class SqliteStore final : public CollectorStore {
     }
   }
 
-  std::optional<dashboard::Summaries> Summaries() override {
+  std::optional<dashboard::Summaries> Summaries(const dashboard::Filters& filters) override {
     const std::lock_guard lock(*readerMutex_);
-    return ReadSummaries(reader_);
+    return ReadSummaries(reader_, filters);
+  }
+
+  bool SummariesCurrent() override {
+    const std::lock_guard lock(writerMutex_);
+    return SummaryLayoutIsCurrent(writer_);
   }
 
   std::optional<std::int64_t> ReExtract() override {
@@ -255,8 +260,18 @@ bool IsPostgresLocation(const std::string& location) {
 
 std::unique_ptr<CollectorStore> OpenCollectorStore(const std::string& location, StoreAccess access,
                                                    const std::string& password) {
-  return IsPostgresLocation(location) ? OpenPostgresStore(location, access, password)
-                                      : OpenSqliteStore(location, access);
+  std::unique_ptr<CollectorStore> store = IsPostgresLocation(location) ? OpenPostgresStore(location, access, password)
+                                                                       : OpenSqliteStore(location, access);
+  // A collector of this version on an older one's store would fail every upload against the
+  // old tables; it counts the stored sessions again instead, once.
+  if (store && access == StoreAccess::ReadWrite && !store->SummariesCurrent()) {
+    engine::log::Info("Collector: the summaries are of an older layout; extracting the stored sessions again");
+    if (!store->ReExtract()) {
+      engine::log::Error("Collector: cannot extract the stored sessions again");
+      return nullptr;
+    }
+  }
+  return store;
 }
 
 }  // namespace Orvane

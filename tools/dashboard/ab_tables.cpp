@@ -7,21 +7,17 @@
 
 #include "tools/dashboard/ab_statistics.h"
 #include "tools/dashboard/calendar_days.h"
+#include "tools/dashboard/filters.h"
 #include "tools/dashboard/session_figures.h"
 
 namespace dashboard {
 namespace {
 
-std::string VersionOf(const std::string& group) {
-  const std::size_t dash = group.find('-');
-  return dash == std::string::npos ? std::string() : group.substr(0, dash);
-}
-
 // The groups under test, by version, each version's control first.
 std::map<std::string, std::vector<std::string>> Versions(const Summaries& summaries) {
   std::map<std::string, std::vector<std::string>> versions;
   for (const GroupTotals& g : summaries.groups) {
-    if (g.group != kNoGroup) versions[VersionOf(g.group)].push_back(g.group);
+    if (g.group != kNoGroup) versions[TestVersionOf(g.group)].push_back(g.group);
   }
   for (auto& [version, groups] : versions) {
     std::sort(groups.begin(), groups.end(), [&](const std::string& a, const std::string& b) {

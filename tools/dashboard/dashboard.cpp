@@ -7,10 +7,10 @@
 
 namespace dashboard {
 
-DashboardReply Answer(std::string_view path, const Summaries& summaries, std::string_view linkQuery) {
+DashboardReply Answer(std::string_view path, const Summaries& summaries, const PageAddress& address) {
   constexpr std::string_view kApi = "/api";
   constexpr std::string_view kCsv = ".csv";
-  if (path == "/") return {200, "text/html; charset=utf-8", RenderPage(Tables(summaries), linkQuery)};
+  if (path == "/") return {200, "text/html; charset=utf-8", RenderPage(Tables(summaries), address)};
   if (path.substr(0, kApi.size()) != kApi) return {404, "text/plain", "not found\n"};
   const std::vector<StatTable> tables = Tables(summaries);
   if (path == kApi || path == "/api/") {

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "tools/dashboard/bar_chart.h"
+#include "tools/dashboard/filters.h"
 
 namespace dashboard {
 namespace {
@@ -28,6 +29,8 @@ table{border-collapse:collapse;font-size:.85em}td,th{border:1px solid #ddd;paddi
 td:first-child,th:first-child{position:sticky;left:0;background:#fafafa}
 @media (max-width:480px){body{padding:8px}table{font-size:.78em}td,th{padding:2px 4px}figure{padding:6px}}
 .links a{margin-right:.8em;font-size:.85em}
+.filters{display:flex;flex-wrap:wrap;gap:6px 12px;align-items:end;font-size:.9em}.filters label{display:flex;flex-direction:column}
+.filters input{width:8.5em}.note{font-size:.85em;color:#444;max-width:70em}
 .alert{background:#fde8e8;border:1px solid #c62828;color:#8e0000;padding:6px 10px;border-radius:4px;font-weight:600}
 )css";
 
@@ -80,15 +83,69 @@ std::string Section(const StatTable& table, std::string_view linkQuery, const st
   return html + "</div>" + NumbersTable(table) + "</section>";
 }
 
+std::string Input(const char* label, const char* name, const char* type, const std::string& value) {
+  return std::string("<label>") + label + "<input type=\"" + type + "\" name=\"" + name + "\" value=\"" +
+         EscapeMarkup(value) + "\"></label>";
+}
+
+std::string ZoneChoice(int chosen) {
+  std::vector<int> zones;
+  for (int hours = -12; hours <= 14; ++hours) zones.push_back(hours * 60);
+  zones.insert(zones.end(), std::begin(kHalfHourZones), std::end(kHalfHourZones));
+  std::sort(zones.begin(), zones.end());
+  std::string html = "<label>time zone<select name=\"tz\">";
+  for (const int zone : zones) {
+    const std::string text = ZoneText(zone);
+    html += "<option value=\"" + text + "\"" + (zone == chosen ? " selected" : "") + ">" + text + "</option>";
+  }
+  return html + "</select></label>";
+}
+
+// A plain GET form: its fields are the address's parameters, so a filtered view is a link.
+std::string FilterForm(const PageAddress& address) {
+  const Filters& f = address.filters;
+  std::string html = "<form class=\"filters\" method=\"get\" action=\"/\">";
+  if (!address.token.empty()) {
+    html += "<input type=\"hidden\" name=\"token\" value=\"" + EscapeMarkup(address.token) + "\">";
+  }
+  html += Input("from", "from", "date", f.from) + Input("to", "to", "date", f.to) +
+          Input("app version", "app_version", "text", f.appVersion.value_or("")) +
+          Input("platform", "platform", "text", f.platform.value_or("")) +
+          Input("test version", "test_version", "text", f.testVersion.value_or("")) + ZoneChoice(f.zoneMinutes) +
+          "<button type=\"submit\">show</button></form>";
+  std::string note =
+      "Rows of group \"all\" count each device once, however many groups or app versions it was seen in. Sessions, "
+      "ads and revenue per day go by the days of " +
+      ZoneText(f.zoneMinutes) +
+      "; players per day, the 7 and 30 days' active players, cohorts and session lengths by UTC days. The dates do "
+      "not cut the level figures or the A/B results' per-player totals, which count all time, and the overview "
+      "leaves out its players when they cut its sessions.";
+  if (f.testVersion) {
+    note += " With a test version chosen, the players of group \"all\" are left out: the summaries count them over "
+            "every version's groups.";
+  }
+  return html + "<p class=\"note\">" + EscapeMarkup(note) + "</p>";
+}
+
+// "?token=…&from=…", or "" when the address carries nothing.
+std::string LinkQuery(const PageAddress& address) {
+  std::string query = address.token.empty() ? "" : "token=" + EncodeQueryValue(address.token);
+  if (const std::string filters = FilterQuery(address.filters); !filters.empty()) {
+    query += (query.empty() ? "" : "&") + filters;
+  }
+  return query.empty() ? query : "?" + query;
+}
+
 }  // namespace
 
-std::string RenderPage(const std::vector<StatTable>& tables, std::string_view linkQuery) {
+std::string RenderPage(const std::vector<StatTable>& tables, const PageAddress& address) {
+  const std::string linkQuery = LinkQuery(address);
   std::string html =
       "<!DOCTYPE html><html lang=\"en\"><head><meta charset=\"utf-8\">"
       "<meta name=\"viewport\" content=\"width=device-width,initial-scale=1\">"
       "<title>Orvane Runner sessions</title><style>";
   html += kStyle;
-  html += "</style></head><body><h1>Orvane Runner sessions</h1>";
+  html += "</style></head><body><h1>Orvane Runner sessions</h1>" + FilterForm(address);
   const std::vector<std::string> pageGroups = Groups(tables);
   for (const StatTable& table : tables) html += Section(table, linkQuery, pageGroups);
   return html + "</body></html>";

@@ -20,16 +20,14 @@ struct DayPlayers {
   std::int64_t sessions = 0, daily = 0, weekly = 0, monthly = 0;
 };
 
-// Each group's days and every group's together. A device is in one group, so the groups'
-// players add up to all players.
+// Each group's days and every group's together, as the summaries count them: a device seen in
+// two groups (none before its test gave it one, then its own) is one of all players.
 std::map<std::pair<std::string, std::string>, DayPlayers> PlayersByDay(const Summaries& summaries) {
   std::map<std::pair<std::string, std::string>, DayPlayers> days;
   for (const DayTotals& d : summaries.days) {
-    for (const std::string& group : {d.group, std::string(kAllGroups)}) {
-      DayPlayers& day = days[{d.day, group}];
-      day.sessions += d.sessions;
-      day.daily += d.players;
-    }
+    DayPlayers& day = days[{d.day, d.group}];
+    day.sessions += d.sessions;
+    day.daily += d.players;
   }
   // The changes summed up to each day, in day order, give that day's players over a window.
   std::vector<ReachChange> reach = summaries.reach;
@@ -40,7 +38,6 @@ std::map<std::pair<std::string, std::string>, DayPlayers> PlayersByDay(const Sum
   for (auto& [key, counts] : days) {  // in day order
     for (; next != reach.end() && next->day <= key.first; ++next) {
       running[{next->group, next->windowDays}] += next->players;
-      running[{kAllGroups, next->windowDays}] += next->players;
     }
     counts.weekly = running[{key.second, 7}];
     counts.monthly = running[{key.second, 30}];
@@ -80,7 +77,6 @@ Cohorts CohortsOf(const Summaries& summaries) {
   for (const CohortReturn& c : summaries.cohorts) {
     if (c.dayOffset != 0) continue;
     cohorts.players[{c.firstDay, c.group}] += c.players;
-    cohorts.players[{c.firstDay, kAllGroups}] += c.players;
   }
   return cohorts;
 }
@@ -147,7 +143,6 @@ StatTable Retention(const Summaries& summaries) {
   std::map<std::tuple<std::string, std::string, std::int64_t>, std::int64_t> returns;  // cohort, group, offset
   for (const CohortReturn& c : summaries.cohorts) {
     returns[{c.firstDay, c.group, c.dayOffset}] += c.players;
-    returns[{c.firstDay, kAllGroups, c.dayOffset}] += c.players;
   }
   AddTriangle(table, CohortsOf(summaries), kRetentionDays,
               [&](const std::string& cohort, const std::string& group, std::int64_t after, std::int64_t players) {
@@ -168,11 +163,9 @@ StatTable LifetimeValue(const Summaries& summaries) {
   std::map<std::pair<std::string, std::string>, std::vector<double>> byDay;  // cohort, group: revenue per offset
   for (const CohortRevenue& c : summaries.cohortRevenue) {
     if (c.dayOffset < 0 || c.dayOffset > kLifetimeValueDays) continue;
-    for (const std::string& group : {c.group, std::string(kAllGroups)}) {
-      std::vector<double>& days = byDay[{c.firstDay, group}];
-      days.resize(kLifetimeValueDays + 1);
-      days[static_cast<std::size_t>(c.dayOffset)] += c.revenue;
-    }
+    std::vector<double>& days = byDay[{c.firstDay, c.group}];
+    days.resize(kLifetimeValueDays + 1);
+    days[static_cast<std::size_t>(c.dayOffset)] += c.revenue;
   }
   AddTriangle(table, CohortsOf(summaries), kDays,
               [&](const std::string& cohort, const std::string& group, std::int64_t after, std::int64_t players) {

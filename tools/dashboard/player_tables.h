@@ -7,7 +7,7 @@
 
 namespace dashboard {
 
-// Shown for the figures of every group together.
+// Shown for the figures of every group together; the summaries count a device once in them.
 inline constexpr const char* kAllGroups = "all";
 
 // Per day and group: players that day, over the 7 and 30 days ending on it, their ratio, and

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/data/json_text.h"
+#include "tools/dashboard/filters.h"
 
 namespace dashboard {
 namespace {
@@ -147,14 +148,13 @@ Extraction ExtractFigures(std::string_view receivedAt, const Json& document) {
   }
   const Json& session = *found;
   SessionFigures figures;
-  figures.hour = std::string(receivedAt.substr(0, 13));
+  const bool secondHalf = receivedAt.size() > 14 && receivedAt[14] >= '3';
+  figures.halfHour = std::string(receivedAt.substr(0, 13)) + (secondHalf ? ":30" : ":00");
 
   MemberReader top(leftOut, "");
   figures.group = top.Text(document, "game_ab_testing").value_or("");
   if (figures.group.empty()) figures.group = kNoGroup;
-  if (const std::size_t dash = figures.group.find('-'); dash != std::string::npos) {
-    figures.abVersion = figures.group.substr(0, dash);
-  }
+  figures.abVersion = TestVersionOf(figures.group);
   figures.appVersion = top.Text(document, "game_version").value_or("");
   if (const std::optional<double> platform = top.Number(document, "device_platform", 0, 1000, /*whole=*/true)) {
     figures.platform = std::to_string(static_cast<int>(*platform));

@@ -33,8 +33,9 @@ struct LevelFigures {
 };
 
 struct SessionFigures {
-  // The receive hour in UTC, "2026-12-23T10": the document itself carries no date.
-  std::string hour;
+  // The receive half hour in UTC, "2026-12-23T10:30": the document itself carries no date, and
+  // a day of a time zone half an hour off UTC is composed of half hours.
+  std::string halfHour;
   std::string group;       // game_ab_testing, or kNoGroup
   std::string abVersion;   // the group's version prefix ("3" of "3-B"), or ""
   std::string appVersion;  // game_version

@@ -38,8 +38,13 @@ StatTable Overview(const Summaries& summaries) {
   std::map<std::string, double> revenue;
   for (const DayTotals& d : summaries.days) revenue[d.group] += Revenue(d);
   for (const GroupTotals& g : summaries.groups) {
-    table.rows.push_back({std::string("all"), g.group, g.sessions, g.players, g.playtimeMs / 3'600'000.0,
-                          revenue[g.group], Mean(revenue[g.group], g.players)});
+    if (summaries.datesCut) {
+      table.rows.push_back({std::string("dates"), g.group, g.sessions, std::string(), g.playtimeMs / 3'600'000.0,
+                            revenue[g.group], std::string()});
+    } else {
+      table.rows.push_back({std::string("all"), g.group, g.sessions, g.players, g.playtimeMs / 3'600'000.0,
+                            revenue[g.group], Mean(revenue[g.group], g.players)});
+    }
   }
   SortRows(table);
   if (const std::int64_t unreadable = WholeDocumentsLeftOut(summaries)) {
@@ -155,22 +160,10 @@ StatTable Revenue(const Summaries& summaries) {
                   "Ad revenue per day by format, in all, and per daily active player (ARPDAU)",
                   {"day", "group", "interstitial", "rewarded", "banner", "revenue", "arpdau"},
                   {"revenue", "arpdau"}, {}};
-  const auto addRow = [&](const DayTotals& d) {
+  for (const DayTotals& d : summaries.days) {
     table.rows.push_back({d.day, d.group, d.interstitialRevenue, d.rewardedRevenue, d.bannerRevenue, Revenue(d),
                           Mean(Revenue(d), d.players)});
-  };
-  std::map<std::string, DayTotals> all;
-  for (const DayTotals& d : summaries.days) {
-    addRow(d);
-    DayTotals& day = all[d.day];
-    day.day = d.day;
-    day.group = kAllGroups;
-    day.players += d.players;
-    day.interstitialRevenue += d.interstitialRevenue;
-    day.rewardedRevenue += d.rewardedRevenue;
-    day.bannerRevenue += d.bannerRevenue;
   }
-  for (const auto& [name, d] : all) addRow(d);
   SortRows(table);
   return table;
 }

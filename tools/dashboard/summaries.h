@@ -145,6 +145,9 @@ struct Summaries {
   std::vector<CohortRevenue> cohortRevenue;
   std::vector<GroupMoments> moments;
   std::vector<SecondsCount> sessionSeconds;
+  // Set when a date range cut the figures of days: a group's players are counted over all time
+  // only, so nothing per player of the range can be said from them.
+  bool datesCut = false;
 };
 
 // The days after the first one that retention is kept for.
