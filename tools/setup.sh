@@ -35,6 +35,9 @@ PACKAGES=(
   emscripten tcl make
   # the web tools (tools/web/) and their browser tests
   nodejs
+  # the content generators that shrink the download: the fonts' subsets (tools/font-subset, from
+  # Debian's full fonts) and the sounds' Ogg Vorbis encoding (tools/sound_generator)
+  python3-fonttools fonts-droid-fallback vorbis-tools
 )
 
 # The web tools' one npm dependency, installed from the committed lock, again only when the lock

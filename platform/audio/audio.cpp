@@ -1,5 +1,7 @@
 #include "platform/audio/audio.h"
 
+#include "platform/audio/ogg_vorbis_clip.h"
+
 #include "platform/data/component_types.h"
 #include "platform/data/resources.h"
 
@@ -11,8 +13,9 @@ void RegisterAudioComponents() {
 }
 
 void RegisterAudioResources(Resources& resources, ClipSamples samples) {
-  resources.RegisterLoader<AudioClip>(".wav",
-                                      samples == ClipSamples::Kept ? LoadAudioClip : LoadAudioClipWithoutSamples);
+  const bool kept = samples == ClipSamples::Kept;
+  resources.RegisterLoader<AudioClip>(".wav", kept ? LoadAudioClip : LoadAudioClipWithoutSamples);
+  resources.RegisterLoader<AudioClip>(".ogg", kept ? LoadOggVorbisClip : LoadOggVorbisClipWithoutSamples);
 }
 
 }  // namespace engine

@@ -22,7 +22,7 @@ void RegisterAudioComponents();
 // What loaded clips keep of their files: an engine whose output never mixes (AudioOutput::Silent)
 // needs each clip's format and length only.
 enum class ClipSamples { Kept, Dropped };
-// Clips (AudioClip, from ".wav" files).
+// Clips (AudioClip, from ".wav" or ".ogg" files).
 void RegisterAudioResources(Resources& resources, ClipSamples samples = ClipSamples::Kept);
 
 }  // namespace engine

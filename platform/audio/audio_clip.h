@@ -42,8 +42,8 @@ class AudioClip {
   std::vector<uint8_t> samples_;
 };
 
-// The resource loader for ".wav" files. A missing or malformed file is one error line naming
-// the path and the reason, and no clip.
+// The resource loader for ".wav" files (ogg_vorbis_clip.h has the ".ogg" one). A missing or
+// malformed file is one error line naming the path and the reason, and no clip.
 std::shared_ptr<const AudioClip> LoadAudioClip(Resources& resources, std::string_view path);
 // The same checks and lines, for a clip that keeps no samples (AudioOutput::Silent mixes none:
 // a headless run would otherwise hold every sound of the game for nothing).

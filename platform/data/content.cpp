@@ -39,6 +39,14 @@ std::optional<std::string> ContentFiles::Read(std::string_view path, std::string
   return bytes;
 }
 
+bool ContentFiles::Has(std::string_view path, std::string_view extension) const {
+  if (!IsValidResourcePath(path)) return false;
+  std::filesystem::path file = root_ / std::filesystem::path(std::string(path));
+  file += std::string(extension);
+  std::error_code error;
+  return std::filesystem::is_regular_file(file, error);
+}
+
 std::vector<std::string> ContentFiles::List(std::string_view folder, std::string_view extension) const {
   std::vector<std::string> paths;
   if (!folder.empty() && !IsValidResourcePath(folder)) return paths;

@@ -24,6 +24,8 @@ class ContentFiles {
   // The bytes of `path` + `extension` (".json"), or nothing when the path is invalid or the
   // file cannot be read; the caller logs, since it knows what the file was for.
   std::optional<std::string> Read(std::string_view path, std::string_view extension) const;
+  // Whether `path` + `extension` is a file, without reading it.
+  bool Has(std::string_view path, std::string_view extension) const;
   // Resource paths (without extension) of the files with `extension` directly in `folder`,
   // sorted by name.
   std::vector<std::string> List(std::string_view folder, std::string_view extension) const;

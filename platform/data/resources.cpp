@@ -28,8 +28,13 @@ std::shared_ptr<const void> Resources::LoadErased(std::type_index type, std::str
     log::Error("resource " + std::string(path) + " includes itself");
     return nullptr;
   }
+  // With no file in any format, the first format's loader says the resource is missing.
+  const std::vector<LoaderEntry>& formats = loader->second;
+  const auto format = std::find_if(formats.begin(), formats.end(),
+                                   [&](const LoaderEntry& entry) { return files_.Has(path, entry.extension); });
+  const LoaderEntry& chosen = format != formats.end() ? *format : formats.front();
   loading_.emplace_back(type, path);
-  std::shared_ptr<const void> loaded = loader->second.load(*this, path);
+  std::shared_ptr<const void> loaded = chosen.load(*this, path);
   loading_.pop_back();
   // Looked up again: the loader may have loaded other resources and rehashed the cache.
   cache_[type][std::string(path)] = loaded;
@@ -49,7 +54,13 @@ std::vector<std::string> Resources::List(std::type_index type, std::string_view 
     log::Error("invalid resource folder \"" + std::string(folder) + "\"");
     return {};
   }
-  return files_.List(folder, loader->second.extension);
+  std::vector<std::string> paths;
+  for (const LoaderEntry& format : loader->second) {
+    for (std::string& path : files_.List(folder, format.extension)) paths.push_back(std::move(path));
+  }
+  std::sort(paths.begin(), paths.end());
+  paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
+  return paths;
 }
 
 }  // namespace engine

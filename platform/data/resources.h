@@ -1,7 +1,7 @@
 #pragma once
-// Loading packaged resources by path and by folder, cached. Each resource type has one loader,
-// registered by the layer that owns the type (templates here, clips in audio, sprites in
-// render); a failed load is logged once and cached as missing, so callers get null.
+// Loading packaged resources by path and by folder, cached. Each resource type has a loader per
+// file format, registered by the layer that owns the type (templates here, clips in audio,
+// sprites in render); a failed load is logged once and cached as missing, so callers get null.
 
 #include <functional>
 #include <memory>
@@ -27,12 +27,21 @@ class Resources {
 
   const ContentFiles& Files() const { return files_; }
 
+  // A format of T, kept in files ending in `extension`; registering an extension again replaces
+  // its loader. A path whose file exists in several formats loads from the first registered.
   template <class T>
   void RegisterLoader(std::string extension, Loader<T> loader) {
-    loaders_[typeid(T)] = LoaderEntry{std::move(extension), [loader = std::move(loader)](Resources& resources,
-                                                                                         std::string_view path) {
-                                        return std::shared_ptr<const void>(loader(resources, path));
-                                      }};
+    auto load = [loader = std::move(loader)](Resources& resources, std::string_view path) {
+      return std::shared_ptr<const void>(loader(resources, path));
+    };
+    std::vector<LoaderEntry>& formats = loaders_[typeid(T)];
+    for (LoaderEntry& format : formats) {
+      if (format.extension == extension) {
+        format.load = std::move(load);
+        return;
+      }
+    }
+    formats.push_back(LoaderEntry{std::move(extension), std::move(load)});
   }
 
   // The resource at `path`, or null (logged once per path) when it is missing or bad.
@@ -40,7 +49,8 @@ class Resources {
   std::shared_ptr<const T> Load(std::string_view path) {
     return std::static_pointer_cast<const T>(LoadErased(typeid(T), path));
   }
-  // Every resource of type T directly in `folder`, sorted by name; bad ones are left out.
+  // Every resource of type T directly in `folder`, in any of its formats, sorted by name; bad
+  // ones are left out.
   template <class T>
   std::vector<std::shared_ptr<const T>> LoadAll(std::string_view folder) {
     std::vector<std::shared_ptr<const T>> loaded;
@@ -75,7 +85,7 @@ class Resources {
   bool IsLoading(std::type_index type, std::string_view path) const;
 
   ContentFiles files_;
-  std::unordered_map<std::type_index, LoaderEntry> loaders_;
+  std::unordered_map<std::type_index, std::vector<LoaderEntry>> loaders_;
   std::unordered_map<std::type_index, std::unordered_map<std::string, std::shared_ptr<const void>>> cache_;
   // Resources being loaded, to refuse templates that include themselves. With their type: a
   // template may well name a sprite or a clip at its own path.

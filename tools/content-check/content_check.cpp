@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <map>
 #include <optional>
@@ -19,10 +20,12 @@
 #include "game/game_startup.h"
 #include "game/player/player.h"
 #include "platform/app/engine.h"
+#include "platform/audio/audio_clip.h"
 #include "platform/data/component_types.h"
 #include "platform/data/json_text.h"
 #include "platform/data/template.h"
 #include "platform/scene/log.h"
+#include "platform/window/glyph_set.h"
 #include "services/services_startup.h"
 
 namespace Orvane::ContentCheck {
@@ -69,7 +72,8 @@ struct Node {
 
 class Checker {
  public:
-  Checker(engine::Resources& resources, std::vector<Problem>& problems) : resources_(resources), problems_(problems) {}
+  Checker(engine::Resources& resources, std::vector<Problem>& problems)
+      : resources_(resources), problems_(problems), effects_(resources.List<engine::AudioClip>("Sounds/Effects")) {}
 
   void CheckTemplate(const std::string& path, const engine::Template& loaded) {
     path_ = path;
@@ -174,7 +178,8 @@ class Checker {
       const auto sounds = kSoundsOf.find(TypeName(component));
       if (sounds == kSoundsOf.end()) continue;
       for (const std::string& sound : sounds->second) {
-        if (!resources_.Files().Read("Sounds/Effects/" + sound, ".wav")) {
+        const std::string path = "Sounds/Effects/" + sound;
+        if (std::find(effects_.begin(), effects_.end(), path) == effects_.end()) {
           Report(where + " plays the sound \"" + sound + "\", which Sounds/Effects lacks");
         }
       }
@@ -382,6 +387,8 @@ class Checker {
 
   engine::Resources& resources_;
   std::vector<Problem>& problems_;
+  // The clips' paths in whichever format they are packaged.
+  std::vector<std::string> effects_;
   std::string path_;
   std::vector<Node> nodes_;
   int scopeOffset_ = 0;  // of the object being checked
@@ -399,6 +406,20 @@ void ListJson(const engine::ContentFiles& files, const std::string& folder, std:
   }
   std::sort(subfolders.begin(), subfolders.end());
   for (const std::string& sub : subfolders) ListJson(files, sub, out);
+}
+
+// The packaged fonts are subsets (tools/font-subset), so a new text can bring a character none
+// of them has; the game would draw it as a box.
+void CheckGlyphs(const engine::ContentFiles& files, std::vector<Problem>& problems) {
+  const engine::GlyphSources sources;
+  const engine::FontAssignment assignment =
+      engine::AssignGlyphs(files, sources, engine::GlyphsInUse(files, sources), "content check");
+  for (const char32_t c : assignment.missing) {
+    char name[16];
+    std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(c));
+    problems.push_back({"Fonts", std::string("no font has ") + name +
+                                     ", which a text uses: run tools/font-subset/subset_fonts.sh"});
+  }
 }
 
 // Captures what the loader says while the check runs.
@@ -447,6 +468,7 @@ std::vector<Problem> CheckContent(const std::filesystem::path& contentRoot) {
   if (static_cast<size_t>(run) != maps.size()) {
     problems.push_back({"Maps", "the maps after Map" + std::to_string(run - 1) + " are not a gap-free run"});
   }
+  CheckGlyphs(engine.GetResources().Files(), problems);
   engine::log::RemoveSink(sink);
   return problems;
 }

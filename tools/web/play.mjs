@@ -22,6 +22,7 @@ const usage = `usage: tools/web/play [--play-OPTION VALUE ...] [GAME ARGUMENT ..
   --play-throttle KBPS     limit the download speed, to watch the loading bar
   --play-chromium PATH     the browser (default: $ORVANE_CHROMIUM, else chromium on PATH)
   --play-chromium-flag F   one more command-line flag for the browser (repeatable)
+  --play-memory            print the peak of the page's JS heap and wasm memory at the end
 Every other argument goes to the game.`;
 
 function parse(argv) {
@@ -37,6 +38,10 @@ function parse(argv) {
       continue;
     }
     if (argument === '--play-help') throw new UsageError('');
+    if (argument === '--play-memory') {
+      options.memory = true;
+      continue;
+    }
     const value = argv[++i];
     if (value === undefined) throw new UsageError(`${argument} needs a value`);
     if (argument === '--play-chromium-flag') options.flags.push(value);
@@ -52,6 +57,39 @@ function parse(argv) {
 }
 
 class UsageError extends Error {}
+
+// Samples the page's memory while the game runs and keeps the peaks: V8's used heap, read
+// through the DevTools protocol (performance.memory is rounded), and the wasm memory, which
+// lives outside that heap. The module is started from its bytes, so the memory is caught as
+// WebAssembly.instantiate hands the instance over.
+async function watchMemory(page) {
+  await page.addInitScript(() => {
+    const instantiate = WebAssembly.instantiate;
+    WebAssembly.instantiate = async (...args) => {
+      const result = await instantiate.apply(WebAssembly, args);
+      const exports = Object.values((result.instance ?? result).exports);
+      window.orvaneWasmMemory = exports.find((value) => value instanceof WebAssembly.Memory);
+      return result;
+    };
+  });
+  const session = await page.context().newCDPSession(page);
+  await session.send('Performance.enable');
+  const peak = { jsHeap: 0, wasm: 0, both: 0 };
+  const sample = async () => {
+    const { metrics } = await session.send('Performance.getMetrics');
+    const jsHeap = metrics.find((metric) => metric.name === 'JSHeapUsedSize')?.value ?? 0;
+    const wasm = await page.evaluate(() => window.orvaneWasmMemory?.buffer.byteLength ?? 0);
+    peak.jsHeap = Math.max(peak.jsHeap, jsHeap);
+    peak.wasm = Math.max(peak.wasm, wasm);
+    peak.both = Math.max(peak.both, jsHeap + wasm);
+  };
+  const timer = setInterval(() => sample().catch(() => {}), 250);
+  return async () => {
+    clearInterval(timer);
+    await sample().catch(() => {});
+    return `memory peak js_heap_bytes ${peak.jsHeap} wasm_bytes ${peak.wasm} together_bytes ${peak.both}`;
+  };
+}
 
 async function play(options) {
   const stagedDir = options.site ? null : await mkdtemp(join(tmpdir(), 'orvane-play-'));
@@ -88,9 +126,11 @@ async function play(options) {
       await session.send('Network.emulateNetworkConditions',
         { offline: false, latency: 0, downloadThroughput: bytesPerSecond, uploadThroughput: bytesPerSecond });
     }
+    const memory = options.memory ? await watchMemory(page) : null;
     page.goto(pageUrl(port, options.gameArguments)).catch((error) => failed(`cannot open the page: ${error.message}`));
 
     const result = await outcome;
+    if (memory) console.error(`play: ${await memory()}`);
     if (options.screenshot) await page.screenshot({ path: options.screenshot });
     return result;
   } finally {

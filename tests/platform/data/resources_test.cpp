@@ -142,5 +142,23 @@ TEST_F(ResourcesTest, ResourcesOfDifferentTypesMayShareAPath) {
   EXPECT_THAT(ErrorLines(), IsEmpty());
 }
 
+TEST_F(ResourcesTest, ATypeInTwoFormatsLoadsEachPathFromTheFileItHas) {
+  // Notes also come as Markdown; a path with both files takes the format registered first.
+  GetResources().RegisterLoader<Note>(".md", [](Resources& from, std::string_view path) {
+    const auto text = from.Files().Read(path, ".md");
+    return text ? std::make_shared<const Note>(Note{"md:" + *text}) : nullptr;
+  });
+  Write("Notes/Plain", "a", ".txt");
+  Write("Notes/Marked", "b", ".md");
+  Write("Notes/Both", "c", ".txt");
+  Write("Notes/Both", "d", ".md");
+
+  EXPECT_THAT(GetResources().List<Note>("Notes"), ElementsAre("Notes/Both", "Notes/Marked", "Notes/Plain"));
+  EXPECT_EQ(GetResources().Load<Note>("Notes/Plain")->text, "a");
+  EXPECT_EQ(GetResources().Load<Note>("Notes/Marked")->text, "md:b");
+  EXPECT_EQ(GetResources().Load<Note>("Notes/Both")->text, "c");
+  EXPECT_EQ(GetResources().Load<Note>("Notes/Nowhere"), nullptr) << "the first format's loader says it is missing";
+}
+
 }  // namespace
 }  // namespace engine
