@@ -104,6 +104,22 @@ AudioClip::AudioClip(std::string path, int channels, int bitsPerSample, int samp
       sampleRate_(sampleRate),
       frames_(frames) {}
 
+AudioClip::AudioClip(std::string path, int channels, int bitsPerSample, int sampleRate, int frames, Decoder decode)
+    : path_(std::move(path)),
+      channels_(channels),
+      bitsPerSample_(bitsPerSample),
+      sampleRate_(sampleRate),
+      frames_(frames),
+      decode_(std::move(decode)) {}
+
+const std::vector<uint8_t>& AudioClip::Samples() const {
+  if (decode_) {
+    samples_ = decode_();
+    decode_ = nullptr;
+  }
+  return samples_;
+}
+
 std::string_view AudioClip::Name() const {
   const std::string_view path = path_;
   const size_t slash = path.rfind('/');

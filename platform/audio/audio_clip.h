@@ -5,6 +5,7 @@
 // device, so content loads the same with or without sound.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,6 +20,10 @@ class AudioClip {
   AudioClip(std::string path, int channels, int bitsPerSample, int sampleRate, std::vector<uint8_t> samples);
   // A clip known by its format and length alone, for an output that never mixes.
   AudioClip(std::string path, int channels, int bitsPerSample, int sampleRate, int frames);
+  // A compressed clip, decoded at its first use: decoding every sound at load put the whole
+  // library's decode on the start's path, though most sounds first play long after, or never.
+  using Decoder = std::function<std::vector<uint8_t>()>;
+  AudioClip(std::string path, int channels, int bitsPerSample, int sampleRate, int frames, Decoder decode);
 
   // The resource path ("Sounds/Effects/Win") and its last segment ("Win").
   const std::string& Path() const { return path_; }
@@ -30,8 +35,9 @@ class AudioClip {
   int Frames() const { return frames_; }
   // Seconds at pitch 1.
   double Length() const { return static_cast<double>(Frames()) / sampleRate_; }
-  // Empty for a clip loaded without its samples.
-  const std::vector<uint8_t>& Samples() const { return samples_; }
+  // Empty for a clip loaded without its samples. A compressed clip decodes here the first time,
+  // so, like the device that asks, this belongs to the frame's thread.
+  const std::vector<uint8_t>& Samples() const;
 
  private:
   std::string path_;
@@ -39,7 +45,8 @@ class AudioClip {
   int bitsPerSample_;
   int sampleRate_;
   int frames_;
-  std::vector<uint8_t> samples_;
+  mutable Decoder decode_;  // emptied once it has run
+  mutable std::vector<uint8_t> samples_;
 };
 
 // The resource loader for ".wav" files (ogg_vorbis_clip.h has the ".ogg" one). A missing or

@@ -42,8 +42,27 @@ std::string Reason(int error) {
   }
 }
 
+// The whole stream as 16-bit interleaved samples, cut to what decoded; a stream that stops
+// decoding part way (damaged past its headers) is one error line and what came before it.
+std::vector<uint8_t> Decode(const std::string& name, const std::string& bytes, int channels, int frames) {
+  std::vector<uint8_t> samples;
+  stb_vorbis* vorbis = stb_vorbis_open_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                              static_cast<int>(bytes.size()), nullptr, nullptr);
+  if (!vorbis) return samples;
+  samples.resize(static_cast<size_t>(frames) * static_cast<size_t>(channels) * sizeof(int16_t));
+  const int decoded = stb_vorbis_get_samples_short_interleaved(vorbis, channels, reinterpret_cast<short*>(samples.data()),
+                                                               frames * channels);
+  stb_vorbis_close(vorbis);
+  samples.resize(static_cast<size_t>(decoded) * static_cast<size_t>(channels) * sizeof(int16_t));
+  if (decoded < frames) {
+    log::Error("audio clip " + name + ": " + std::to_string(frames - decoded) + " of " + std::to_string(frames) +
+               " samples undecodable");
+  }
+  return samples;
+}
+
 std::shared_ptr<const AudioClip> Load(Resources& resources, std::string_view path, bool keepSamples) {
-  const std::optional<std::string> bytes = resources.Files().Read(path, ".ogg");
+  std::optional<std::string> bytes = resources.Files().Read(path, ".ogg");
   const std::string name = std::string(path) + ".ogg";
   if (!bytes) {
     log::Error("audio clip " + name + " is missing or cannot be read");
@@ -61,16 +80,6 @@ std::shared_ptr<const AudioClip> Load(Resources& resources, std::string_view pat
   const int rate = static_cast<int>(info.sample_rate);
   // The length is the last page's granule position, read without decoding.
   const int frames = static_cast<int>(stb_vorbis_stream_length_in_samples(vorbis));
-  std::vector<uint8_t> samples;
-  int decoded = 0;
-  const bool plausible = (channels == 1 || channels == 2) && rate >= kMinRate && rate <= kMaxRate &&
-                         frames > 0 && frames <= kMaxSeconds * rate;
-  if (keepSamples && plausible) {
-    samples.resize(static_cast<size_t>(frames) * static_cast<size_t>(channels) * sizeof(int16_t));
-    decoded = stb_vorbis_get_samples_short_interleaved(vorbis, channels, reinterpret_cast<short*>(samples.data()),
-                                                       frames * channels);
-    samples.resize(static_cast<size_t>(decoded) * static_cast<size_t>(channels) * sizeof(int16_t));
-  }
   stb_vorbis_close(vorbis);
   if (channels != 1 && channels != 2) {
     log::Error("audio clip " + name + ": " + std::to_string(channels) + " channels (only mono or stereo)");
@@ -80,12 +89,14 @@ std::shared_ptr<const AudioClip> Load(Resources& resources, std::string_view pat
     log::Error("audio clip " + name + ": sample rate " + std::to_string(rate));
     return nullptr;
   }
-  if (frames <= 0 || frames > kMaxSeconds * rate || (keepSamples && decoded == 0)) {
+  if (frames <= 0 || frames > kMaxSeconds * rate) {
     log::Error("audio clip " + name + ": no samples");
     return nullptr;
   }
   if (!keepSamples) return std::make_shared<const AudioClip>(std::string(path), channels, 16, rate, frames);
-  return std::make_shared<const AudioClip>(std::string(path), channels, 16, rate, std::move(samples));
+  return std::make_shared<const AudioClip>(
+      std::string(path), channels, 16, rate, frames,
+      [name, bytes = std::move(*bytes), channels, frames] { return Decode(name, bytes, channels, frames); });
 }
 
 }  // namespace

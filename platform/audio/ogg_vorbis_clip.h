@@ -1,7 +1,8 @@
 #pragma once
 // Clips from Ogg Vorbis files, the packaged sounds' format: a tenth of the bytes of their WAV,
-// which matters most to the browser build, which downloads every byte of content. They are
-// decoded whole at load into the 16-bit samples a WAV clip holds, so a device plays both alike.
+// which matters most to the browser build, which downloads every byte of content. Their headers
+// are checked at load; each is decoded whole at its first play into the 16-bit samples a WAV
+// clip holds, so a device plays both alike.
 
 #include <memory>
 #include <string_view>
