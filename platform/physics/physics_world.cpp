@@ -22,14 +22,22 @@
 namespace engine {
 namespace {
 
-// Filter groups. Static colliders never need to meet each other; every other pairing is tested,
-// kinematic against static and kinematic against kinematic included, which Bullet's default
-// groups (given when addRigidBody gets none) would leave out.
+// Filter groups. Static colliders never need to meet each other, nor debris other debris; every
+// other pairing is tested, kinematic against static and kinematic against kinematic included,
+// which Bullet's default groups (given when addRigidBody gets none) would leave out.
 constexpr int kStaticGroup = 1;
 constexpr int kKinematicGroup = 2;
 constexpr int kDynamicGroup = 4;
-constexpr int kEveryGroup = kStaticGroup | kKinematicGroup | kDynamicGroup;
-constexpr int MaskOf(int group) { return group == kStaticGroup ? kEveryGroup & ~kStaticGroup : kEveryGroup; }
+constexpr int kDebrisGroup = 8;
+constexpr int kEveryGroup = kStaticGroup | kKinematicGroup | kDynamicGroup | kDebrisGroup;
+constexpr int MaskOf(int group) {
+  return group == kStaticGroup || group == kDebrisGroup ? kEveryGroup & ~group : kEveryGroup;
+}
+// The group of a body and of the triggers it carries.
+int GroupOf(const RigidBody& body) {
+  if (body.IsDebris()) return kDebrisGroup;
+  return body.IsKinematic() ? kKinematicGroup : kDynamicGroup;
+}
 
 // What a Bullet object's user pointer points at.
 enum EntryKind : int { kColliderEntry = 1, kBodyEntry = 2 };
@@ -289,7 +297,7 @@ void PhysicsWorld::Impl::DropStaleContacts() {
 void PhysicsWorld::Impl::SyncBody(BodyEntry& body) {
   const RigidBody& component = *body.body;
   if (component.revision_ != body.revision) {
-    // Kinematic and dynamic bodies sit in different filter groups, and so do their triggers.
+    // Kinematic, dynamic and debris bodies sit in different filter groups, and so do their triggers.
     body.rebuild = true;
     for (ColliderEntry* trigger : std::vector(body.triggers)) Detach(*trigger);
   }
@@ -393,7 +401,7 @@ void PhysicsWorld::Impl::Build(ColliderEntry& entry, BodyEntry* owner, const glm
     // A body's trigger is carried along by the world each step, like a kinematic object.
     flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     object.forceActivationState(DISABLE_DEACTIVATION);
-    group = owner->body->IsKinematic() ? kKinematicGroup : kDynamicGroup;
+    group = GroupOf(*owner->body);
     owner->triggers.push_back(&entry);
   } else {
     flags |= btCollisionObject::CF_STATIC_OBJECT;
@@ -499,7 +507,7 @@ void PhysicsWorld::Impl::Rebuild(BodyEntry& body) {
     body.inWorld = false;
   }
   LayOut(body);
-  const int group = body.body->IsKinematic() ? kKinematicGroup : kDynamicGroup;
+  const int group = GroupOf(*body.body);
   // Without solid colliders the body only carries its triggers: it must meet nothing itself.
   world.addRigidBody(body.rigid.get(), group, body.solids.empty() ? 0 : MaskOf(group));
   body.inWorld = true;

@@ -28,6 +28,12 @@ void RigidBody::SetFreezeRotation(RotationLock lock) {
   ++revision_;
 }
 
+void RigidBody::SetDebris(bool debris) {
+  if (isDebris_ == debris) return;
+  isDebris_ = debris;
+  ++revision_;
+}
+
 glm::vec3 RigidBody::Position() const { return Transform().Position(); }
 
 glm::quat RigidBody::Rotation() const { return Transform().Rotation(); }

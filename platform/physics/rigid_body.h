@@ -39,6 +39,11 @@ class RigidBody final : public Component {
   void SetUseGravity(bool useGravity);
   RotationLock FreezeRotation() const { return freezeRotation_; }
   void SetFreezeRotation(RotationLock lock);
+  // Debris meets everything but other debris: the pieces of something broken fly apart by
+  // themselves, and hundreds of them in flight at once would otherwise cost a pair each with
+  // every neighbour, for bumps nobody sees.
+  bool IsDebris() const { return isDebris_; }
+  void SetDebris(bool debris);
 
   // Where the body is: its node's world placement, as the last step left it.
   glm::vec3 Position() const;
@@ -62,6 +67,7 @@ class RigidBody final : public Component {
     fields.Field("freezeRotationX", freezeRotation_.x);
     fields.Field("freezeRotationY", freezeRotation_.y);
     fields.Field("freezeRotationZ", freezeRotation_.z);
+    fields.Field("isDebris", isDebris_);
   }
 
  protected:
@@ -75,6 +81,7 @@ class RigidBody final : public Component {
   float mass_ = 1.0f;
   bool useGravity_ = true;
   RotationLock freezeRotation_;
+  bool isDebris_ = false;
   uint32_t revision_ = 0;  // bumped by the setters above; the world reconfigures the body
 
   glm::vec3 velocity_{0.0f};

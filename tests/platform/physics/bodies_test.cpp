@@ -146,6 +146,35 @@ TEST_F(PhysicsTest, BodyStandsOnWhatItsCollidersBecome) {
   EXPECT_NEAR(crate.Transform().Position().y, 0.0f, 0.05f);
 }
 
+// Two pieces of debris slide into each other, and a third into an ordinary crate; all of them
+// stay on the ground.
+TEST_F(PhysicsTest, DebrisPassesThroughDebrisButMeetsEverythingElse) {
+  AddCollider<BoxCollider>(Make("Ground", {0, -0.5f, 0})).SetSize({40, 1, 40});
+  auto slider = [&](const std::string& name, const glm::vec3& position, float speed, bool debris) -> SceneObject& {
+    SceneObject& object = Make(name, position);
+    RigidBody& body = object.AddComponent<RigidBody>();
+    body.SetFreezeRotation({true, true, true});
+    body.SetDebris(debris);
+    body.SetVelocity({speed, 0, 0});
+    AddCollider<BoxCollider>(object);
+    return object;
+  };
+  SceneObject& left = slider("Left", {-2, 0.5f, 0}, 6, true);
+  SceneObject& right = slider("Right", {2, 0.5f, 0}, -6, true);
+  SceneObject& thrown = slider("Thrown", {-2, 0.5f, 5}, 6, true);
+  SceneObject& crate = slider("Crate", {2, 0.5f, 5}, -6, false);
+
+  world.RunSeconds(1.5);
+
+  EXPECT_GT(left.Transform().Position().x, right.Transform().Position().x);
+  EXPECT_LT(thrown.Transform().Position().x, crate.Transform().Position().x);
+  for (const SceneObject* object : {&left, &right, &thrown, &crate}) {
+    EXPECT_NEAR(object->Transform().Position().y, 0.5f, 0.05f) << object->Name();
+  }
+  EXPECT_THAT(journal, ::testing::Contains("Thrown collision Crate (body)"));
+  EXPECT_THAT(journal, ::testing::Not(::testing::Contains("Left collision Right (body)")));
+}
+
 // No body comes or goes here: only the change of parent tells the collider that its body changed.
 TEST_F(PhysicsTest, BodyGivenAColliderByReparentingRestsOnIt) {
   AddCollider<BoxCollider>(Make("Ground", {0, -0.5f, 0})).SetSize({20, 1, 20});
@@ -226,7 +255,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PhysicsTest, TemplatesSetEveryFieldByName) {
   const char* text = R"({"name": "Runner", "components": [
-      {"type": "RigidBody", "isKinematic": true, "mass": 3, "useGravity": false, "freezeRotationY": true},
+      {"type": "RigidBody", "isKinematic": true, "mass": 3, "useGravity": false, "freezeRotationY": true, "isDebris": true},
       {"type": "CapsuleCollider", "isTrigger": true, "center": [0.42, -2, 0], "radius": 1.3, "height": 5},
       {"type": "BoxCollider", "center": [0, 1, 0], "size": [1, 2, 3]},
       {"type": "SphereCollider", "radius": 0.25}]})";
@@ -245,6 +274,7 @@ TEST_F(PhysicsTest, TemplatesSetEveryFieldByName) {
   EXPECT_EQ(body->Mass(), 3.0f);
   EXPECT_FALSE(body->UseGravity());
   EXPECT_TRUE(body->FreezeRotation().y);
+  EXPECT_TRUE(body->IsDebris());
   EXPECT_TRUE(capsule->IsTrigger());
   EXPECT_EQ(capsule->Center(), glm::vec3(0.42f, -2, 0));
   EXPECT_EQ(capsule->Radius(), 1.3f);
