@@ -22,21 +22,24 @@
 namespace engine {
 namespace {
 
-// Filter groups. Static colliders never need to meet each other, nor debris other debris; every
-// other pairing is tested, kinematic against static and kinematic against kinematic included,
-// which Bullet's default groups (given when addRigidBody gets none) would leave out.
+// Filter groups. Static colliders never need to meet each other; every other pairing is tested,
+// kinematic against static and kinematic against kinematic included, which Bullet's default
+// groups (given when addRigidBody gets none) would leave out. Debris meets everything that is not
+// debris, and the debris of the same broken thing, so the pieces of a wall still tumble off each
+// other; the pieces of different walls, hundreds of them in flight at a finish, do not pair. Each
+// broken thing takes the next of a few lanes, and a lane meets only itself: the things sharing a
+// lane broke a whole round of lanes apart, far from each other by then.
 constexpr int kStaticGroup = 1;
 constexpr int kKinematicGroup = 2;
 constexpr int kDynamicGroup = 4;
-constexpr int kDebrisGroup = 8;
-constexpr int kEveryGroup = kStaticGroup | kKinematicGroup | kDynamicGroup | kDebrisGroup;
+constexpr int kSolidGroups = kStaticGroup | kKinematicGroup | kDynamicGroup;
+constexpr int kFirstDebrisLane = 8;
+constexpr int kDebrisLanes = 8;
+constexpr int kEveryGroup = kSolidGroups | ((1 << kDebrisLanes) - 1) * kFirstDebrisLane;
 constexpr int MaskOf(int group) {
-  return group == kStaticGroup || group == kDebrisGroup ? kEveryGroup & ~group : kEveryGroup;
-}
-// The group of a body and of the triggers it carries.
-int GroupOf(const RigidBody& body) {
-  if (body.IsDebris()) return kDebrisGroup;
-  return body.IsKinematic() ? kKinematicGroup : kDynamicGroup;
+  if (group == kStaticGroup) return kEveryGroup & ~kStaticGroup;
+  if (group >= kFirstDebrisLane) return kSolidGroups | group;
+  return kEveryGroup;
 }
 
 // What a Bullet object's user pointer points at.
@@ -116,6 +119,7 @@ struct BodyEntry {
   bool childMoved = false;  // a solid moved inside the compound: its inertia follows too
   bool inWorld = false;
   bool moved = false;  // a kinematic move was applied in this step
+  const SceneObject* debrisOf = nullptr;  // the broken thing whose debris lane it holds
   uint32_t revision = 0;
   uint64_t nodeKey = 0;
   // The node's local placement and its parents' key when the world last followed or wrote it: a
@@ -246,7 +250,43 @@ struct PhysicsWorld::Impl {
     return entry.owner ? &entry.owner->body->Transform() : nullptr;
   }
   ContactSide SideOf(const btCollisionObject* object, int childIndex) const;
+  // The filter group of a body and of the triggers it carries.
+  int GroupOf(BodyEntry& body);
+  void ReleaseDebrisLane(BodyEntry& body);
+
+  struct DebrisLane {
+    int group = 0;
+    int bodies = 0;
+  };
+  // By broken thing: the parent of its pieces. Lanes are handed out in the order things break,
+  // which a seeded run repeats, so the same pieces meet in every replay.
+  std::unordered_map<const SceneObject*, DebrisLane> debrisLanes;
+  int debrisLanesGiven = 0;
 };
+
+int PhysicsWorld::Impl::GroupOf(BodyEntry& body) {
+  const RigidBody& rigid = *body.body;
+  if (!rigid.IsDebris()) {
+    ReleaseDebrisLane(body);
+    return rigid.IsKinematic() ? kKinematicGroup : kDynamicGroup;
+  }
+  const SceneObject* broken = rigid.Object().Parent() ? rigid.Object().Parent() : &rigid.Object();
+  if (body.debrisOf != broken) {
+    ReleaseDebrisLane(body);
+    const auto [lane, fresh] = debrisLanes.try_emplace(broken);
+    if (fresh) lane->second.group = kFirstDebrisLane << (debrisLanesGiven++ % kDebrisLanes);
+    ++lane->second.bodies;
+    body.debrisOf = broken;
+  }
+  return debrisLanes.at(broken).group;
+}
+
+void PhysicsWorld::Impl::ReleaseDebrisLane(BodyEntry& body) {
+  if (!body.debrisOf) return;
+  const auto lane = debrisLanes.find(body.debrisOf);
+  if (--lane->second.bodies == 0) debrisLanes.erase(lane);
+  body.debrisOf = nullptr;
+}
 
 BodyEntry* PhysicsWorld::Impl::OwnerOf(const Collider& collider) const {
   for (const SceneObject* object = &collider.Object(); object; object = object->Parent()) {
@@ -401,7 +441,7 @@ void PhysicsWorld::Impl::Build(ColliderEntry& entry, BodyEntry* owner, const glm
     // A body's trigger is carried along by the world each step, like a kinematic object.
     flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     object.forceActivationState(DISABLE_DEACTIVATION);
-    group = GroupOf(*owner->body);
+    group = GroupOf(*owner);
     owner->triggers.push_back(&entry);
   } else {
     flags |= btCollisionObject::CF_STATIC_OBJECT;
@@ -507,7 +547,7 @@ void PhysicsWorld::Impl::Rebuild(BodyEntry& body) {
     body.inWorld = false;
   }
   LayOut(body);
-  const int group = GroupOf(*body.body);
+  const int group = GroupOf(body);
   // Without solid colliders the body only carries its triggers: it must meet nothing itself.
   world.addRigidBody(body.rigid.get(), group, body.solids.empty() ? 0 : MaskOf(group));
   body.inWorld = true;
@@ -777,6 +817,7 @@ void PhysicsWorld::Remove(RigidBody& body) {
     impl.WakeNeighbours(*entry.rigid);
     impl.world.removeRigidBody(entry.rigid.get());
   }
+  impl.ReleaseDebrisLane(entry);
   impl.bodyOf.erase(found);
   std::vector<BodyEntry*>& sharing = impl.bodiesOn[&body.Object()];
   std::erase(sharing, &entry);

@@ -13,8 +13,8 @@
 //      when either collider is a trigger, OnCollisionEnter otherwise, to the components of both
 //      colliders' objects and of the objects holding their bodies, each component once.
 // Events are collected first and delivered after the step, so handlers may change the scene
-// freely. Static colliders never touch each other, nor debris bodies (RigidBody::IsDebris) other
-// debris; every other pairing does.
+// freely. Static colliders never touch each other, nor debris bodies (RigidBody::IsDebris) the
+// debris of another broken thing; every other pairing does.
 
 #include <memory>
 

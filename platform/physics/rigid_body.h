@@ -39,9 +39,9 @@ class RigidBody final : public Component {
   void SetUseGravity(bool useGravity);
   RotationLock FreezeRotation() const { return freezeRotation_; }
   void SetFreezeRotation(RotationLock lock);
-  // Debris meets everything but other debris: the pieces of something broken fly apart by
-  // themselves, and hundreds of them in flight at once would otherwise cost a pair each with
-  // every neighbour, for bumps nobody sees.
+  // Debris meets everything but the debris of other broken things (its parent is the thing it
+  // broke from): hundreds of pieces in flight at once would otherwise cost a pair each with
+  // every neighbour, for bumps nobody sees, while the pieces of one thing still knock apart.
   bool IsDebris() const { return isDebris_; }
   void SetDebris(bool debris);
 

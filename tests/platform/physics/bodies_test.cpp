@@ -146,12 +146,15 @@ TEST_F(PhysicsTest, BodyStandsOnWhatItsCollidersBecome) {
   EXPECT_NEAR(crate.Transform().Position().y, 0.0f, 0.05f);
 }
 
-// Two pieces of debris slide into each other, and a third into an ordinary crate; all of them
-// stay on the ground.
-TEST_F(PhysicsTest, DebrisPassesThroughDebrisButMeetsEverythingElse) {
+// Pieces of two broken things slide into each other, two pieces of one thing into each other,
+// and a piece into an ordinary crate; all of them stay on the ground.
+TEST_F(PhysicsTest, DebrisMeetsItsOwnThingsDebrisAndEverythingButOtherDebris) {
   AddCollider<BoxCollider>(Make("Ground", {0, -0.5f, 0})).SetSize({40, 1, 40});
-  auto slider = [&](const std::string& name, const glm::vec3& position, float speed, bool debris) -> SceneObject& {
-    SceneObject& object = Make(name, position);
+  SceneObject& wallA = Make("WallA", {0, 0, 0});
+  SceneObject& wallB = Make("WallB", {0, 0, 0});
+  auto slider = [&](const std::string& name, SceneObject* parent, const glm::vec3& position, float speed,
+                    bool debris) -> SceneObject& {
+    SceneObject& object = Make(name, position, parent);
     RigidBody& body = object.AddComponent<RigidBody>();
     body.SetFreezeRotation({true, true, true});
     body.SetDebris(debris);
@@ -159,19 +162,23 @@ TEST_F(PhysicsTest, DebrisPassesThroughDebrisButMeetsEverythingElse) {
     AddCollider<BoxCollider>(object);
     return object;
   };
-  SceneObject& left = slider("Left", {-2, 0.5f, 0}, 6, true);
-  SceneObject& right = slider("Right", {2, 0.5f, 0}, -6, true);
-  SceneObject& thrown = slider("Thrown", {-2, 0.5f, 5}, 6, true);
-  SceneObject& crate = slider("Crate", {2, 0.5f, 5}, -6, false);
+  SceneObject& left = slider("Left", &wallA, {-2, 0.5f, 0}, 6, true);
+  SceneObject& right = slider("Right", &wallB, {2, 0.5f, 0}, -6, true);
+  SceneObject& near = slider("Near", &wallA, {-2, 0.5f, -5}, 6, true);
+  SceneObject& far = slider("Far", &wallA, {2, 0.5f, -5}, -6, true);
+  SceneObject& thrown = slider("Thrown", &wallB, {-2, 0.5f, 5}, 6, true);
+  SceneObject& crate = slider("Crate", nullptr, {2, 0.5f, 5}, -6, false);
 
   world.RunSeconds(1.5);
 
   EXPECT_GT(left.Transform().Position().x, right.Transform().Position().x);
+  EXPECT_LT(near.Transform().Position().x, far.Transform().Position().x);
   EXPECT_LT(thrown.Transform().Position().x, crate.Transform().Position().x);
-  for (const SceneObject* object : {&left, &right, &thrown, &crate}) {
+  for (const SceneObject* object : {&left, &right, &near, &far, &thrown, &crate}) {
     EXPECT_NEAR(object->Transform().Position().y, 0.5f, 0.05f) << object->Name();
   }
   EXPECT_THAT(journal, ::testing::Contains("Thrown collision Crate (body)"));
+  EXPECT_THAT(journal, ::testing::Contains("Near collision Far (body)"));
   EXPECT_THAT(journal, ::testing::Not(::testing::Contains("Left collision Right (body)")));
 }
 
