@@ -70,11 +70,16 @@ void Wall_End::DestroyWall() {
     }
     const glm::vec3 centre = broken.Transform().Position();
     engine::TweenSystem& tweens = engine::TweensOf(GetScene());
+    engine::random::Stream& draws = EffectDraws(GetScene());
     for (engine::RigidBody* body : broken.GetComponentsInChildren<engine::RigidBody>()) {
       const glm::vec3 offset = body->Transform().Position() - centre;
       const float length = glm::length(offset);
       const glm::vec3 away = length > 1e-5f ? offset / length : glm::vec3(0.0f);
-      body->AddImpulse(away * kShardPush + glm::vec3(0.0f, 0.0f, kShardForwardPush));
+      // Nothing in flight knocks a wall's pieces out of line (debris passes through other walls'
+      // debris), so one push for all would send them off as a flat grid: each gets its own.
+      const float outward = kShardPush * draws.Range(1.0f - kShardPushSpread, 1.0f + kShardPushSpread);
+      const float forward = kShardForwardPush * draws.Range(1.0f - kShardForwardSpread, 1.0f + kShardForwardSpread);
+      body->AddImpulse(away * outward + glm::vec3(0.0f, 0.0f, forward));
       // Shrunk to a speck, a piece is out of sight: it leaves the world then instead of being
       // simulated until the whole copy's lifetime ends.
       tweens.ScaleLocal(body->Transform(), glm::vec3(0.005f, 0.005f, 0.05f), kShardShrinkSeconds)

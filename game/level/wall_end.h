@@ -19,6 +19,9 @@ class Wall_End : public OVBehaviour {
  public:
   static constexpr float kShardPush = 25.0f;        // impulse away from the wall's centre
   static constexpr float kShardForwardPush = 55.0f;  // impulse along world forward
+  // Each piece's pushes vary by up to these shares, so the pieces do not fly as one.
+  static constexpr float kShardPushSpread = 0.5f;
+  static constexpr float kShardForwardSpread = 0.15f;
   static constexpr float kShardShrinkSeconds = 2.5f;
 
   // Rank in the row: 1 for the first wall the wave meets.
