@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tools/collector/collector_store.h"
+#include "tools/dashboard/bar_chart.h"
 #include "tools/dashboard/filters.h"
 #include "tools/dashboard/session_figures.h"
 #include "tools/dashboard/session_stats.h"
@@ -274,6 +275,24 @@ TEST(DashboardTest, AGroupKeepsItsColourOnChartsThatLackAnother) {
   }
   EXPECT_GT(legends, 3);
   EXPECT_EQ(colours.size(), 1u);
+}
+
+TEST(DashboardTest, ADayAxisShowsTheDaysNobodyPlayedAsGaps) {
+  const StatTable table{"daily", "Players", {"day", "group", "players"}, {"players"},
+                        {{std::string("2026-11-05"), std::string("A"), std::int64_t{3}},
+                         {std::string("2026-11-09"), std::string("A"), std::int64_t{2}}}};
+  const std::string svg = BarChartSvg(table, 2, {"A"});
+  EXPECT_NE(svg.find(">2026-11-07</text>"), std::string::npos) << "a day between, labelled";
+  const std::regex bar("<rect x=\"([0-9.]+)\"");
+  std::vector<double> lefts;
+  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), bar); it != std::sregex_iterator(); ++it) {
+    lefts.push_back(std::stod((*it)[1]));
+  }
+  ASSERT_EQ(lefts.size(), 2u) << "the empty days draw nothing";
+  // Five slots from the 5th to the 9th: the second bar stands four slots after the first.
+  const double slot = (lefts[1] - lefts[0]) / 4;
+  EXPECT_GT(slot, 60.0);
+  EXPECT_LT(slot, 80.0);
 }
 
 TEST(DashboardTest, CsvQuotesTextThatWouldSplitAFieldOrOpenAFormula) {

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <optional>
+
+#include "tools/dashboard/calendar_days.h"
 
 namespace dashboard {
 namespace {
@@ -29,6 +32,24 @@ double NiceCeiling(double value) {
     if (value <= step * power) return step * power;
   }
   return 10 * power;
+}
+
+// A day axis runs over every day from its first to its last, so a day nobody played shows as a
+// gap instead of its neighbours standing side by side. Anything else, or a span past a year and
+// a month, stays as the rows name it.
+constexpr std::int64_t kMostDaysSpanned = 400;
+std::vector<std::string> WithEveryDay(std::vector<std::string> axis) {
+  if (axis.size() < 2) return axis;
+  const std::optional<std::int64_t> first = DayNumber(axis.front());
+  const std::optional<std::int64_t> last = DayNumber(axis.back());
+  if (!first || !last || *last < *first || *last - *first > kMostDaysSpanned) return axis;
+  for (const std::string& at : axis) {
+    const std::optional<std::int64_t> day = DayNumber(at);
+    if (!day || DayText(*day) != at) return axis;
+  }
+  std::vector<std::string> every;
+  for (std::int64_t day = *first; day <= *last; ++day) every.push_back(DayText(day));
+  return every;
 }
 
 }  // namespace
@@ -88,6 +109,7 @@ std::string BarChartSvg(const StatTable& table, std::size_t column, const std::v
     values[{at, CellText(row[kGroupColumn])}] = value;
     highest = std::max(highest, value);
   }
+  axis = WithEveryDay(std::move(axis));
   const double top = NiceCeiling(highest);
   const double plotWidth = kWidth - kLeft - kRight, plotHeight = kHeight - kTop - kBottom;
   const auto y = [&](double value) { return kTop + plotHeight * (1 - std::max(0.0, value) / top); };
