@@ -27,7 +27,11 @@ class TempStore {
   TempStore(const TempStore&) = delete;
   TempStore& operator=(const TempStore&) = delete;
 
-  engine::PrefsStore* Get() const { return store_.get(); }
+  // The store, or null with `state` marked as failed.
+  engine::PrefsStore* For(benchmark::State& state) const {
+    if (!store_) state.SkipWithError("no store could be opened");
+    return store_.get();
+  }
 
  private:
   std::filesystem::path folder_;
@@ -38,11 +42,8 @@ class TempStore {
 // changes so every iteration really writes.
 void BM_SetInt(benchmark::State& state) {
   TempStore temp;
-  engine::PrefsStore* store = temp.Get();
-  if (store == nullptr) {
-    state.SkipWithError("no store could be opened");
-    return;
-  }
+  engine::PrefsStore* store = temp.For(state);
+  if (store == nullptr) return;
   const std::string key = "audio.volume";
   int value = 0;
   // The commits still queued when the loop ends are done as the store goes, untimed: they are the
@@ -54,11 +55,8 @@ BENCHMARK(BM_SetInt)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggr
 // One write waited for until it is in the file: the commit itself, and what a tool waits.
 void BM_SetIntCommitted(benchmark::State& state) {
   TempStore temp;
-  engine::PrefsStore* store = temp.Get();
-  if (store == nullptr) {
-    state.SkipWithError("no store could be opened");
-    return;
-  }
+  engine::PrefsStore* store = temp.For(state);
+  if (store == nullptr) return;
   const std::string key = "audio.volume";
   int value = 0;
   for (auto _ : state) {
@@ -70,11 +68,8 @@ BENCHMARK(BM_SetIntCommitted)->Unit(benchmark::kMicrosecond)->Repetitions(10)->R
 
 void BM_GetInt(benchmark::State& state) {
   TempStore temp;
-  engine::PrefsStore* store = temp.Get();
-  if (store == nullptr) {
-    state.SkipWithError("no store could be opened");
-    return;
-  }
+  engine::PrefsStore* store = temp.For(state);
+  if (store == nullptr) return;
   const std::string key = "audio.volume";
   store->SetInt(key, 7);
   for (auto _ : state) benchmark::DoNotOptimize(store->GetInt(key));
